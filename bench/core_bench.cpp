@@ -1,0 +1,54 @@
+// The cost of the exact working-precision model against the same formula in plain double.
+#include "calc/annual_fuel.h"
+#include "calc/efficiency.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+// The natural gas formula as a plain-double program would write it: no stores, no fault checks.
+double plainGasEfficiency(double t, double o, double k)
+{
+    const double a = 0.91638039 - 0.00020535688 * t;
+    const double b = 1 / ((0.0013714309 * t - 23.708784) - 3.8921602e-5 * std::pow(t, 1.5));
+    const double c = 1 / (459.48262 / t - 30.399147);
+    const double d = 1.008903e-9 * t * t + (-0.046688128 - 2.0324161e-6 * t);
+    const double e = 8.2662898e-21 * std::pow(t, 6) + ((1.1149382e-8 * t * t - 0.00335862) - 1.666431e-14 * std::pow(t, 4));
+    return (c * k + (b * o + a)) / (e * k + (d * o + 1)) * 100;
+}
+
+void BM_ComputeEfficiency(benchmark::State& state)
+{
+    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
+    calc::Extended t = 600;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::computeEfficiency(fuel, t, 10, 0.02L));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
+
+void BM_PlainDoubleGasEfficiency(benchmark::State& state)
+{
+    double t = 600;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(plainGasEfficiency(t, 10, 0.02));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainDoubleGasEfficiency);
+
+void BM_ComputeAnnualFuel(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::computeAnnualFuel(calc::FuelKind::NaturalGas, 100, calc::RatingUnit::Horsepower,
+                                                         82.5L, 8760, calc::OperationPeriod::PerYear, 75, 5));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeAnnualFuel);
+
+} // namespace

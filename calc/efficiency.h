@@ -1,0 +1,29 @@
+#pragma once
+
+#include "calc/kinds.h"
+#include "calc/working_real.h"
+
+namespace calc {
+
+// The five fitted coefficients of the efficiency formula, each a function of fuel and flue gas
+// temperature only, each stored as a working real.
+struct EfficiencyCoefficients {
+    Extended numeratorConstant = 0;       // a: the efficiency as a fraction at zero oxygen and combustibles
+    Extended numeratorOxygen = 0;         // b
+    Extended numeratorCombustibles = 0;   // c
+    Extended denominatorOxygen = 0;       // d
+    Extended denominatorCombustibles = 0; // e
+};
+
+// Coefficients of the given fuel at flueTempF degrees F. A temperature of zero or below fails
+// ("Floating point division by zero" at zero, "Invalid floating point operation" below it).
+EfficiencyCoefficients computeCoefficients(FuelKind fuel, Extended flueTempF);
+
+// Combustion efficiency in percent: (a + b*O + c*K) / (1 + d*O + e*K) * 100, unrounded and unclamped.
+Extended computeEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct, Extended combustiblesPct);
+
+// The unit conversions the pages make before calling the model.
+Extended fahrenheitFromCelsius(Extended celsius);
+Extended percentFromPpm(Extended ppm);
+
+} // namespace calc

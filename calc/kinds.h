@@ -1,0 +1,23 @@
+#pragma once
+
+// The calculation core (calc/): pure functions on numbers and the kinds below, standard C++ only.
+//
+//   working_real.h  the 6-byte working real: rounding on every store, and the floating point faults
+//   decimal.h       exact decimal rounding of extended values and the number text forms built on it
+//   efficiency.h    combustion efficiency from flue gas readings
+//   annual_fuel.h   annual fuel consumption and cost, as six steps
+//   what_if.h       the same at desired readings, and the savings
+//
+// The windows (ui/) read control texts, call these functions and write the results back as texts;
+// the platform layer (platform/) supplies the locale-aware text conversions on top of decimal.h.
+
+namespace calc {
+
+// The item order of the selectors is the order of these values.
+enum class FuelKind { NaturalGas = 0, LightOil = 1, HeavyOil = 2, Coal = 3 };
+enum class TemperatureUnit { DegreesF = 0, DegreesC = 1 };
+enum class CombustiblesUnit { Percent = 0, Ppm = 1 };
+enum class RatingUnit { Horsepower = 0, SteamPoundsPerHour = 1, BtuOutputPerHour = 2 };
+enum class OperationPeriod { PerYear = 0, PerMonth = 1, PerDay = 2 };
+
+} // namespace calc
