@@ -30,6 +30,10 @@ BG = (246, 248, 250)
 INK = (38, 46, 58)
 NAVY = (20, 42, 92)
 BLUE = (30, 96, 178)
+FLAME_RED = (228, 74, 28)
+FLAME_YELLOW = (255, 200, 40)
+WHITE = (255, 255, 255)
+LIGHT_BLUE = (120, 170, 230)
 STEEL = [(0.0, (150, 158, 168)), (0.30, (236, 240, 244)), (0.45, (250, 251, 252)),
          (0.75, (196, 202, 210)), (1.0, (132, 140, 150))]
 CAST = [(0.0, (150, 164, 182)), (0.30, (214, 224, 236)), (0.45, (232, 238, 246)),
@@ -372,8 +376,8 @@ def key(c, x, y, r, symbol):
 
 
 def led(c, x, y, colour):
-    c.ellipse(x - 2.8, y - 2.8, x + 2.8, y + 2.8, fill=colour)
-    c.ellipse(x - 1.2, y - 1.6, x + 0.2, y - 0.4, fill=(255, 255, 255), outline=None)
+    c.ellipse(x - 4, y - 4, x + 4, y + 4, fill=colour, width=c.s(1.0))
+    c.ellipse(x - 2, y - 2.4, x, y - 0.6, fill=lerp(colour, (255, 255, 255), 0.6), outline=None)
 
 
 def controller(w, h, body, disp, lines, keys, glands, leds):
@@ -381,9 +385,11 @@ def controller(w, h, body, disp, lines, keys, glands, leds):
     x0, y0, x1, y1 = body
     cx = (x0 + x1) / 2
     # wall mounting lugs
-    for ly in (y0 - 14, y1 + 2):
-        c.grad_rect(cx - 16, ly, cx + 16, ly + 12, STEEL, radius=2)
-        c.ellipse(cx - 3.5, ly + 2.5, cx + 3.5, ly + 9.5, fill=BG)
+    c.grad_rect(cx - 16, y0 - 14, cx + 16, y0 - 2, STEEL, radius=2)
+    c.ellipse(cx - 3.5, y0 - 11.5, cx + 3.5, y0 - 4.5, fill=BG)
+    for lx in (x0 - 12, x1 - 2):                   # lower lugs beside the cable glands
+        c.grad_rect(lx, y1 - 30, lx + 14, y1 - 14, STEEL, radius=2)
+        c.ellipse(lx + 3.5, y1 - 25.5, lx + 10.5, y1 - 18.5, fill=BG)
     gy = y1 + 1
     n = len(glands)
     for i, r in enumerate(glands):
@@ -428,22 +434,33 @@ def draw_mirel_controller():
 # ---------------------------------------------------------------------------
 # emblem, logo and icon
 
+FLAME_OUTER = [(0.50, 0.00), (0.80, 0.06), (0.96, 0.26), (0.95, 0.48), (0.86, 0.64),
+               (0.84, 0.80), (0.70, 0.70), (0.62, 0.86), (0.50, 1.00), (0.42, 0.80),
+               (0.28, 0.64), (0.14, 0.74), (0.07, 0.52), (0.05, 0.30), (0.20, 0.06)]
+FLAME_INNER = [(0.50, 0.03), (0.70, 0.10), (0.78, 0.28), (0.72, 0.46), (0.60, 0.58),
+               (0.54, 0.70), (0.44, 0.52), (0.32, 0.40), (0.26, 0.24), (0.32, 0.09)]
+
+
+def spline(points, steps=12):
+    """Closed Catmull-Rom curve through the points."""
+    out = []
+    n = len(points)
+    for i in range(n):
+        p0, p1, p2, p3 = (points[(i + k - 1) % n] for k in range(4))
+        for s in range(steps):
+            t = s / steps
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * (2 * p1[a] + (-p0[a] + p2[a]) * t
+                                    + (2 * p0[a] - 5 * p1[a] + 4 * p2[a] - p3[a]) * t2
+                                    + (-p0[a] + 3 * p1[a] - 3 * p2[a] + p3[a]) * t3)
+                             for a in range(2)))
+    return out
+
+
 def flame(d, cx, base, w, h, outer, inner):
-    """Flame with two tongues; d draws in raw (already scaled) pixels."""
-    def tongue(cx, base, w, h, fill):
-        pts = []
-        import math
-        for i in range(0, 41):
-            t = i / 40.0                                  # 0 at the base, 1 at the tip
-            half = w / 2 * math.sin(math.pi * (0.15 + 0.85 * (1 - t)) / 1.0) ** 0.9 * (1 - t) ** 0.35
-            pts.append((cx + half + w * 0.10 * math.sin(t * math.pi * 1.2), base - h * t))
-        for i in range(40, -1, -1):
-            t = i / 40.0
-            half = w / 2 * math.sin(math.pi * (0.15 + 0.85 * (1 - t)) / 1.0) ** 0.9 * (1 - t) ** 0.35
-            pts.append((cx - half + w * 0.10 * math.sin(t * math.pi * 1.2), base - h * t))
-        d.polygon(pts, fill=fill)
-    tongue(cx, base, w, h, outer)
-    tongue(cx + w * 0.04, base, w * 0.52, h * 0.62, inner)
+    """Flame standing on (cx, base); d draws in raw (already scaled) pixels."""
+    for pts, fill in ((FLAME_OUTER, outer), (FLAME_INNER, inner)):
+        d.polygon([(cx + (x - 0.5) * w, base - y * h) for x, y in spline(pts)], fill=fill)
 
 
 def icon_master(size=256):
@@ -458,7 +475,7 @@ def icon_master(size=256):
     d.rectangle([12.6 * u, 22 * u, 19.4 * u, 23.6 * u], fill=(120, 170, 230))
     d.rectangle([12.2 * u, 26 * u, 19.8 * u, 27.6 * u], fill=(120, 170, 230))
     # flame above the stack
-    flame(d, 16 * u, 16.6 * u, 15 * u, 16 * u, (226, 70, 30), (255, 196, 40))
+    flame(d, 16 * u, 17 * u, 17 * u, 16.5 * u, FLAME_RED, FLAME_YELLOW)
     return img.resize((size, size), Image.LANCZOS)
 
 
@@ -467,20 +484,61 @@ def draw_logo():
     c = Canvas(w, h, bg=(255, 255, 255))
     # emblem: rounded navy tile with the flame
     c.rect(8, 8, 93, 93, fill=NAVY, outline=None, radius=14)
-    flame(c.d, c.s(50.5), c.s(84), c.s(52), c.s(70), (240, 120, 30), (255, 208, 60))
-    fk = font("DejaVuSans-Bold.ttf", 66)
+    flame(c.d, c.s(50.5), c.s(84), c.s(58), c.s(68), FLAME_RED, FLAME_YELLOW)
+    size = 70
+    while True:
+        fk = font("DejaVuSans-Bold.ttf", size)
+        k_w = c.d.textlength("KORVEX", font=fk) / S
+        v_w = c.d.textlength("Veltrix", font=fk) / S
+        if 112 + k_w + 44 + v_w <= w - 8:
+            break
+        size -= 1
     c.text(112, 52, "KORVEX", fk, fill=NAVY, anchor="lm")
-    kx = 112 + c.d.textlength("KORVEX", font=fk) / S
-    c.rect(kx + 18, 16, kx + 24, 86, fill=BLUE, outline=None)
-    c.text(kx + 42, 52, "Veltrix", font("DejaVuSans-Bold.ttf", 66), fill=BLUE, anchor="lm")
+    kx = 112 + k_w
+    c.rect(kx + 17, 18, kx + 23, 84, fill=BLUE, outline=None)
+    c.text(kx + 40, 52, "Veltrix", fk, fill=BLUE, anchor="lm")
     return c.save_rgb()
 
 
 # ---------------------------------------------------------------------------
 # writers
 
+def blend_palette(keys, pairs):
+    """Key colours plus the in-between shades that smooth edges need."""
+    pal = list(keys)
+    for a, b, t in pairs:
+        pal.append(lerp(a, b, t))
+    return pal
+
+
+def to_fixed_palette(rgb, pal):
+    pimg = Image.new("P", (1, 1))
+    flat = []
+    for col in pal:
+        flat += list(col)
+    pimg.putpalette(flat + [0] * (768 - len(flat)))
+    q = rgb.quantize(palette=pimg, dither=Image.Dither.NONE)
+    return q, list(pal)
+
+
+LOGO_PALETTE = blend_palette(
+    [WHITE, NAVY, BLUE, FLAME_RED, FLAME_YELLOW],
+    [(WHITE, NAVY, 0.25), (WHITE, NAVY, 0.5), (WHITE, NAVY, 0.75),
+     (WHITE, BLUE, 0.33), (WHITE, BLUE, 0.66), (NAVY, FLAME_RED, 0.5),
+     (FLAME_RED, FLAME_YELLOW, 0.5), (NAVY, FLAME_YELLOW, 0.5), (NAVY, BLUE, 0.5),
+     (NAVY, FLAME_RED, 0.25), (NAVY, FLAME_RED, 0.75)])
+
+# entry 0 stays black for the icon's transparent pixels
+ICON_PALETTE = blend_palette(
+    [(0, 0, 0), WHITE, NAVY, LIGHT_BLUE, FLAME_RED, FLAME_YELLOW],
+    [(WHITE, NAVY, 0.33), (WHITE, NAVY, 0.66), (WHITE, FLAME_RED, 0.33),
+     (WHITE, FLAME_RED, 0.66), (FLAME_RED, FLAME_YELLOW, 0.5), (NAVY, LIGHT_BLUE, 0.5),
+     (NAVY, FLAME_RED, 0.5), (NAVY, FLAME_YELLOW, 0.5), (WHITE, FLAME_YELLOW, 0.5),
+     (WHITE, LIGHT_BLUE, 0.5)])
+
+
 def to_palette(rgb, colours):
-    q = rgb.quantize(colors=colours, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    q = rgb.quantize(colors=colours, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
     pal = q.getpalette()[:colours * 3]
     pal += [0] * (colours * 3 - len(pal))
     return q, [tuple(pal[i * 3:i * 3 + 3]) for i in range(colours)]
@@ -539,9 +597,9 @@ def ico_bytes(rgba):
     alpha = rgba.getchannel("A")
     flat = Image.new("RGB", rgba.size, (255, 255, 255))
     flat.paste(rgba, (0, 0), rgba)
-    # entry 0 is black and kept for the transparent pixels, so the XOR
+    # entry 0 is black and used only for the transparent pixels, so the XOR
     # part leaves the screen untouched where the AND mask lets it through
-    q, pal = to_palette(flat, 15)
+    q, pal = to_fixed_palette(flat, ICON_PALETTE[1:])
     pal = [(0, 0, 0)] + pal
     px = [p + 1 for p in q.getdata()]
     opaque = [a >= 128 for a in alpha.getdata()]
@@ -583,7 +641,10 @@ def main():
     ]
     for name, fn, bits, rle in jobs:
         rgb = fn()
-        q, pal = to_palette(rgb, 1 << bits)
+        if bits == 4:
+            q, pal = to_fixed_palette(rgb, LOGO_PALETTE)
+        else:
+            q, pal = to_palette(rgb, 1 << bits)
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(bmp_bytes(q, pal, bits, rle))
         if preview:

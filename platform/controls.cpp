@@ -1,0 +1,322 @@
+#include "platform/controls.h"
+
+#include "platform/errorbox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTextBlock>
+
+namespace platform {
+
+namespace {
+
+// Drops the mouse click that moved the focus out of a field whose exit check failed. The focus
+// moves while Qt delivers the mouse press, before the pressed control sees it; the press and its
+// release are taken away here so the control never goes down and never clicks.
+class ClickSuppressor : public QObject {
+public:
+    static ClickSuppressor& instance()
+    {
+        static ClickSuppressor* suppressor = [] {
+            auto* s = new ClickSuppressor(qApp);
+            qApp->installEventFilter(s);
+            return s;
+        }();
+        return *suppressor;
+    }
+
+    void dropPendingPress(QWidget* window)
+    {
+        m_window = window;
+        m_dropPress = true;
+        m_dropRelease = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType() || (!m_dropPress && !m_dropRelease))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool inWindow = m_window && widget->window() == m_window;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (m_dropPress && inWindow) {
+                m_dropPress = false;
+                m_dropRelease = true;
+                return true;
+            }
+            // Any other press starts afresh: its release belongs to it.
+            m_dropPress = false;
+            m_dropRelease = false;
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (m_dropRelease && inWindow) {
+                m_dropRelease = false;
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_window;
+    bool m_dropPress = false;
+    bool m_dropRelease = false;
+};
+
+void runExitCheck(QWidget* control, Qt::FocusReason reason, const Handler& handler)
+{
+    if (!handler || !isUserFocusMove(reason))
+        return;
+    const QWidget* next = QApplication::focusWidget();
+    if (next && next->window() != control->window())
+        return;
+    if (reason == Qt::MouseFocusReason)
+        ClickSuppressor::instance(); // installed before a failing check needs it
+    const bool ok = guarded(handler);
+    if (!ok && reason == Qt::MouseFocusReason)
+        ClickSuppressor::instance().dropPendingPress(control->window());
+}
+
+} // namespace
+
+bool isUserFocusMove(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
+}
+
+void place(QWidget* control, int x, int y, int width, int height) { control->setGeometry(x, y, width, height); }
+
+void setTextColor(QWidget* control, const QColor& color)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    control->setPalette(palette);
+}
+
+EditField::EditField(QWidget* parent, const QString& objectName, const QString& text)
+    : QLineEdit(text, parent)
+{
+    setObjectName(objectName);
+}
+
+void EditField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    runExitCheck(this, event->reason(), m_onExit);
+}
+
+ResultField::ResultField(QWidget* parent, const QString& objectName)
+    : QLineEdit(parent)
+{
+    setObjectName(objectName);
+    setReadOnly(true);
+    setFrame(false);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+Selector::Selector(QWidget* parent, const QString& objectName, const QStringList& items)
+    : QComboBox(parent)
+{
+    setObjectName(objectName);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr); // completion would put text into the field that the user did not type
+    addItems(items);
+    setItemIndex(-1);
+    connect(this, &QComboBox::activated, this, &Selector::userChoseItem);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &Selector::userEditedText);
+}
+
+void Selector::setItemIndex(int index)
+{
+    const QSignalBlocker blocker(this);
+    m_itemIndex = index >= 0 && index < count() ? index : -1;
+    setCurrentIndex(m_itemIndex);
+    if (m_itemIndex < 0)
+        setEditText(QString());
+}
+
+void Selector::userChoseItem(int index)
+{
+    m_itemIndex = index;
+    // The popup may leave the typed text in place when the same item is chosen again.
+    if (index >= 0 && lineEdit()->text() != itemText(index))
+        lineEdit()->setText(itemText(index));
+    guarded(m_onChange);
+}
+
+void Selector::userEditedText(const QString& text)
+{
+    m_itemIndex = findText(text, Qt::MatchFixedString);
+    guarded(m_onChange);
+}
+
+void Selector::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    runExitCheck(this, event->reason(), m_onExit);
+}
+
+Label::Label(QWidget* parent, const QString& objectName, const QString& text)
+    : QLabel(parent)
+{
+    setObjectName(objectName);
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+Button::Button(QWidget* parent, const QString& objectName, const QString& caption)
+    : QPushButton(caption, parent)
+{
+    setObjectName(objectName);
+    setAutoDefault(false);
+}
+
+void Button::onClick(Handler handler)
+{
+    connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] { guarded(handler); });
+}
+
+Memo::Memo(QWidget* parent, const QString& objectName, const QString& text)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(objectName);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setPlainText(text);
+    setTabStopDistance(8 * fontMetrics().averageCharWidth());
+}
+
+QStringList Memo::lines() const
+{
+    QStringList result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        result << block.text();
+    return result;
+}
+
+Notebook::Notebook(QWidget* parent, const QString& objectName)
+    : QStackedWidget(parent)
+{
+    setObjectName(objectName);
+}
+
+QWidget* Notebook::addPage(const QString& name)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(name);
+    addWidget(page);
+    return page;
+}
+
+void Notebook::setActivePage(const QString& name)
+{
+    for (int i = 0; i < count(); ++i)
+        if (widget(i)->objectName() == name)
+            setCurrentIndex(i);
+}
+
+QString Notebook::activePage() const { return currentWidget() ? currentWidget()->objectName() : QString(); }
+
+TabSet::TabSet(QWidget* parent, const QString& objectName, const QStringList& tabs)
+    : QTabBar(parent)
+{
+    setObjectName(objectName);
+    setShape(QTabBar::RoundedSouth);
+    setDrawBase(false);
+    setExpanding(false);
+    for (const QString& tab : tabs)
+        addTab(tab);
+    connect(this, &QTabBar::currentChanged, this, [this] {
+        if (!m_settingFromCode)
+            guarded(m_onClick);
+    });
+}
+
+void TabSet::setTabIndex(int index)
+{
+    m_settingFromCode = true;
+    setCurrentIndex(index);
+    m_settingFromCode = false;
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString& caption, const QStringList& items,
+                       int columns, const QFont& itemFont)
+    : QGroupBox(caption, parent)
+    , m_columns(std::max(1, columns))
+{
+    setObjectName(objectName);
+    m_group.setExclusive(true);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->setFont(itemFont);
+        button->setObjectName(QStringLiteral("%1_%2").arg(objectName).arg(i));
+        m_group.addButton(button, i);
+        m_buttons << button;
+    }
+    connect(&m_group, &QButtonGroup::idClicked, this, [this] { guarded(m_onClick); });
+}
+
+int RadioGroup::itemIndex() const { return m_group.checkedId(); }
+
+void RadioGroup::setItemIndex(int index)
+{
+    const QSignalBlocker blocker(&m_group);
+    if (index >= 0 && index < m_buttons.size()) {
+        m_buttons[index]->setChecked(true);
+    } else if (QAbstractButton* checked = m_group.checkedButton()) {
+        m_group.setExclusive(false);
+        checked->setChecked(false);
+        m_group.setExclusive(true);
+    }
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList result;
+    for (const QAbstractButton* button : m_buttons)
+        result << button->text();
+    return result;
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    layoutItems();
+}
+
+void RadioGroup::layoutItems()
+{
+    // Items fill the first column top to bottom before the next, in equal rows and columns.
+    const int count = static_cast<int>(m_buttons.size());
+    if (count == 0)
+        return;
+    const int rows = (count + m_columns - 1) / m_columns;
+    const int top = title().isEmpty() ? 4 : fontMetrics().height() + 2;
+    const int left = 8;
+    const int columnWidth = (width() - left) / m_columns;
+    const int rowHeight = std::max(1, (height() - top - 4) / rows);
+    for (int i = 0; i < count; ++i) {
+        const int column = i / rows;
+        const int row = i % rows;
+        m_buttons[i]->setGeometry(left + column * columnWidth, top + row * rowHeight, columnWidth - 2,
+                                  std::min(rowHeight, m_buttons[i]->sizeHint().height()) );
+    }
+}
+
+} // namespace platform

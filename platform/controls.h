@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <functional>
+
+namespace platform {
+
+// Places a control in its parent at a designed position and size (pixels at 96 dpi).
+void place(QWidget* control, int x, int y, int width, int height);
+// Sets the text colour of a control.
+void setTextColor(QWidget* control, const QColor& color);
+
+// A handler bound to a control event: errors it throws are shown in the error box.
+using Handler = std::function<void()>;
+
+// A single-line edit field. Its exit event runs when the user moves the focus to another control of
+// the same window (Tab, Shift+Tab or a click), before the click that moved it; not when the window
+// is hidden or deactivated, a drop-down opens or a menu is used. Setting the text from code runs
+// nothing. If the exit check fails, the error is shown and the click that moved the focus is
+// dropped, so no button is left pressed and no flow runs on top of the failed check.
+class EditField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EditField(QWidget* parent, const QString& objectName, const QString& text = {});
+    void onExit(Handler handler) { m_onExit = std::move(handler); }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    Handler m_onExit;
+};
+
+// A read-only result field: no border, skipped by Tab, yet it can be clicked into to select and copy.
+class ResultField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ResultField(QWidget* parent, const QString& objectName);
+};
+
+// An editable drop-down selector. Its change event runs when the user picks an item or edits the
+// text, never when code sets it. Typed text selects the item it names (ignoring case) or, when it
+// names none, leaves no item selected (index -1); typed text is never added as an item.
+class Selector : public QComboBox {
+    Q_OBJECT
+public:
+    Selector(QWidget* parent, const QString& objectName, const QStringList& items);
+
+    int itemIndex() const { return m_itemIndex; }
+    void setItemIndex(int index); // from code: runs no handler
+
+    void onChange(Handler handler) { m_onChange = std::move(handler); }
+    void onExit(Handler handler) { m_onExit = std::move(handler); }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void userChoseItem(int index);
+    void userEditedText(const QString& text);
+
+    int m_itemIndex = -1;
+    Handler m_onChange;
+    Handler m_onExit;
+};
+
+// A label that shows its text as plain text, never as markup.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(QWidget* parent, const QString& objectName, const QString& text);
+};
+
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    Button(QWidget* parent, const QString& objectName, const QString& caption);
+    void onClick(Handler handler);
+};
+
+// A read-only multi-line text that the user can scroll, select and copy.
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    Memo(QWidget* parent, const QString& objectName, const QString& text);
+    QStringList lines() const;
+};
+
+// A stack of named pages of which one is visible.
+class Notebook : public QStackedWidget {
+    Q_OBJECT
+public:
+    Notebook(QWidget* parent, const QString& objectName);
+    QWidget* addPage(const QString& name);
+    void setActivePage(const QString& name);
+    QString activePage() const;
+};
+
+// A row of tabs with keyboard accelerators. Its click handler runs after the user changed the
+// selected tab and may set another; setting the tab from code runs no handler.
+class TabSet : public QTabBar {
+    Q_OBJECT
+public:
+    TabSet(QWidget* parent, const QString& objectName, const QStringList& tabs);
+    void setTabIndex(int index); // from code: runs no handler
+    void onClick(Handler handler) { m_onClick = std::move(handler); }
+
+private:
+    Handler m_onClick;
+    bool m_settingFromCode = false;
+};
+
+// A captioned group of radio items, filled column by column, at most one selected. Disabling it
+// greys it and keeps the selection. Its click handler runs on the user's selection only.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(QWidget* parent, const QString& objectName, const QString& caption, const QStringList& items,
+               int columns, const QFont& itemFont);
+    int itemIndex() const;
+    void setItemIndex(int index); // from code: runs no handler
+    QStringList items() const;
+    void onClick(Handler handler) { m_onClick = std::move(handler); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutItems();
+
+    QButtonGroup m_group;
+    QList<QAbstractButton*> m_buttons;
+    int m_columns;
+    Handler m_onClick;
+};
+
+// Whether a focus change by this reason counts as the user leaving a control for another one.
+bool isUserFocusMove(Qt::FocusReason reason);
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace platform {
+
+// The application's one error box: the message as plain text, under the program's title.
+void showError(const QString& message);
+
+// Tests read the messages instead of a modal box appearing. Passing an empty function restores
+// the box.
+using ErrorSink = std::function<void(const QString&)>;
+void setErrorSinkForTesting(ErrorSink sink);
+
+// Runs an event handler; an error it throws is shown in the error box, and the handler has stopped
+// where it failed. Returns false when it failed.
+template <typename Handler> bool guarded(Handler&& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        showError(QString::fromStdString(error.what()));
+    } catch (...) {
+        showError(QStringLiteral("An unexpected error occurred."));
+    }
+    return false;
+}
+
+} // namespace platform
