@@ -1,0 +1,3 @@
+add_executable(calculator_tests ${CMAKE_CURRENT_SOURCE_DIR}/calculator_test.cpp)
+target_link_libraries(calculator_tests PRIVATE ui_test_support)
+gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
