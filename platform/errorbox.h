@@ -16,9 +16,13 @@ using ErrorSink = std::function<void(const QString&)>;
 void setErrorSinkForTesting(ErrorSink sink);
 
 // Runs an event handler; an error it throws is shown in the error box, and the handler has stopped
-// where it failed. Returns false when it failed.
+// where it failed. An empty handler does nothing. Returns false when it failed.
 template <typename Handler> bool guarded(Handler&& handler)
 {
+    if constexpr (requires { static_cast<bool>(handler); }) {
+        if (!handler)
+            return true; // no handler bound to this event
+    }
     try {
         handler();
         return true;

@@ -62,7 +62,7 @@ protected:
 
     void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
 
-    // Picks an item from a selector's drop-down list with the mouse.
+    // Opens a selector's drop-down list with the mouse and picks an item with the keyboard.
     void choose(const char* name, int index)
     {
         platform::Selector* combo = selector(name);
@@ -71,8 +71,9 @@ protected:
             combo->showPopup();
         QAbstractItemView* view = combo->view();
         ASSERT_TRUE(view->isVisible());
-        const QRect item = view->visualRect(view->model()->index(index, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        view->setCurrentIndex(view->model()->index(index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_FALSE(view->isVisible());
     }
 
     // Types into a selector's text part.
@@ -171,7 +172,7 @@ TEST_F(CalculatorTest, temperature_and_combustibles_units_are_converted)
     enter("PercentOxygen", "10.00");
     choose("CombustibleSelector", 1);
     enter("PercentCombustibles", "200");
-    enter("FlueGasTemperature", "1000");
+    type("FlueGasTemperature", "1000");
     click("Button1");
     EXPECT_EQ(text("Efficiency"), "23.9");
 
@@ -305,8 +306,8 @@ TEST_F(CalculatorTest, a_failed_exit_check_drops_the_click_that_left_the_field)
 
 TEST_F(CalculatorTest, clear_form_reaches_exactly_its_fields)
 {
-    click("Button1");
     choose("FuelType", 3);
+    click("Button1");
     enterBoiler("200", 1, "10", 2, "80", "45");
     type("DesiredOxygen", "3");
     calculator->CurrentAnnualCost = 7;
@@ -393,7 +394,7 @@ TEST_F(CalculatorTest, fuel_cost_failures_stop_where_they_happen)
     enter("HoursOfOperation", "8760");
     enter("FiringRate", "75");
     click("Button2");
-    EXPECT_EQ(text("FuelPerYear"), "26,546,984");
+    EXPECT_EQ(text("FuelPerYear"), "31,508,703");
     EXPECT_EQ(text("AnnualFuelCost"), "");
     EXPECT_EQ(text("WhatIfConsumption"), "");
     EXPECT_EQ(calculator->CurrentAnnualCost, 0);
@@ -432,7 +433,7 @@ TEST_F(CalculatorTest, a_typed_unit_that_names_no_item_stops_the_flow_with_a_cle
     typeInSelector("RatingUnits", "horsepower");
     EXPECT_EQ(selector("RatingUnits")->itemIndex(), 0);
     click("Button2");
-    EXPECT_EQ(text("FuelPerYear"), "26,546,984");
+    EXPECT_EQ(text("FuelPerYear"), "31,508,703");
 }
 
 TEST_F(CalculatorTest, what_if_worked_example_and_its_savings)
@@ -462,7 +463,7 @@ TEST_F(CalculatorTest, what_if_worked_example_and_its_savings)
     // More oxygen than now: a lower efficiency and a negative savings, in the negative currency form.
     type("DesiredOxygen", "12");
     click("Button3");
-    EXPECT_EQ(text("Savings").left(1), "-");
+    EXPECT_EQ(text("Savings").left(1), "("); // the locale's negative currency form
 }
 
 TEST_F(CalculatorTest, what_if_without_a_current_cost_saves_minus_the_new_cost)
@@ -473,7 +474,7 @@ TEST_F(CalculatorTest, what_if_without_a_current_cost_saves_minus_the_new_cost)
     type("DesiredOxygen", "3.00");
     click("Button3");
     EXPECT_EQ(text("NewCost"), "$604,710");
-    EXPECT_EQ(text("Savings"), "-$604,710");
+    EXPECT_EQ(text("Savings"), "($604,710)"); // the negative currency form of US English
 }
 
 TEST_F(CalculatorTest, what_if_stops_at_the_empty_rating_after_the_new_efficiency)

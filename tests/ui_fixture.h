@@ -12,6 +12,9 @@
 
 class QWidget;
 
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace testing_support {
 
 // main() for GoogleTest suites that need a QApplication.
