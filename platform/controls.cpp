@@ -149,6 +149,12 @@ void Selector::setItemIndex(int index)
         setEditText(QString());
 }
 
+void Selector::setAccessibleCaption(const QString& caption)
+{
+    setAccessibleName(caption);
+    lineEdit()->setAccessibleName(caption);
+}
+
 void Selector::userChoseItem(int index)
 {
     m_itemIndex = index;
@@ -261,6 +267,13 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString
     , m_columns(std::max(1, columns))
 {
     setObjectName(objectName);
+    // The caption sits on the frame's top line, and a group without one keeps its frame at the same
+    // height, so that groups side by side line up.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #808080; margin-top: %1px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
+                                 " background-color: palette(window); }"
+                                 "QRadioButton { spacing: 3px; }")
+                      .arg(fontMetrics().height() / 2));
     m_group.setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
@@ -302,20 +315,22 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 
 void RadioGroup::layoutItems()
 {
-    // Items fill the first column top to bottom before the next, in equal rows and columns.
+    // Items fill the first column top to bottom before the next, in equal rows and columns, each
+    // centred on its row; the caption line is above the first row.
     const int count = static_cast<int>(m_buttons.size());
     if (count == 0)
         return;
     const int rows = (count + m_columns - 1) / m_columns;
-    const int top = title().isEmpty() ? 4 : fontMetrics().height() + 2;
-    const int left = 8;
-    const int columnWidth = (width() - left) / m_columns;
-    const int rowHeight = std::max(1, (height() - top - 4) / rows);
+    const int top = fontMetrics().height();
+    const int left = 6;
+    const int columnWidth = (width() - left - 2) / m_columns;
+    const int rowHeight = std::max(1, (height() - top - 2) / rows);
     for (int i = 0; i < count; ++i) {
         const int column = i / rows;
         const int row = i % rows;
-        m_buttons[i]->setGeometry(left + column * columnWidth, top + row * rowHeight, columnWidth - 2,
-                                  std::min(rowHeight, m_buttons[i]->sizeHint().height()) );
+        const int buttonHeight = m_buttons[i]->sizeHint().height();
+        m_buttons[i]->setGeometry(left + column * columnWidth, top + row * rowHeight + (rowHeight - buttonHeight) / 2,
+                                  columnWidth, buttonHeight);
     }
 }
 

@@ -61,6 +61,9 @@ public:
     void onChange(Handler handler) { m_onChange = std::move(handler); }
     void onExit(Handler handler) { m_onExit = std::move(handler); }
 
+    // The name a screen reader reads for the selector and for its text part.
+    void setAccessibleCaption(const QString& caption);
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -273,11 +273,11 @@ void TCalculator::buildEfficiencyPage(QWidget* page)
     note->setFocusPolicy(Qt::ClickFocus);
     note->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    FuelType->setAccessibleName(QStringLiteral("Fuel"));
+    FuelType->setAccessibleCaption(QStringLiteral("Fuel"));
     FlueGasTemperature->setAccessibleName(QStringLiteral("Flue Gas Temperature"));
-    TempUnits->setAccessibleName(QStringLiteral("Temperature unit"));
+    TempUnits->setAccessibleCaption(QStringLiteral("Temperature unit"));
     PercentOxygen->setAccessibleName(QStringLiteral("Percent Oxygen"));
-    CombustibleSelector->setAccessibleName(QStringLiteral("Combustibles unit"));
+    CombustibleSelector->setAccessibleCaption(QStringLiteral("Combustibles unit"));
     PercentCombustibles->setAccessibleName(QStringLiteral("Combustibles"));
     Efficiency->setAccessibleName(QStringLiteral("Efficiency"));
     note->setAccessibleName(QStringLiteral("Method note"));
@@ -349,9 +349,9 @@ void TCalculator::buildFuelCostPage(QWidget* page)
     priceHint->resize(465, 15);
 
     BoilerRating->setAccessibleName(QStringLiteral("Boiler Rating"));
-    RatingUnits->setAccessibleName(QStringLiteral("Boiler rating unit"));
+    RatingUnits->setAccessibleCaption(QStringLiteral("Boiler rating unit"));
     HoursOfOperation->setAccessibleName(QStringLiteral("Hours of Operation"));
-    OperationUnits->setAccessibleName(QStringLiteral("Hours of operation period"));
+    OperationUnits->setAccessibleCaption(QStringLiteral("Hours of operation period"));
     FiringRate->setAccessibleName(QStringLiteral("Firing Rate (%)"));
     FuelCost->setAccessibleName(QStringLiteral("Fuel Cost ($)"));
     FuelPerYear->setAccessibleName(QStringLiteral("Annual Fuel Consumption"));
@@ -454,7 +454,7 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     Savings->setAccessibleName(QStringLiteral("Annual Fuel Savings"));
     DesiredOxygen->setAccessibleName(QStringLiteral("Desired Oxygen"));
     DesiredCombustibles->setAccessibleName(QStringLiteral("Desired Combustibles"));
-    DesiredCombustibleSelector->setAccessibleName(QStringLiteral("Desired combustibles unit"));
+    DesiredCombustibleSelector->setAccessibleCaption(QStringLiteral("Desired combustibles unit"));
 
     QWidget::setTabOrder(DesiredOxygen, DesiredCombustibleSelector);
     QWidget::setTabOrder(DesiredCombustibleSelector, DesiredCombustibles);
