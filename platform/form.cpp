@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -32,13 +33,23 @@ void Terminate()
     QCoreApplication::exit(0);
 }
 bool terminated() { return state().terminated; }
-void resetForTesting() { state() = ApplicationState{}; }
+void resetForTesting()
+{
+    if (state().terminated && QCoreApplication::instance()) {
+        // Ending the program outside its message loop leaves Qt refusing every later loop (a modal
+        // box would return at once); a message loop that runs and ends clears that.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    state() = ApplicationState{};
+}
 } // namespace application
 
 Form::Form(const QString& instanceName, const QString& caption, QSize clientSize, Border border,
            const QColor& background)
     : QWidget(nullptr)
     , m_border(border)
+    , m_clientSize(clientSize)
 {
     setObjectName(instanceName);
     setWindowTitle(caption);
@@ -84,10 +95,7 @@ QMenuBar* Form::menuBar()
         m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
         m_menuBar->setNativeMenuBar(false);
         static_cast<QVBoxLayout*>(layout())->setMenuBar(m_menuBar);
-        if (m_border == Border::Sizeable)
-            resize(width(), height() + m_menuBar->sizeHint().height());
-        else
-            fixSizeToContents();
+        fitToClientSize();
     }
     return m_menuBar;
 }
@@ -96,6 +104,7 @@ QAction* Form::addMenuCommand(const QString& caption, const QString& objectName)
 {
     QAction* action = menuBar()->addAction(caption);
     action->setObjectName(objectName);
+    fitToClientSize();
     return action;
 }
 
@@ -104,7 +113,18 @@ QMenu* Form::addMenu(const QString& caption, const QString& objectName)
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(objectName);
     menu->menuAction()->setObjectName(objectName);
+    fitToClientSize();
     return menu;
+}
+
+void Form::fitToClientSize()
+{
+    // The menu bar's height is known only once it has its commands, and commands may be added to
+    // it directly: the window is fitted again whenever that may have changed, and before it shows.
+    if (m_border != Border::Sizeable)
+        fixSizeToContents();
+    else if (!m_shownBefore)
+        resize(m_clientSize.width(), m_clientSize.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
 }
 
 void Form::fixSizeToContents()
@@ -127,11 +147,17 @@ void Form::centreOnScreen()
 
 void Form::Show()
 {
-    if (!m_shownBefore) {
-        m_shownBefore = true;
+    const bool first = !m_shownBefore;
+    if (first) {
+        fitToClientSize();
         centreOnScreen();
+        m_shownBefore = true;
     }
     show();
+    // The size of the window's frame is known once it is on the screen; the window is centred
+    // with its frame.
+    if (first)
+        centreOnScreen();
     raise();
     activateWindow();
 }

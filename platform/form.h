@@ -51,10 +51,12 @@ protected:
 private:
     void centreOnScreen();
     void fixSizeToContents();
+    void fitToClientSize();
 
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
     Border m_border;
+    QSize m_clientSize;
     bool m_shownBefore = false;
 };
 

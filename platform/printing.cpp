@@ -102,6 +102,9 @@ void TextPrintChannel::close()
 
 void TextPrintChannel::setFont(const QFont& font)
 {
+    if (!m_painter)
+        return; // the job has ended
+
     // The point size applies at the printer's resolution.
     QFont printerFont(font, m_printer.get());
     if (font.pixelSize() > 0)
@@ -120,8 +123,10 @@ void TextPrintChannel::newPage()
 
 void TextPrintChannel::startLine()
 {
+    // The line starts at m_y; it goes to a new page when that is below the page height less two
+    // pitches. The first line of a page always stays, however tall the font.
     const int pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
-    if (m_y + lineHeight() > pageHeight - 2 * lineHeight())
+    if (m_y > 0 && m_y > pageHeight - 2 * lineHeight())
         newPage();
 }
 

@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Makes a PDF printer the system's default printer, so that printing can be tested end to end:
 # starts cupsd if it is not running and adds the queue "VeltrixPDF" of printer-driver-cups-pdf.
-# The PDFs arrive in /var/spool/cups-pdf/out.
+# Every job arrives as its own PDF in /var/spool/cups-pdf/out. Safe to run again.
 set -euo pipefail
-if [ "$(id -u)" -ne 0 ]; then
-    echo "setup-pdf-printer: needs root to start cupsd" >&2
+
+queue=VeltrixPDF
+outbox=/var/spool/cups-pdf/out
+config=/etc/cups/cups-pdf.conf
+
+fail() {
+    echo "setup-pdf-printer: $*" >&2
     exit 1
-fi
+}
+
+[ "$(id -u)" -eq 0 ] || fail "needs root to start cupsd and add the queue"
+for tool in cupsd lpstat lpadmin cupsenable cupsaccept; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: install cups, cups-client and cups-bsd"
+done
+[ -f "$config" ] || fail "$config is missing: install printer-driver-cups-pdf"
+
 scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 if ! scheduler_running; then
     mkdir -p /run/cups
@@ -15,16 +27,34 @@ if ! scheduler_running; then
         scheduler_running && break
         sleep 0.1
     done
+    scheduler_running || fail "cupsd did not start; see /var/log/cups/error_log"
 fi
-if ! lpstat -p VeltrixPDF >/dev/null 2>&1; then
-    ppd=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF/ {print $1; exit}' || true)
-    lpadmin -p VeltrixPDF -v cups-pdf:/ -m "${ppd:-lsb/usr/cups-pdf/CUPS-PDF_opt.ppd}" -E
+
+# Sets a key of the cups-pdf configuration, whether it is commented out, set or absent.
+set_config() {
+    local key="$1" value="$2"
+    if grep -q "^#\{0,1\}$key " "$config"; then
+        sed -i "s|^#\{0,1\}$key .*|$key $value|" "$config"
+    else
+        echo "$key $value" >>"$config"
+    fi
+}
+# One folder for every PDF, whoever prints, so tests know where to look; a job number in every
+# file name, so that untitled jobs do not overwrite each other.
+set_config Out "$outbox"
+set_config Label 1
+mkdir -p "$outbox"
+chmod 1777 "$outbox"
+
+if ! lpstat -p "$queue" >/dev/null 2>&1; then
+    ppd=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt/ {print $1; exit}' || true)
+    lpadmin -p "$queue" -v cups-pdf:/ -m "${ppd:-lsb/usr/cups-pdf/CUPS-PDF_opt.ppd}" -E
 fi
-# Every PDF lands in one folder, whoever prints, so tests know where to look.
-mkdir -p /var/spool/cups-pdf/out
-chmod 1777 /var/spool/cups-pdf/out
-sed -i 's|^#\{0,1\}Out .*|Out /var/spool/cups-pdf/out|' /etc/cups/cups-pdf.conf
-lpadmin -d VeltrixPDF
-cupsenable VeltrixPDF
-cupsaccept VeltrixPDF
+# cups-pdf takes PostScript; the cairo converter keeps the printed text readable as text in the
+# PDF that comes out (the other converters leave glyphs without their characters).
+lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
+lpadmin -d "$queue"
+cupsenable "$queue"
+cupsaccept "$queue"
+lpstat -d | grep -q "$queue" || fail "$queue did not become the default printer"
 lpstat -d

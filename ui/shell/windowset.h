@@ -11,6 +11,10 @@
 
 class QApplication;
 
+namespace platform {
+class Form;
+}
+
 namespace ui {
 
 class TStartUpForm;
@@ -44,11 +48,25 @@ public:
     WindowSetOwner(const WindowSetOwner&) = delete;
     WindowSetOwner& operator=(const WindowSetOwner&) = delete;
     WindowSet& windows();
+
+private:
+    std::unique_ptr<WindowSet> m_set;
 };
 
 // The current window set; the windows' navigation handlers reach their targets through it.
 // Null while no set exists (a window created on its own in a test).
 WindowSet* windows();
+
+// The window of the current set that member names, or null while no set exists.
+template <typename Window> Window* windowOf(Window* WindowSet::*member)
+{
+    WindowSet* set = windows();
+    return set ? set->*member : nullptr;
+}
+
+// A route from one window to another: Show(target), then Hide(self), in that order, so that a window
+// of the set stays on screen throughout. Without a target (no set) the route leads nowhere.
+void showInstead(platform::Form* self, platform::Form* target);
 
 // Start-up as the program runs it: fonts and locale, the window set, the start window shown,
 // the message loop until Terminate. Returns the exit code.

@@ -1,0 +1,92 @@
+#include "ui/shell/about.h"
+
+#include "ui/shell/colours.h"
+
+#include "content/content.h"
+#include "platform/fonts.h"
+#include "platform/settings.h"
+
+#include <QFrame>
+#include <QPixmap>
+#include <QStyle>
+
+namespace ui {
+
+using platform::Face;
+using platform::fontPt;
+using platform::place;
+
+TAboutBox::TAboutBox()
+    : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, colours::silver)
+{
+    QWidget* area = client();
+
+    Panel1 = new QFrame(area);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    // A lowered outer bevel around a raised inner one.
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    place(Panel1, 8, 8, 281, 161);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setPixmap(QPixmap(content::picture(QStringLiteral("icon.ico"))));
+    ProgramIcon->setScaledContents(true);
+    place(ProgramIcon, 8, 8, 32, 32);
+
+    const QFont titleFont = fontPt(Face::MsSansSerif, 11);
+    const auto titlePart = [&](const char* name, const QString& text, int x) {
+        auto* label = new platform::Label(Panel1, QString::fromLatin1(name), text);
+        label->setFont(titleFont);
+        platform::setTextColor(label, colours::black);
+        label->adjustSize();
+        label->move(x, 7);
+        return label;
+    };
+    ProductName = titlePart("ProductName", QStringLiteral("Veltrix"), 50);
+    RegisteredMark = titlePart("RegisteredMark", QStringLiteral("\u00AE"), 108);
+    Label5 = titlePart("Label5", QStringLiteral("Efficiency Calculations"), 122);
+
+    const QFont smallFont = fontPt(Face::MsSansSerif, 7);
+    Version = new platform::Label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.02"));
+    Version->setFont(smallFont);
+    platform::setTextColor(Version, colours::black);
+    Version->adjustSize();
+    Version->move(101, 29);
+
+    // The maker's lines, centred under the version, one a line; the web address stands out.
+    const platform::Settings& maker = platform::settings();
+    const struct {
+        const char* name;
+        QString text;
+        bool web;
+    } makerLines[] = {
+        {"CompanyName", maker.companyName, false},
+        {"Street", maker.street, false},
+        {"CityLine", maker.cityLine, false},
+        {"Telephone", maker.telephone, false},
+        {"Fax", maker.fax, false},
+        {"WebAddress", maker.webAddress, true},
+    };
+    int y = 52;
+    for (const auto& line : makerLines) {
+        auto* label = new platform::Label(Panel1, QString::fromLatin1(line.name), line.text);
+        label->setFont(fontPt(Face::MsSansSerif, 7, line.web));
+        platform::setTextColor(label, line.web ? colours::navy : colours::black);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        place(label, 4, y, 273, 14);
+        y += 16;
+    }
+
+    OKButton = new platform::Button(area, QStringLiteral("OKButton"), QStringLiteral("OK"));
+    OKButton->setFont(fontPt(Face::MsSansSerif, 8, true));
+    OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    OKButton->setAccessibleName(QStringLiteral("OK"));
+    // The default button: Enter presses it, as does a click; either ends the modal showing.
+    OKButton->setDefault(true);
+    place(OKButton, 111, 178, 77, 27);
+    OKButton->onClick([this] { Hide(); });
+    OKButton->setFocus();
+}
+
+} // namespace ui

@@ -1,0 +1,51 @@
+#include "ui/shell/theory.h"
+
+#include "ui/shell/colours.h"
+#include "ui/shell/startup.h"
+#include "ui/shell/windowset.h"
+
+#include "content/content.h"
+#include "platform/fonts.h"
+
+namespace ui {
+
+using platform::Face;
+using platform::fontPt;
+using platform::place;
+
+TTheoryForm::TTheoryForm()
+    : Form(QStringLiteral("TheoryForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 342), Border::Fixed,
+           colours::silver)
+{
+    QWidget* area = client();
+
+    Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));
+    Memo1->setFont(fontPt(Face::MsSansSerif, 10));
+    Memo1->setTabStopDistance(8 * Memo1->fontMetrics().averageCharWidth());
+    platform::setTextColor(Memo1, colours::black);
+    Memo1->setAccessibleName(QStringLiteral("Essay"));
+    place(Memo1, 16, 16, 457, 281);
+
+    BitBtn1 = new platform::Button(area, QStringLiteral("BitBtn1"), QStringLiteral("Return to Main menu"));
+    BitBtn1->setFont(fontPt(Face::MsSansSerif, 10));
+    platform::setTextColor(BitBtn1, colours::blue);
+    BitBtn1->setAccessibleName(BitBtn1->text());
+    place(BitBtn1, 296, 304, 177, 25);
+    BitBtn1->onClick([this] { BitBtn1Click(); });
+
+    setTabOrder(Memo1, BitBtn1);
+    Memo1->setFocus();
+}
+
+void TTheoryForm::BitBtn1Click()
+{
+    showInstead(this, windowOf(&WindowSet::StartUpForm));
+}
+
+void TTheoryForm::FormClose()
+{
+    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
+        start->Show();
+}
+
+} // namespace ui

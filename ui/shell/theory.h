@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace ui {
+
+// A short essay on combustion, excess air and where the analyzer belongs; nothing to edit or print.
+class TTheoryForm : public platform::Form {
+    Q_OBJECT
+public:
+    TTheoryForm();
+
+    void BitBtn1Click(); // "Return to Main menu"
+
+protected:
+    void FormClose() override;
+
+private:
+    platform::Memo* Memo1 = nullptr;
+    platform::Button* BitBtn1 = nullptr;
+};
+
+} // namespace ui
