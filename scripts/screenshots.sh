@@ -61,6 +61,41 @@ theory=$(window "Korvex - Veltrix")
 shoot "$theory" theory.png
 click "$theory" 384 316 # "Return to Main menu"
 
+# The calculator: one calculation on each page, with the worked example's boiler.
+click "$start" 128 124 # "Efficiency Calculator"
+calc=$(window "Korvex - Veltrix")
+cmenu=$(($(xdotool getwindowgeometry "$calc" | awk '/Geometry/ {split($2, s, "x"); print s[2]}') - 323))
+click "$calc" 368 $((cmenu + 164)) # "Calculate Efficiency"
+shoot "$calc" calculator-efficiency.png
+tab() { # index: the tabs sit along the bottom edge
+    local x=(34 102 165 236)
+    click "$calc" "${x[$1]}" $((cmenu + 310))
+}
+tab 1
+click "$calc" 200 $((cmenu + 28)) # "BoilerRating"
+xdotool type --delay 20 "500"
+xdotool key Tab Tab
+xdotool type --delay 20 "8000"
+xdotool key Tab Tab
+xdotool type --delay 20 "70"
+xdotool key Tab
+xdotool type --delay 20 "5.00"
+xdotool key Tab space
+settle
+shoot "$calc" calculator-fuelcost.png
+tab 2
+click "$calc" 140 $((cmenu + 220)) # "DesiredOxygen"
+xdotool key ctrl+a
+xdotool type --delay 20 "3.00"
+click "$calc" 400 $((cmenu + 252)) # "Calc What If"
+shoot "$calc" calculator-whatif.png
+tab 3
+shoot "$calc" calculator-assumptions.png
+tab 0
+click "$calc" 20 $((cmenu / 2)) # "&File"
+xdotool key Down Down Return # "&Main Menu"
+settle
+
 click "$start" 248 188 # "Exit"
 wait $app || true
 trap - EXIT

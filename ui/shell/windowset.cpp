@@ -88,7 +88,7 @@ int runProgram(QApplication& app)
     QApplication::setWindowIcon(QIcon(content::picture(QStringLiteral("icon.ico"))));
     // A system without a configured locale reports the C locale, whose numbers and currency have no
     // separators or symbol; the program's number texts are then written and read as in US English.
-    if (QLocale::system() == QLocale::c())
+    if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Only the program's own protocol ends it: Terminate, or closing the start window.
     QApplication::setQuitOnLastWindowClosed(false);
