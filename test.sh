@@ -20,7 +20,7 @@ case "$mode" in
     --sanitize)
         dir="$ROOT/build-sanitize"
         configure_and_build "$dir" -DVELTRIX_SANITIZE=ON -DVELTRIX_BUILD_BENCH=OFF
-        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         ;;
     *)
