@@ -9,7 +9,10 @@
 namespace {
 
 // The same natural gas formula in plain double: powers as exp(n ln T), no stores, no fault checks.
-double power(double logT, double n) { return std::exp(n * logT); }
+double power(double logT, double n)
+{
+    return std::exp(n * logT);
+}
 
 double plainGasEfficiency(double t, double o, double k)
 {
@@ -18,7 +21,8 @@ double plainGasEfficiency(double t, double o, double k)
     const double b = 1 / ((0.0013714309 * t - 23.708784) - 3.8921602e-5 * power(logT, 1.5));
     const double c = 1 / (459.48262 / t - 30.399147);
     const double d = 1.008903e-9 * power(logT, 2) + (-0.046688128 - 2.0324161e-6 * t);
-    const double e = 8.2662898e-21 * power(logT, 6) + ((1.1149382e-8 * power(logT, 2) - 0.00335862) - 1.666431e-14 * power(logT, 4));
+    const double e =
+        8.2662898e-21 * power(logT, 6) + ((1.1149382e-8 * power(logT, 2) - 0.00335862) - 1.666431e-14 * power(logT, 4));
     return (c * k + (b * o + a)) / (e * k + (d * o + 1)) * 100;
 }
 

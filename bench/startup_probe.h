@@ -43,9 +43,9 @@ private:
     static void report()
     {
         const long long launch = qEnvironmentVariable("VELTRIX_BENCH_LAUNCH_NS").toLongLong();
-        const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count();
+        const long long now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         std::printf("shown_ms=%.2f rss_kib=%ld\n", launch > 0 ? (now - launch) / 1e6 : -1.0, residentKib());
         std::fflush(stdout);
     }

@@ -10,7 +10,7 @@ namespace calc {
 struct AnnualFuelResult {
     Extended outputBtuPerHour = 0;
     Extended heatInputBtuPerHour = 0;
-    Extended fuelPerHour = 0;        // cu. ft. (gas), U.S. gallons (oils), pounds (coal)
+    Extended fuelPerHour = 0; // cu. ft. (gas), U.S. gallons (oils), pounds (coal)
     Extended hoursPerYear = 0;
     Extended consumptionPerYear = 0; // cu. ft. (gas), U.S. gallons (oils), tons of 2000 lb (coal)
     Extended costPerYear = 0;        // not stored: kept at extended precision

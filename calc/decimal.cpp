@@ -77,8 +77,14 @@ locale_t plainCLocale()
     return locale;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -196,7 +202,8 @@ bool parseDecimal(std::string_view text, std::string_view decimalPoint, Extended
         plain += text[i++];
         ++mantissaDigits;
     }
-    if (!decimalPoint.empty() && i + decimalPoint.size() <= end && text.substr(i, decimalPoint.size()) == decimalPoint) {
+    if (!decimalPoint.empty() && i + decimalPoint.size() <= end &&
+        text.substr(i, decimalPoint.size()) == decimalPoint) {
         plain += '.';
         i += decimalPoint.size();
         while (i < end && isDigit(text[i])) {

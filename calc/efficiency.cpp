@@ -102,7 +102,13 @@ Extended computeEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct
     return checkFinite(divide(numerator, denominator) * 100);
 }
 
-Extended fahrenheitFromCelsius(Extended celsius) { return store(store(celsius) * 1.8L + 32); }
-Extended percentFromPpm(Extended ppm) { return store(store(ppm) * 0.0001L); }
+Extended fahrenheitFromCelsius(Extended celsius)
+{
+    return store(store(celsius) * 1.8L + 32);
+}
+Extended percentFromPpm(Extended ppm)
+{
+    return store(store(ppm) * 0.0001L);
+}
 
 } // namespace calc

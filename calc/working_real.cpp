@@ -10,8 +10,14 @@ namespace {
 constexpr int kSignificandBits = 40;
 } // namespace
 
-Extended workingRealMax() { return std::ldexp(2.0L - std::ldexp(1.0L, -39), 126); }
-Extended workingRealMin() { return std::ldexp(1.0L, -128); }
+Extended workingRealMax()
+{
+    return std::ldexp(2.0L - std::ldexp(1.0L, -39), 126);
+}
+Extended workingRealMin()
+{
+    return std::ldexp(1.0L, -128);
+}
 
 Extended checkFinite(Extended value)
 {

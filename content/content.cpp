@@ -32,8 +32,14 @@ QStringList lines(const QString& name)
     return all.split(QLatin1Char('\n'));
 }
 
-QString text(const QString& name) { return lines(name).join(QLatin1Char('\n')); }
+QString text(const QString& name)
+{
+    return lines(name).join(QLatin1Char('\n'));
+}
 
-QString picture(const QString& fileName) { return QStringLiteral(":/content/pictures/") + fileName; }
+QString picture(const QString& fileName)
+{
+    return QStringLiteral(":/content/pictures/") + fileName;
+}
 
 } // namespace content

@@ -95,7 +95,10 @@ bool isUserFocusMove(Qt::FocusReason reason)
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
 }
 
-void place(QWidget* control, int x, int y, int width, int height) { control->setGeometry(x, y, width, height); }
+void place(QWidget* control, int x, int y, int width, int height)
+{
+    control->setGeometry(x, y, width, height);
+}
 
 void setTextColor(QWidget* control, const QColor& color)
 {
@@ -237,7 +240,10 @@ void Notebook::setActivePage(const QString& name)
             setCurrentIndex(i);
 }
 
-QString Notebook::activePage() const { return currentWidget() ? currentWidget()->objectName() : QString(); }
+QString Notebook::activePage() const
+{
+    return currentWidget() ? currentWidget()->objectName() : QString();
+}
 
 TabSet::TabSet(QWidget* parent, const QString& objectName, const QStringList& tabs)
     : QTabBar(parent)
@@ -285,7 +291,10 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString
     connect(&m_group, &QButtonGroup::idClicked, this, [this] { guarded(m_onClick); });
 }
 
-int RadioGroup::itemIndex() const { return m_group.checkedId(); }
+int RadioGroup::itemIndex() const
+{
+    return m_group.checkedId();
+}
 
 void RadioGroup::setItemIndex(int index)
 {

@@ -13,7 +13,10 @@ ErrorSink& sink()
 }
 } // namespace
 
-void setErrorSinkForTesting(ErrorSink newSink) { sink() = std::move(newSink); }
+void setErrorSinkForTesting(ErrorSink newSink)
+{
+    sink() = std::move(newSink);
+}
 
 void showError(const QString& message)
 {

@@ -4,7 +4,10 @@
 
 namespace platform {
 
-int pixelsForPoints(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+int pixelsForPoints(int points)
+{
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
 QFont fontPx(Face face, int pixels, bool bold, bool italic)
 {

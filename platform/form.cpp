@@ -25,14 +25,23 @@ ApplicationState& state()
 } // namespace
 
 namespace application {
-void setMainForm(Form* form) { state().mainForm = form; }
-Form* mainForm() { return state().mainForm; }
+void setMainForm(Form* form)
+{
+    state().mainForm = form;
+}
+Form* mainForm()
+{
+    return state().mainForm;
+}
 void Terminate()
 {
     state().terminated = true;
     QCoreApplication::exit(0);
 }
-bool terminated() { return state().terminated; }
+bool terminated()
+{
+    return state().terminated;
+}
 void resetForTesting()
 {
     if (state().terminated && QCoreApplication::instance()) {
@@ -162,7 +171,10 @@ void Form::Show()
     activateWindow();
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide()
+{
+    hide();
+}
 
 void Form::Close()
 {

@@ -40,9 +40,8 @@ std::unique_ptr<QPrinter> openPrinter()
             throw PrintError("There is no default printer. Choose a default printer in the system's printer settings.");
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         if (!printer->isValid())
-            throw PrintError(QStringLiteral("The default printer \"%1\" cannot be used.")
-                                 .arg(info.printerName())
-                                 .toStdString());
+            throw PrintError(
+                QStringLiteral("The default printer \"%1\" cannot be used.").arg(info.printerName()).toStdString());
     }
     printer->setDocName(QString());
     printer->setFullPage(false);
@@ -59,7 +58,10 @@ struct JobGuard {
 
 } // namespace
 
-void setPrintToFileForTesting(const QString& pdfPath) { printFilePath() = pdfPath; }
+void setPrintToFileForTesting(const QString& pdfPath)
+{
+    printFilePath() = pdfPath;
+}
 
 void printWindowImage(QWidget* clientArea)
 {
@@ -89,7 +91,10 @@ TextPrintChannel::TextPrintChannel()
     jobRunning() = true;
 }
 
-TextPrintChannel::~TextPrintChannel() { close(); }
+TextPrintChannel::~TextPrintChannel()
+{
+    close();
+}
 
 void TextPrintChannel::close()
 {
@@ -112,7 +117,10 @@ void TextPrintChannel::setFont(const QFont& font)
     m_painter->setFont(printerFont);
 }
 
-int TextPrintChannel::lineHeight() const { return QFontMetrics(m_painter->font(), m_printer.get()).height() + 2; }
+int TextPrintChannel::lineHeight() const
+{
+    return QFontMetrics(m_painter->font(), m_printer.get()).height() + 2;
+}
 
 void TextPrintChannel::newPage()
 {

@@ -20,6 +20,9 @@ const Settings& settings()
     return values;
 }
 
-QString Settings::printTelephoneAndFaxLine() const { return telephone + QStringLiteral("   ") + fax; }
+QString Settings::printTelephoneAndFaxLine() const
+{
+    return telephone + QStringLiteral("   ") + fax;
+}
 
 } // namespace platform

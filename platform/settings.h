@@ -10,7 +10,7 @@ struct Settings {
     QString companyName;      // about box
     QString businessUnitName; // request form's maker block
     QString street;
-    QString cityLine;         // city, state and postal code
+    QString cityLine; // city, state and postal code
     QString telephone;
     QString fax;
     QString webAddress;

@@ -219,33 +219,30 @@ TEST_P(CalculatorCheckTest, leaving_a_field_bounds_its_text)
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, CalculatorCheckTest,
-    ::testing::Values(CheckCase{"FlueGasTemperature", "", nullptr, 0, "600"},
-                      CheckCase{"FlueGasTemperature", "100", nullptr, 0, "149"},
-                      CheckCase{"FlueGasTemperature", "149", nullptr, 0, "149"},
-                      CheckCase{"FlueGasTemperature", "1000", nullptr, 0, "1000"},
-                      CheckCase{"FlueGasTemperature", "1200", nullptr, 0, "1000"},
-                      CheckCase{"PercentOxygen", "", nullptr, 0, "14.0"},
-                      CheckCase{"PercentOxygen", "0.1", "FuelType", 0, "0.2"},
-                      CheckCase{"PercentOxygen", "0.3", "FuelType", 3, "0.4"},
-                      CheckCase{"PercentOxygen", "0.3", "FuelType", 1, "0.3"},
-                      CheckCase{"PercentOxygen", "0.2", "FuelType", 0, "0.2"},
-                      CheckCase{"PercentOxygen", "15", nullptr, 0, "14.00"},
-                      CheckCase{"PercentCombustibles", "", nullptr, 0, "10000"},
-                      CheckCase{"PercentCombustibles", "-5", nullptr, 0, "0.00"},
-                      CheckCase{"PercentCombustibles", "60000", nullptr, 0, "50000"},
-                      CheckCase{"PercentCombustibles", "6", "CombustibleSelector", 0, "5.00"},
-                      CheckCase{"PercentCombustibles", "5", "CombustibleSelector", 0, "5"},
-                      CheckCase{"DesiredOxygen", "", nullptr, 0, "14.0"},
-                      CheckCase{"DesiredOxygen", "0.3", "FuelType", 0, "0.3"},
-                      CheckCase{"DesiredOxygen", "0.3", "FuelType", 2, "0.4"},
-                      CheckCase{"DesiredOxygen", "0.1", "FuelType", 0, "0.2"},
-                      CheckCase{"DesiredOxygen", "15", nullptr, 0, "14.00"},
-                      CheckCase{"DesiredCombustibles", "-5", nullptr, 0, "0.00"},
-                      CheckCase{"DesiredCombustibles", "60000", nullptr, 0, "50000"},
-                      CheckCase{"DesiredCombustibles", "7", "DesiredCombustibleSelector", 0, "5.00"},
-                      CheckCase{"DesiredCombustibles", "7", nullptr, 0, "7"},
-                      CheckCase{"DesiredCombustibles", "", "DesiredCombustibleSelector", 0, "1.00"},
-                      CheckCase{"DesiredCombustibles", "", nullptr, 0, "10000"}));
+    ::testing::Values(
+        CheckCase{"FlueGasTemperature", "", nullptr, 0, "600"},
+        CheckCase{"FlueGasTemperature", "100", nullptr, 0, "149"},
+        CheckCase{"FlueGasTemperature", "149", nullptr, 0, "149"},
+        CheckCase{"FlueGasTemperature", "1000", nullptr, 0, "1000"},
+        CheckCase{"FlueGasTemperature", "1200", nullptr, 0, "1000"}, CheckCase{"PercentOxygen", "", nullptr, 0, "14.0"},
+        CheckCase{"PercentOxygen", "0.1", "FuelType", 0, "0.2"},
+        CheckCase{"PercentOxygen", "0.3", "FuelType", 3, "0.4"},
+        CheckCase{"PercentOxygen", "0.3", "FuelType", 1, "0.3"},
+        CheckCase{"PercentOxygen", "0.2", "FuelType", 0, "0.2"}, CheckCase{"PercentOxygen", "15", nullptr, 0, "14.00"},
+        CheckCase{"PercentCombustibles", "", nullptr, 0, "10000"},
+        CheckCase{"PercentCombustibles", "-5", nullptr, 0, "0.00"},
+        CheckCase{"PercentCombustibles", "60000", nullptr, 0, "50000"},
+        CheckCase{"PercentCombustibles", "6", "CombustibleSelector", 0, "5.00"},
+        CheckCase{"PercentCombustibles", "5", "CombustibleSelector", 0, "5"},
+        CheckCase{"DesiredOxygen", "", nullptr, 0, "14.0"}, CheckCase{"DesiredOxygen", "0.3", "FuelType", 0, "0.3"},
+        CheckCase{"DesiredOxygen", "0.3", "FuelType", 2, "0.4"},
+        CheckCase{"DesiredOxygen", "0.1", "FuelType", 0, "0.2"}, CheckCase{"DesiredOxygen", "15", nullptr, 0, "14.00"},
+        CheckCase{"DesiredCombustibles", "-5", nullptr, 0, "0.00"},
+        CheckCase{"DesiredCombustibles", "60000", nullptr, 0, "50000"},
+        CheckCase{"DesiredCombustibles", "7", "DesiredCombustibleSelector", 0, "5.00"},
+        CheckCase{"DesiredCombustibles", "7", nullptr, 0, "7"},
+        CheckCase{"DesiredCombustibles", "", "DesiredCombustibleSelector", 0, "1.00"},
+        CheckCase{"DesiredCombustibles", "", nullptr, 0, "10000"}));
 
 TEST_F(CalculatorTest, leaving_the_temperature_unit_bounds_the_temperature_for_that_unit)
 {
@@ -313,8 +310,8 @@ TEST_F(CalculatorTest, clear_form_reaches_exactly_its_fields)
     calculator->CurrentAnnualCost = 7;
     triggerMenu("ClearForm1");
     EXPECT_EQ(page(), "FuelCost");
-    for (const char* emptied : {"BoilerRating", "HoursOfOperation", "FlueGasTemperature", "PercentOxygen",
-                                "PercentCombustibles"})
+    for (const char* emptied :
+         {"BoilerRating", "HoursOfOperation", "FlueGasTemperature", "PercentOxygen", "PercentCombustibles"})
         EXPECT_EQ(text(emptied), "") << emptied;
     EXPECT_EQ(text("FiringRate"), "80");
     EXPECT_EQ(text("FuelCost"), "45");
@@ -339,7 +336,7 @@ struct FuelCostCase {
     const char* name;
     int fuel;
     const char* efficiencyShown; // typed so that Calculate Efficiency shows it
-    const char *rating;
+    const char* rating;
     int ratingUnit;
     const char* hours;
     int period;
@@ -368,17 +365,16 @@ TEST_P(FuelCostExampleTest, worked_example_shows_consumption_and_cost)
     EXPECT_EQ(text("WhatIfEfficiency"), text("EfficiencyLabel"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, FuelCostExampleTest,
-    ::testing::Values(FuelCostCase{"natural_gas", 0, "82.5", "100", 0, "8760", 0, "75", "5.00", "26,658,273",
-                                   "$133,291", "per 1000 cu. ft.", "cu. ft."},
-                      FuelCostCase{"light_oil", 1, "85.0", "20000", 1, "16", 2, "60", "1.10", "571,240", "$628,364",
-                                   "per Gallon", "Gallons"},
-                      FuelCostCase{"heavy_oil", 2, "80.0", "10000000", 2, "500", 1, "50", "0.90", "250,000",
-                                   "$225,000", "per Gallon", "Gallons"},
-                      FuelCostCase{"coal", 3, "78.0", "200", 0, "6000", 0, "80", "45.00", "1,602", "$72,084",
-                                   "per Ton", "Tons"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, FuelCostExampleTest,
+                         ::testing::Values(FuelCostCase{"natural_gas", 0, "82.5", "100", 0, "8760", 0, "75", "5.00",
+                                                        "26,658,273", "$133,291", "per 1000 cu. ft.", "cu. ft."},
+                                           FuelCostCase{"light_oil", 1, "85.0", "20000", 1, "16", 2, "60", "1.10",
+                                                        "571,240", "$628,364", "per Gallon", "Gallons"},
+                                           FuelCostCase{"heavy_oil", 2, "80.0", "10000000", 2, "500", 1, "50", "0.90",
+                                                        "250,000", "$225,000", "per Gallon", "Gallons"},
+                                           FuelCostCase{"coal", 3, "78.0", "200", 0, "6000", 0, "80", "45.00", "1,602",
+                                                        "$72,084", "per Ton", "Tons"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalculatorTest, fuel_cost_failures_stop_where_they_happen)
 {
@@ -540,4 +536,7 @@ TEST_F(CalculatorTest, printing_on_the_assumptions_page_gives_one_page_of_the_wi
     EXPECT_TRUE(list.contains(QRegularExpression("\\s96\\s+96\\s"))) << list.toStdString();
 }
 
-int main(int argc, char** argv) { return runWindowTests(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

@@ -72,8 +72,8 @@ const CoefficientCase kCoefficientCases[] = {
      "-0.002350032", "0.7549871", "0.8588853", "87.90314"},
     {"heavy_oil_350F", FuelKind::HeavyOil, 350, 3, 0, "0.8943131", "-0.04468888", "-0.03338537", "-0.04710206",
      "-0.002063773", "0.7602464", "0.8586938", "88.53522"},
-    {"coal_350F", FuelKind::Coal, 350, 3, 0, "0.9022575", "-0.04513926", "-0.03419570", "-0.04711127",
-     "-0.002058464", "0.7668398", "0.8586662", "89.30592"},
+    {"coal_350F", FuelKind::Coal, 350, 3, 0, "0.9022575", "-0.04513926", "-0.03419570", "-0.04711127", "-0.002058464",
+     "0.7668398", "0.8586662", "89.30592"},
 };
 
 class CoefficientTable : public ::testing::TestWithParam<CoefficientCase> {};
@@ -107,14 +107,10 @@ TEST(Efficiency, further_points_of_the_input_range)
         Extended t, o, k;
         const char* expected;
     } cases[] = {
-        {FuelKind::NaturalGas, 600, 0, 0, "79.31663"},
-        {FuelKind::LightOil, 600, 0, 0, "83.89064"},
-        {FuelKind::HeavyOil, 600, 0, 0, "84.47664"},
-        {FuelKind::Coal, 600, 0, 0, "85.13255"},
-        {FuelKind::NaturalGas, 149, 0.2L, 0, "88.56180"},
-        {FuelKind::HeavyOil, 149, 0.4L, 0, "93.38346"},
-        {FuelKind::NaturalGas, 1000, 14, 5, "-15.19776"},
-        {FuelKind::NaturalGas, 572, 3, 0, "78.25887"},
+        {FuelKind::NaturalGas, 600, 0, 0, "79.31663"},       {FuelKind::LightOil, 600, 0, 0, "83.89064"},
+        {FuelKind::HeavyOil, 600, 0, 0, "84.47664"},         {FuelKind::Coal, 600, 0, 0, "85.13255"},
+        {FuelKind::NaturalGas, 149, 0.2L, 0, "88.56180"},    {FuelKind::HeavyOil, 149, 0.4L, 0, "93.38346"},
+        {FuelKind::NaturalGas, 1000, 14, 5, "-15.19776"},    {FuelKind::NaturalGas, 572, 3, 0, "78.25887"},
         {FuelKind::NaturalGas, 1832, 10, 0.02L, "23.85013"},
     };
     for (const Case& c : cases)
@@ -186,9 +182,9 @@ TEST_P(AnnualTable, every_step_matches_the_worked_example)
 {
     const AnnualCase& c = GetParam();
     // The page hands over the values read from its fields.
-    const AnnualFuelResult r = computeAnnualFuel(c.fuel, parse(formatGeneral(c.rating, 18)), c.unit,
-                                                 parse(formatFixed(c.efficiency, 5, 1)), c.hours, c.period,
-                                                 c.firingRate, parse(formatFixed(c.price, 5, 2)));
+    const AnnualFuelResult r =
+        computeAnnualFuel(c.fuel, parse(formatGeneral(c.rating, 18)), c.unit, parse(formatFixed(c.efficiency, 5, 1)),
+                          c.hours, c.period, c.firingRate, parse(formatFixed(c.price, 5, 2)));
     EXPECT_EQ(withDecimalsOf(r.outputBtuPerHour, c.output), c.output);
     EXPECT_EQ(withDecimalsOf(r.heatInputBtuPerHour, c.input), c.input);
     EXPECT_EQ(withDecimalsOf(r.fuelPerHour, c.fuelPerHour), c.fuelPerHour);
@@ -247,13 +243,13 @@ TEST(WorkingReal, store_rounds_to_forty_bits_with_ties_away_from_zero)
     struct Case {
         Extended in, out;
     } cases[] = {
-        {1 + ulpAtOne / 2, 1 + ulpAtOne},         // tie goes up
-        {-(1 + ulpAtOne / 2), -(1 + ulpAtOne)},   // and away from zero when negative
-        {1 + ulpAtOne / 4, 1},                    // below half goes down
-        {1 + ulpAtOne * 3 / 4, 1 + ulpAtOne},     // above half goes up
-        {workingRealMax(), workingRealMax()},     // largest stays
+        {1 + ulpAtOne / 2, 1 + ulpAtOne},                 // tie goes up
+        {-(1 + ulpAtOne / 2), -(1 + ulpAtOne)},           // and away from zero when negative
+        {1 + ulpAtOne / 4, 1},                            // below half goes down
+        {1 + ulpAtOne * 3 / 4, 1 + ulpAtOne},             // above half goes up
+        {workingRealMax(), workingRealMax()},             // largest stays
         {std::ldexp(1.0L, -128), std::ldexp(1.0L, -128)}, // smallest stays
-        {std::ldexp(1.0L, -129), 0},              // below the range becomes zero
+        {std::ldexp(1.0L, -129), 0},                      // below the range becomes zero
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(store(cases[i].in), cases[i].out) << i;
@@ -269,16 +265,15 @@ TEST(WhatIf, worked_example_through_the_model)
 {
     const Extended current = computeEfficiency(FuelKind::NaturalGas, 600, 10, percentFromPpm(200));
     EXPECT_EQ(formatFixed(current, 5, 1), "69.8");
-    const AnnualFuelResult now = computeAnnualFuel(FuelKind::NaturalGas, 500, RatingUnit::Horsepower,
-                                                   shownEfficiency(current), 8000, OperationPeriod::PerYear, 70,
-                                                   parse("5.00"));
+    const AnnualFuelResult now =
+        computeAnnualFuel(FuelKind::NaturalGas, 500, RatingUnit::Horsepower, shownEfficiency(current), 8000,
+                          OperationPeriod::PerYear, 70, parse("5.00"));
     EXPECT_EQ(withDecimalsOf(now.consumptionPerYear, "134283667.62"), "134283667.62");
     EXPECT_EQ(withDecimalsOf(now.costPerYear, "671418.338"), "671418.338");
     const Extended currentAnnualCost = store(now.costPerYear);
 
-    const WhatIfResult r = computeWhatIf(FuelKind::NaturalGas, 600, 3, percentFromPpm(200), 500,
-                                         RatingUnit::Horsepower, 8000, OperationPeriod::PerYear, 70, parse("5.00"),
-                                         currentAnnualCost);
+    const WhatIfResult r = computeWhatIf(FuelKind::NaturalGas, 600, 3, percentFromPpm(200), 500, RatingUnit::Horsepower,
+                                         8000, OperationPeriod::PerYear, 70, parse("5.00"), currentAnnualCost);
     EXPECT_EQ(withDecimalsOf(r.newEfficiencyPercent, "77.5187746"), "77.5187746");
     EXPECT_EQ(withDecimalsOf(r.newConsumptionPerYear, "120941935.48"), "120941935.48");
     EXPECT_EQ(formatNumber(r.newConsumptionPerYear, 15, 0), "120,941,935");
@@ -324,11 +319,19 @@ TEST(DecimalText, rounding_is_once_and_half_away_from_zero)
         int precision, decimals;
         const char* fixed;
     } cases[] = {
-        {0.25L, 5, 1, "0.3"},   {-0.25L, 5, 1, "-0.3"}, {2.5L, 15, 0, "3"},       {-2.5L, 15, 0, "-3"},
-        {69.8137L, 5, 1, "69.8"}, {0.04L, 5, 1, "0.0"}, {-0.04L, 5, 1, "0.0"},    {5, 5, 1, "5.0"},
-        {99999.4L, 5, 1, "99999.0"}, {12345.67L, 5, 1, "12346.0"}, {99999.96L, 5, 1, "1E5"},
+        {0.25L, 5, 1, "0.3"},
+        {-0.25L, 5, 1, "-0.3"},
+        {2.5L, 15, 0, "3"},
+        {-2.5L, 15, 0, "-3"},
+        {69.8137L, 5, 1, "69.8"},
+        {0.04L, 5, 1, "0.0"},
+        {-0.04L, 5, 1, "0.0"},
+        {5, 5, 1, "5.0"},
+        {99999.4L, 5, 1, "99999.0"},
+        {12345.67L, 5, 1, "12346.0"},
+        {99999.96L, 5, 1, "1E5"},
         {Extended(0.15), 5, 1, "0.1"}, // the double 0.15 lies just below 0.15: rounded once, from the exact value
-        {99999.94L, 5, 1, "1E5"}, // five significant digits carry into a sixth integer digit
+        {99999.94L, 5, 1, "1E5"},      // five significant digits carry into a sixth integer digit
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatFixed(c.value, c.precision, c.decimals), c.fixed) << formatGeneral(c.value, 20);
@@ -354,12 +357,11 @@ TEST(DecimalText, parse_accepts_plain_decimal_text_only)
         bool accepted;
         Extended value;
     } cases[] = {
-        {"600", true, 600},     {" 10.00 ", true, 10},  {"-5", true, -5},     {"+5", true, 5},
-        {".5", true, 0.5L},     {"5.", true, 5},        {"1e3", true, 1000},  {"1.5E-2", true, 0.015L},
-        {"", false, 0},         {"   ", false, 0},      {"abc", false, 0},    {"1,000", false, 0},
-        {"$5", false, 0},       {"inf", false, 0},      {"nan", false, 0},    {"0x10", false, 0},
-        {"5abc", false, 0},     {"1e", false, 0},       {".", false, 0},      {"--5", false, 0},
-        {"1e99999", false, 0},  {"1e-99999", true, 0},  {"5 5", false, 0},    {"\t7\t", true, 7},
+        {"600", true, 600},    {" 10.00 ", true, 10}, {"-5", true, -5},         {"+5", true, 5},    {".5", true, 0.5L},
+        {"5.", true, 5},       {"1e3", true, 1000},   {"1.5E-2", true, 0.015L}, {"", false, 0},     {"   ", false, 0},
+        {"abc", false, 0},     {"1,000", false, 0},   {"$5", false, 0},         {"inf", false, 0},  {"nan", false, 0},
+        {"0x10", false, 0},    {"5abc", false, 0},    {"1e", false, 0},         {".", false, 0},    {"--5", false, 0},
+        {"1e99999", false, 0}, {"1e-99999", true, 0}, {"5 5", false, 0},        {"\t7\t", true, 7},
     };
     for (const Case& c : cases) {
         Extended value = -1;

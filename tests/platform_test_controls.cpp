@@ -74,10 +74,16 @@ protected:
     std::unique_ptr<FieldWindow> window;
 };
 
-void clickCentre(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center()); }
+void clickCentre(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
 
 // A radio item reacts to clicks on its circle and caption only, at its left end.
-void clickRadio(QWidget* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2)); }
+void clickRadio(QWidget* item)
+{
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+}
 
 } // namespace
 
@@ -174,7 +180,8 @@ TEST_F(Controls, a_failing_exit_check_shows_its_error_and_drops_the_click_that_m
     QTest::keyClick(window->field, Qt::Key_Tab);
     EXPECT_EQ(errors.size(), 2);
     clickCentre(window->button);
-    EXPECT_EQ(window->order, (QStringList{QStringLiteral("exit"), QStringLiteral("other exit"), QStringLiteral("click")}));
+    EXPECT_EQ(window->order,
+              (QStringList{QStringLiteral("exit"), QStringLiteral("other exit"), QStringLiteral("click")}));
 }
 
 TEST_F(Controls, setting_controls_from_code_runs_no_handler)
@@ -284,10 +291,9 @@ TEST_F(TabsAndRadios, a_radio_group_runs_its_handler_on_the_users_pick_and_keeps
 {
     Form window(QStringLiteral("RadioWindow"), QStringLiteral("Radios"), QSize(300, 200), Form::Border::Fixed,
                 Qt::lightGray);
-    auto* group = new RadioGroup(window.client(), QStringLiteral("RadioGroup1"), QStringLiteral("Options"),
-                                 {QStringLiteral("Sensor"), QStringLiteral("Flame Arrestor && Filter"),
-                                  QStringLiteral("Probe")},
-                                 1, QFont());
+    auto* group = new RadioGroup(
+        window.client(), QStringLiteral("RadioGroup1"), QStringLiteral("Options"),
+        {QStringLiteral("Sensor"), QStringLiteral("Flame Arrestor && Filter"), QStringLiteral("Probe")}, 1, QFont());
     place(group, 10, 10, 250, 120);
     int clicks = 0;
     group->onClick([&clicks] { ++clicks; });

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(WindowProtocol, the_first_show_centres_the_window_with_integer_division_and_never_off_the_screen)
 {
-    const QSize sizes[] = {{483, 215}, {298, 213}, {301, 17}, {screen().width() + 101, 100}, {200, screen().height() + 3}};
+    const QSize sizes[] = {
+        {483, 215}, {298, 213}, {301, 17}, {screen().width() + 101, 100}, {200, screen().height() + 3}};
     for (const QSize client : sizes) {
         ClosingWindow window(QStringLiteral("Window"), client);
         window.Show();

@@ -32,8 +32,8 @@ const QLocale german(QLocale::German, QLocale::Germany);
 TEST_F(NumberTexts, texts_that_are_not_plain_decimal_numbers_are_refused_with_the_text_as_typed)
 {
     const char* refused[] = {
-        "", "   ", "1,000", "$5", "5$", "inf", "-inf", "nan", "NaN", "0x1p3", "0x10", "5abc", "1e99999", "-1e99999",
-        "1e4933", "e5", "1e", "--5", "1 000", "1.2.3", "+", ".", "5 5",
+        "",        "   ",      "1,000",  "$5", "5$", "inf", "-inf",  "nan",   "NaN", "0x1p3", "0x10", "5abc",
+        "1e99999", "-1e99999", "1e4933", "e5", "1e", "--5", "1 000", "1.2.3", "+",   ".",     "5 5",
     };
     for (const char* text : refused) {
         const QString typed = QString::fromLatin1(text);
@@ -48,7 +48,7 @@ TEST_F(NumberTexts, plain_decimal_texts_convert_with_blanks_sign_leading_point_a
         const char* text;
         calc::Extended value;
     } accepted[] = {
-        {" 10.00 ", 10.0L}, {"-5", -5.0L},    {".5", 0.5L},        {"1e3", 1000.0L}, {"1E3", 1000.0L},
+        {" 10.00 ", 10.0L}, {"-5", -5.0L},     {".5", 0.5L},        {"1e3", 1000.0L}, {"1E3", 1000.0L},
         {"+7", 7.0L},       {"2.5e-1", 0.25L}, {"-0.125", -0.125L}, {"0", 0.0L},      {"600", 600.0L},
     };
     for (const auto& row : accepted)
@@ -65,10 +65,17 @@ TEST_F(NumberTexts, fixed_form_rounds_the_exact_binary_value_once_with_halves_aw
         int decimals;
         const char* expected;
     } cases[] = {
-        {0.25L, 5, 1, "0.3"},   {-0.25L, 5, 1, "-0.3"}, {2.5L, 15, 0, "3"},   {-2.5L, 15, 0, "-3"},
+        {0.25L, 5, 1, "0.3"},
+        {-0.25L, 5, 1, "-0.3"},
+        {2.5L, 15, 0, "3"},
+        {-2.5L, 15, 0, "-3"},
         // Decimal texts whose binary value lies just below or above the half.
-        {0.35, 5, 1, "0.3"},    {0.45, 5, 1, "0.5"},    {1.005, 15, 2, "1.00"}, {69.75L, 5, 1, "69.8"},
-        {81.04L, 5, 1, "81.0"}, {0.0L, 5, 1, "0.0"},
+        {0.35, 5, 1, "0.3"},
+        {0.45, 5, 1, "0.5"},
+        {1.005, 15, 2, "1.00"},
+        {69.75L, 5, 1, "69.8"},
+        {81.04L, 5, 1, "81.0"},
+        {0.0L, 5, 1, "0.0"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(platform::formatFixed(row.value, row.precision, row.decimals).toStdString(), row.expected)
@@ -81,7 +88,11 @@ TEST_F(NumberTexts, number_form_groups_thousands_and_rounds_once)
         calc::Extended value;
         const char* expected;
     } cases[] = {
-        {1234567.0L, "1,234,567"}, {999.5L, "1,000"}, {-1234.5L, "-1,235"}, {12.0L, "12"}, {0.0L, "0"},
+        {1234567.0L, "1,234,567"},
+        {999.5L, "1,000"},
+        {-1234.5L, "-1,235"},
+        {12.0L, "12"},
+        {0.0L, "0"},
         {123456789012345.0L, "123,456,789,012,345"},
     };
     for (const auto& row : cases)
@@ -96,8 +107,8 @@ TEST_F(NumberTexts, currency_form_follows_the_locale_with_its_symbol_and_negativ
         calc::Extended value;
         const char* expected;
     } cases[] = {
-        {133291.0L, "$133,291"}, {-66709.0L, "($66,709)"}, {0.0L, "$0"}, {-0.4L, "$0"}, {2.5L, "$3"},
-        {-2.5L, "($3)"},          {999999.5L, "$1,000,000"},
+        {133291.0L, "$133,291"}, {-66709.0L, "($66,709)"},  {0.0L, "$0"}, {-0.4L, "$0"}, {2.5L, "$3"},
+        {-2.5L, "($3)"},         {999999.5L, "$1,000,000"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(platform::formatCurrency(row.value, 15, 0).toStdString(), row.expected)
@@ -131,8 +142,7 @@ TEST_F(NumberTexts, a_locale_with_a_decimal_comma_reads_and_writes_the_comma)
     EXPECT_EQ(platform::formatNumber(1234567.0L, 15, 0), QStringLiteral("1.234.567"));
     // The currency form as the locale writes whole amounts itself: digits, a blank, the euro sign.
     for (const double amount : {133291.0, -66709.0, 0.0})
-        EXPECT_EQ(platform::formatCurrency(amount, 15, 0), german.toCurrencyString(amount, QString(), 0))
-            << amount;
+        EXPECT_EQ(platform::formatCurrency(amount, 15, 0), german.toCurrencyString(amount, QString(), 0)) << amount;
     EXPECT_TRUE(platform::formatCurrency(133291.0L, 15, 0).startsWith(QStringLiteral("133.291")));
     EXPECT_TRUE(platform::formatCurrency(133291.0L, 15, 0).endsWith(QStringLiteral("€")));
 }
@@ -143,8 +153,8 @@ TEST_F(NumberTexts, the_programs_own_number_texts_convert_back_under_any_locale)
         const char* plain;
         calc::Extended value;
     } texts[] = {{"10.00", 10.0L}, {"14.0", 14.0L}, {"5.00", 5.0L}, {"600", 600.0L}, {"0.5", 0.5L}};
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), german,
-                                  QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), german, QLocale(QLocale::French, QLocale::France)}) {
         QLocale::setDefault(locale);
         for (const auto& row : texts)
             EXPECT_EQ(strToFloat(platform::programNumber(row.plain)), row.value)

@@ -128,7 +128,10 @@ struct PdfPrinter {
     }
 };
 
-QFont sheetFont() { return fontPt(Face::MsSansSerif, 10); }
+QFont sheetFont()
+{
+    return fontPt(Face::MsSansSerif, 10);
+}
 
 class TextChannelLayout : public testing_support::WindowTest {
 protected:
@@ -150,8 +153,8 @@ protected:
 
 TEST_F(TextChannelLayout, lines_follow_each_other_at_the_text_height_plus_two_printer_dots)
 {
-    const QList<Word> printed = words(print({QStringLiteral("First"), QStringLiteral("Second"), QString(),
-                                             QStringLiteral("Fourth")}));
+    const QList<Word> printed =
+        words(print({QStringLiteral("First"), QStringLiteral("Second"), QString(), QStringLiteral("Fourth")}));
     const auto first = findWord(printed, QStringLiteral("First"));
     const auto second = findWord(printed, QStringLiteral("Second"));
     const auto fourth = findWord(printed, QStringLiteral("Fourth"));
@@ -331,8 +334,8 @@ QString awaitDelivery(const QMap<QString, QDateTime>& before, const std::functio
 {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (printer.isNull())
-        return ::testing::AssertionFailure()
-               << "no default printer: run scripts/setup-pdf-printer.sh as root first\n" << queueState().toStdString();
+        return ::testing::AssertionFailure() << "no default printer: run scripts/setup-pdf-printer.sh as root first\n"
+                                             << queueState().toStdString();
     if (!QFileInfo(kPdfOutbox).isDir())
         return ::testing::AssertionFailure() << kPdfOutbox.toStdString() << " is missing: the default printer \""
                                              << printer.printerName().toStdString() << "\" is not the PDF queue";
@@ -388,9 +391,8 @@ TEST_F(DefaultPrinter, a_text_job_arrives_with_every_line_over_several_pages)
         channel.close();
     })) << lastError().toStdString();
 
-    const QString pdf = awaitDelivery(before, [&token](const QString& path) {
-        return textLines(path).join('\n').contains(token);
-    });
+    const QString pdf =
+        awaitDelivery(before, [&token](const QString& path) { return textLines(path).join('\n').contains(token); });
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the text job arrived within " << kDeliverySeconds << " s\n"
                                 << queueState().toStdString();
     EXPECT_GE(pages, 2);
@@ -424,7 +426,8 @@ TEST_F(PrintJobs, without_a_default_printer_printing_shows_a_clear_error_and_pri
     environment.remove(QStringLiteral("PRINTER"));
     environment.remove(QStringLiteral("LPDEST"));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(platform_tests::kPrintWithoutDefaultPrinter)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(platform_tests::kPrintWithoutDefaultPrinter)});
     ASSERT_TRUE(child.waitForFinished(30000)) << "the child process did not end";
     const QStringList messages = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(child.exitCode(), 0) << "a job was started without a default printer";

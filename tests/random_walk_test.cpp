@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -55,7 +55,7 @@ void typeText(QWidget* widget, const QString& text)
 }
 
 // The fields that only the flows write, each holding a number in one of the three forms.
-const char* const kResultFields[] = {"Efficiency", "FuelPerYear", "AnnualFuelCost", "NewEfficiency", "NewFuel",
+const char* const kResultFields[] = {"Efficiency", "FuelPerYear", "AnnualFuelCost",    "NewEfficiency", "NewFuel",
                                      "NewCost",    "Savings",     "WhatIfConsumption", "WhatIfCost"};
 const QRegularExpression kNumberForm(QStringLiteral("^$|^\\(?-?\\$?[0-9,]*(\\.[0-9]+)?(E-?[0-9]+)?\\)?$"));
 
@@ -74,8 +74,10 @@ class RandomWalk : public WindowTest {};
 
 TEST_F(RandomWalk, every_window_survives_a_seeded_random_walk)
 {
-    const int events = qEnvironmentVariableIsSet("VELTRIX_WALK_EVENTS") ? qEnvironmentVariableIntValue("VELTRIX_WALK_EVENTS") : 600;
-    const unsigned seed = qEnvironmentVariableIsSet("VELTRIX_WALK_SEED") ? qEnvironmentVariableIntValue("VELTRIX_WALK_SEED") : 20261215u;
+    const int events =
+        qEnvironmentVariableIsSet("VELTRIX_WALK_EVENTS") ? qEnvironmentVariableIntValue("VELTRIX_WALK_EVENTS") : 600;
+    const unsigned seed =
+        qEnvironmentVariableIsSet("VELTRIX_WALK_SEED") ? qEnvironmentVariableIntValue("VELTRIX_WALK_SEED") : 20261215u;
     printToPdf(); // printing commands go to a file, not to the printer
     std::mt19937 random(seed);
     const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
@@ -160,7 +162,8 @@ TEST_F(RandomWalk, every_window_survives_a_seeded_random_walk)
             if (calculator->isVisible())
                 for (const char* button : {"Button1", "Button2", "Button3"})
                     if (pick(2))
-                        if (auto* b = calculator->findChild<QAbstractButton*>(QString::fromLatin1(button)); b && b->isVisible())
+                        if (auto* b = calculator->findChild<QAbstractButton*>(QString::fromLatin1(button));
+                            b && b->isVisible())
                             QTest::mouseClick(b, Qt::LeftButton);
             break;
         }
@@ -198,4 +201,7 @@ TEST_F(RandomWalk, every_window_survives_a_seeded_random_walk)
     EXPECT_GE(visits.size(), 5);
 }
 
-int main(int argc, char** argv) { return runWindowTests(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

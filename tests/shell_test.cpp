@@ -353,7 +353,10 @@ const Route kRoutes[] = {
      "StartUpForm"},
 };
 
-void PrintTo(const Route& route, std::ostream* os) { *os << route.name; }
+void PrintTo(const Route& route, std::ostream* os)
+{
+    *os << route.name;
+}
 
 class RouteTable : public Shell, public ::testing::WithParamInterface<Route> {};
 
@@ -456,7 +459,10 @@ const AboutCase kAboutCases[] = {
     {"opened_from_the_calculator_and_ended_by_closing_it", "BitBtn2", "Calculator", "close"},
 };
 
-void PrintTo(const AboutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AboutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AboutBoxModal : public Shell, public ::testing::WithParamInterface<AboutCase> {};
 
@@ -556,7 +562,10 @@ const SpecificationCase kSpecificationCases[] = {
      "mirel_controller.bmp", "sheets/mirel.txt", 122, true, 288, 185},
 };
 
-void PrintTo(const SpecificationCase& c, std::ostream* os) { *os << c.instance; }
+void PrintTo(const SpecificationCase& c, std::ostream* os)
+{
+    *os << c.instance;
+}
 
 class SpecificationWindow : public Shell, public ::testing::WithParamInterface<SpecificationCase> {
 protected:

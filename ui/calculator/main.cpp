@@ -75,7 +75,10 @@ int requireItem(const platform::Selector* selector, const QString& listName)
     return selector->itemIndex();
 }
 
-bool isFuelIndex(int index) { return index >= 0 && index < 4; }
+bool isFuelIndex(int index)
+{
+    return index >= 0 && index < 4;
+}
 
 // The checks of the input fields, one routine per rule, shared by the Efficiency and What If pages.
 // Each replaces an empty text by its default and an out-of-range number by the bound, and writes
@@ -132,10 +135,30 @@ void checkCombustibles(platform::EditField* field, const platform::Selector* uni
 }
 
 // Reads a field as a number and stores it as a working real, as the flows do with their readings.
-Extended readStored(const QLineEdit* field) { return calc::store(strToFloat(field->text())); }
+Extended readStored(const QLineEdit* field)
+{
+    return calc::store(strToFloat(field->text()));
+}
 
-platform::Label* addLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
-                          const QFont& font, const QColor& color = Qt::black)
+// The flue gas temperature in degrees F; without a unit selected the number counts as degrees F.
+Extended temperatureF(const QLineEdit* field, const platform::Selector* unit)
+{
+    const Extended temperature = readStored(field);
+    if (unit->itemIndex() == static_cast<int>(calc::TemperatureUnit::DegreesC))
+        return calc::fahrenheitFromCelsius(temperature);
+    return temperature;
+}
+
+// Combustibles in percent; without a unit selected the number counts as ppm.
+Extended combustiblesPercent(const QLineEdit* field, const platform::Selector* unit)
+{
+    if (unit->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent))
+        return readStored(field);
+    return calc::percentFromPpm(readStored(field));
+}
+
+platform::Label* addLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, const QFont& font,
+                          const QColor& color = Qt::black)
 {
     auto* label = new platform::Label(parent, name, text);
     label->setFont(font);
@@ -267,7 +290,8 @@ void TCalculator::buildEfficiencyPage(QWidget* page)
     Button1->setFont(fontPx(Face::MsSansSerif, 13));
     platform::setTextColor(Button1, kNavy);
 
-    auto* note = new platform::Memo(page, QStringLiteral("Memo1"), content::text(QStringLiteral("efficiency_note.txt")));
+    auto* note =
+        new platform::Memo(page, QStringLiteral("Memo1"), content::text(QStringLiteral("efficiency_note.txt")));
     place(note, 8, 192, 457, 97);
     note->setFont(fontPx(Face::MsSansSerif, 11));
     note->setFocusPolicy(Qt::ClickFocus);
@@ -317,19 +341,19 @@ void TCalculator::buildFuelCostPage(QWidget* page)
     place(RatingUnits, 240, 16, 185, 24);
     HoursOfOperation = new platform::EditField(page, QStringLiteral("HoursOfOperation"));
     place(HoursOfOperation, 168, 48, 65, 24);
-    OperationUnits = new platform::Selector(page, QStringLiteral("OperationUnits"),
-                                            {QStringLiteral("per Year"), QStringLiteral("per Month"),
-                                             QStringLiteral("per Day")});
+    OperationUnits =
+        new platform::Selector(page, QStringLiteral("OperationUnits"),
+                               {QStringLiteral("per Year"), QStringLiteral("per Month"), QStringLiteral("per Day")});
     place(OperationUnits, 240, 48, 97, 24);
     FiringRate = new platform::EditField(page, QStringLiteral("FiringRate"));
     place(FiringRate, 168, 80, 65, 24);
     FuelCost = new platform::EditField(page, QStringLiteral("FuelCost"));
     place(FuelCost, 168, 112, 65, 24);
-    for (QWidget* input :
-         std::initializer_list<QWidget*>{BoilerRating, RatingUnits, HoursOfOperation, OperationUnits, FiringRate, FuelCost})
+    for (QWidget* input : std::initializer_list<QWidget*>{BoilerRating, RatingUnits, HoursOfOperation, OperationUnits,
+                                                          FiringRate, FuelCost})
         styleInput(input);
-    FuelUnits = addLabel(page, QStringLiteral("FuelUnits"), QString::fromLatin1(kFuelUnits[0].priceUnit), 240, 116,
-                         label);
+    FuelUnits =
+        addLabel(page, QStringLiteral("FuelUnits"), QString::fromLatin1(kFuelUnits[0].priceUnit), 240, 116, label);
     FuelUnits->resize(200, 16);
 
     Button2 = new platform::Button(page, QStringLiteral("Button2"), QStringLiteral("Calculate Annual Fuel Cost"));
@@ -424,8 +448,8 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     NewEfficiency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 58, 56, fontPx(Face::System, 13, true), kNavy);
     NewFuel = addResult(whatIf, QStringLiteral("NewFuel"), QString(), 8, 80, 82);
-    WhatIfLabel2 = addLabel(whatIf, QStringLiteral("WhatIfLabel2"),
-                            QString::fromLatin1(kFuelUnits[0].consumptionUnit), 90, 79, label);
+    WhatIfLabel2 = addLabel(whatIf, QStringLiteral("WhatIfLabel2"), QString::fromLatin1(kFuelUnits[0].consumptionUnit),
+                            90, 79, label);
     WhatIfLabel2->resize(46, 16);
     NewCost = addResult(whatIf, QStringLiteral("NewCost"), QString(), 8, 104, 126);
     Savings = addSavingsLabel(whatIf, QStringLiteral("Savings"), QString());
@@ -437,7 +461,8 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     DesiredCombustibleSelector = new platform::Selector(page, QStringLiteral("DesiredCombustibleSelector"),
                                                         {QStringLiteral("Percent"), QStringLiteral("PPM")});
     place(DesiredCombustibleSelector, 224, 240, 89, 24);
-    for (QWidget* input : std::initializer_list<QWidget*>{DesiredOxygen, DesiredCombustibles, DesiredCombustibleSelector})
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{DesiredOxygen, DesiredCombustibles, DesiredCombustibleSelector})
         styleInput(input);
     Button3 = new platform::Button(page, QStringLiteral("Button3"), QStringLiteral("Calc What If"));
     place(Button3, 344, 240, 113, 25);
@@ -501,7 +526,10 @@ void TCalculator::TabSet1Click()
         Notebook1->setActivePage(kPageNames[static_cast<size_t>(index)]);
 }
 
-void TCalculator::Print1Click() { platform::printWindowImage(client()); }
+void TCalculator::Print1Click()
+{
+    platform::printWindowImage(client());
+}
 
 void TCalculator::ClearForm1Click()
 {
@@ -517,9 +545,15 @@ void TCalculator::ClearForm1Click()
     PercentCombustibles->clear();
 }
 
-void TCalculator::MainMenu2Click() { Close(); }
+void TCalculator::MainMenu2Click()
+{
+    Close();
+}
 
-void TCalculator::Exit1Click() { platform::application::Terminate(); }
+void TCalculator::Exit1Click()
+{
+    platform::application::Terminate();
+}
 
 void TCalculator::About1Click()
 {
@@ -538,13 +572,9 @@ void TCalculator::FormClose()
 void TCalculator::Button1Click()
 {
     EfficiencyCalculated = true;
-    Extended temperature = readStored(FlueGasTemperature);
-    if (TempUnits->itemIndex() == static_cast<int>(calc::TemperatureUnit::DegreesC))
-        temperature = calc::fahrenheitFromCelsius(temperature);
+    const Extended temperature = temperatureF(FlueGasTemperature, TempUnits);
     const Extended oxygen = readStored(PercentOxygen);
-    const bool percent = CombustibleSelector->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent);
-    const Extended combustibles =
-        percent ? readStored(PercentCombustibles) : calc::percentFromPpm(readStored(PercentCombustibles));
+    const Extended combustibles = combustiblesPercent(PercentCombustibles, CombustibleSelector);
     const int fuel = FuelType->itemIndex();
     if (isFuelIndex(fuel)) {
         const Extended efficiency =
@@ -555,18 +585,32 @@ void TCalculator::Button1Click()
     EfficiencyLabel->setText(shown);
     WhatIfEfficiency->setText(shown);
     CurrentOxygen->setText(PercentOxygen->text() + QStringLiteral(" %"));
-    CurrentCombustibles->setText(PercentCombustibles->text() + (percent ? QStringLiteral(" %") : QStringLiteral(" PPM")));
+    const bool percent = CombustibleSelector->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent);
+    CurrentCombustibles->setText(PercentCombustibles->text() +
+                                 (percent ? QStringLiteral(" %") : QStringLiteral(" PPM")));
     DesiredOxygen->setText(PercentOxygen->text());
     DesiredCombustibles->setText(PercentCombustibles->text());
 }
 
-void TCalculator::FlueGasTemperatureExit() { checkTemperature(FlueGasTemperature); }
+void TCalculator::FlueGasTemperatureExit()
+{
+    checkTemperature(FlueGasTemperature);
+}
 
-void TCalculator::TempUnitsExit() { checkTemperatureUnit(TempUnits, FlueGasTemperature); }
+void TCalculator::TempUnitsExit()
+{
+    checkTemperatureUnit(TempUnits, FlueGasTemperature);
+}
 
-void TCalculator::PercentOxygenExit() { checkOxygen(PercentOxygen, FuelType); }
+void TCalculator::PercentOxygenExit()
+{
+    checkOxygen(PercentOxygen, FuelType);
+}
 
-void TCalculator::PercentCombustiblesExit() { checkCombustibles(PercentCombustibles, CombustibleSelector); }
+void TCalculator::PercentCombustiblesExit()
+{
+    checkCombustibles(PercentCombustibles, CombustibleSelector);
+}
 
 void TCalculator::CombustibleSelectorChange()
 {
@@ -588,22 +632,28 @@ void TCalculator::FuelTypeChange()
     WhatIfLabel2->setText(QString::fromLatin1(units.consumptionUnit));
 }
 
-void TCalculator::Button2Click()
+TCalculator::Consumption TCalculator::consumptionFromBoilerData(const QString& efficiencyText)
 {
     // Each step runs as soon as its inputs are read, so the first bad field in reading order is the
     // one named, and a failure keeps what the steps before it wrote.
-    const auto ratingUnit = static_cast<calc::RatingUnit>(requireItem(RatingUnits, QStringLiteral("boiler rating unit")));
+    const auto ratingUnit =
+        static_cast<calc::RatingUnit>(requireItem(RatingUnits, QStringLiteral("boiler rating unit")));
     const Extended output = calc::boilerOutput(strToFloat(BoilerRating->text()), ratingUnit);
-    const Extended input = calc::heatInput(output, strToFloat(Efficiency->text()));
+    const Extended input = calc::heatInput(output, strToFloat(efficiencyText));
     const auto fuel = static_cast<calc::FuelKind>(requireItem(FuelType, QStringLiteral("fuel")));
     const Extended fuelPerHour = calc::hourlyFuel(input, fuel);
     const auto period =
         static_cast<calc::OperationPeriod>(requireItem(OperationUnits, QStringLiteral("hours of operation period")));
     const Extended hoursPerYear = calc::annualHours(strToFloat(HoursOfOperation->text()), period);
-    const Extended consumption =
-        calc::annualConsumption(hoursPerYear, fuelPerHour, strToFloat(FiringRate->text()), fuel);
-    FuelPerYear->setText(platform::formatNumber(consumption, 15, 0));
-    const Extended cost = calc::annualCost(consumption, strToFloat(FuelCost->text()), fuel);
+    return {fuel, calc::annualConsumption(hoursPerYear, fuelPerHour, strToFloat(FiringRate->text()), fuel)};
+}
+
+void TCalculator::Button2Click()
+{
+    // The efficiency as shown, with one decimal, not a more precise value.
+    const Consumption consumption = consumptionFromBoilerData(Efficiency->text());
+    FuelPerYear->setText(platform::formatNumber(consumption.perYear, 15, 0));
+    const Extended cost = calc::annualCost(consumption.perYear, strToFloat(FuelCost->text()), consumption.fuel);
     CurrentAnnualCost = calc::store(cost);
     AnnualFuelCost->setText(platform::formatCurrency(cost, 15, 0));
     WhatIfEfficiency->setText(EfficiencyLabel->text());
@@ -617,41 +667,33 @@ void TCalculator::Button3Click()
 {
     const int fuelIndex = FuelType->itemIndex();
     if (EfficiencyCalculated && !DesiredOxygen->text().isEmpty() && !DesiredCombustibles->text().isEmpty()) {
-        Extended temperature = readStored(FlueGasTemperature);
-        if (TempUnits->itemIndex() == static_cast<int>(calc::TemperatureUnit::DegreesC))
-            temperature = calc::fahrenheitFromCelsius(temperature);
+        const Extended temperature = temperatureF(FlueGasTemperature, TempUnits);
         const Extended oxygen = readStored(DesiredOxygen);
-        const bool percent =
-            DesiredCombustibleSelector->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent);
-        const Extended combustibles =
-            percent ? readStored(DesiredCombustibles) : calc::percentFromPpm(readStored(DesiredCombustibles));
+        const Extended combustibles = combustiblesPercent(DesiredCombustibles, DesiredCombustibleSelector);
         if (isFuelIndex(fuelIndex)) {
             const Extended efficiency =
                 calc::computeEfficiency(static_cast<calc::FuelKind>(fuelIndex), temperature, oxygen, combustibles);
             NewEfficiency->setText(platform::formatFixed(efficiency, 5, 1));
         }
     }
-    const auto ratingUnit = static_cast<calc::RatingUnit>(requireItem(RatingUnits, QStringLiteral("boiler rating unit")));
-    const Extended output = calc::boilerOutput(strToFloat(BoilerRating->text()), ratingUnit);
-    // The efficiency as shown, read back: the new costs come from a one-decimal efficiency, as the
-    // current ones do.
-    const Extended input = calc::heatInput(output, strToFloat(NewEfficiency->text()));
-    const auto fuel = static_cast<calc::FuelKind>(requireItem(FuelType, QStringLiteral("fuel")));
-    const Extended fuelPerHour = calc::hourlyFuel(input, fuel);
-    const auto period =
-        static_cast<calc::OperationPeriod>(requireItem(OperationUnits, QStringLiteral("hours of operation period")));
-    const Extended hoursPerYear = calc::annualHours(strToFloat(HoursOfOperation->text()), period);
-    const Extended consumption =
-        calc::annualConsumption(hoursPerYear, fuelPerHour, strToFloat(FiringRate->text()), fuel);
-    NewFuel->setText(platform::formatNumber(consumption, 15, 0));
-    const Extended cost = calc::annualCost(consumption, strToFloat(FuelCost->text()), fuel);
+    // The new efficiency as shown, read back: the new costs come from a one-decimal efficiency, as
+    // the current ones do.
+    const Consumption consumption = consumptionFromBoilerData(NewEfficiency->text());
+    NewFuel->setText(platform::formatNumber(consumption.perYear, 15, 0));
+    const Extended cost = calc::annualCost(consumption.perYear, strToFloat(FuelCost->text()), consumption.fuel);
     const Extended savings = calc::annualSavings(CurrentAnnualCost, cost);
     Savings->setText(platform::formatCurrency(savings, 15, 0));
     NewCost->setText(platform::formatCurrency(cost, 15, 0));
 }
 
-void TCalculator::DesiredOxygenExit() { checkOxygen(DesiredOxygen, FuelType); }
+void TCalculator::DesiredOxygenExit()
+{
+    checkOxygen(DesiredOxygen, FuelType);
+}
 
-void TCalculator::DesiredCombustiblesExit() { checkCombustibles(DesiredCombustibles, DesiredCombustibleSelector); }
+void TCalculator::DesiredCombustiblesExit()
+{
+    checkCombustibles(DesiredCombustibles, DesiredCombustibleSelector);
+}
 
 } // namespace ui

@@ -55,6 +55,14 @@ private:
     void buildAssumptionsPage(QWidget* page);
     void buildMenu();
 
+    // The annual fuel chain up to the consumption, on the boiler data of the Fuel Cost page and the
+    // given efficiency text.
+    struct Consumption {
+        calc::FuelKind fuel;
+        calc::Extended perYear;
+    };
+    Consumption consumptionFromBoilerData(const QString& efficiencyText);
+
     platform::Notebook* Notebook1 = nullptr;
     platform::TabSet* TabSet1 = nullptr;
 
