@@ -187,6 +187,39 @@ Label::Label(QWidget* parent, const QString& objectName, const QString& text)
     setText(text);
 }
 
+bool Label::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_autoSize) {
+        m_autoSize = false;
+        adjustSize();
+    }
+    return QLabel::event(event);
+}
+
+Picture::Picture(QWidget* parent, const QString& objectName, const QString& resourcePath)
+    : QLabel(parent)
+    , m_resourcePath(resourcePath)
+{
+    setObjectName(objectName);
+    setScaledContents(true);
+}
+
+QPixmap Picture::picture()
+{
+    if (!m_resourcePath.isEmpty()) {
+        setPixmap(QPixmap(m_resourcePath));
+        m_resourcePath.clear();
+    }
+    return pixmap();
+}
+
+bool Picture::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        picture();
+    return QLabel::event(event);
+}
+
 Button::Button(QWidget* parent, const QString& objectName, const QString& caption)
     : QPushButton(caption, parent)
 {
@@ -207,12 +240,31 @@ Memo::Memo(QWidget* parent, const QString& objectName, const QString& text)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setPlainText(text);
-    setTabStopDistance(8 * fontMetrics().averageCharWidth());
+    m_pendingText = text;
 }
 
-QStringList Memo::lines() const
+void Memo::ensureText()
 {
+    if (m_textSet)
+        return;
+    m_textSet = true;
+    setTabStopDistance(8 * fontMetrics().averageCharWidth());
+    setPlainText(m_pendingText);
+    m_pendingText.clear();
+}
+
+bool Memo::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        ensureText();
+    else if (event->type() == QEvent::FontChange && m_textSet)
+        setTabStopDistance(8 * fontMetrics().averageCharWidth());
+    return QPlainTextEdit::event(event);
+}
+
+QStringList Memo::lines()
+{
+    ensureText();
     QStringList result;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         result << block.text();

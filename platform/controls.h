@@ -81,6 +81,31 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     Label(QWidget* parent, const QString& objectName, const QString& text);
+
+    // Sizes the label to its text when it is first shown: measuring text loads fonts, which a window
+    // that is created at start-up but not yet shown does not need.
+    void setAutoSize(bool autoSize) { m_autoSize = autoSize; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool m_autoSize = false;
+};
+
+// A picture stretched to fill the control, read from the program's content when it is first shown
+// or asked for, rather than when it is created.
+class Picture : public QLabel {
+    Q_OBJECT
+public:
+    Picture(QWidget* parent, const QString& objectName, const QString& resourcePath);
+    QPixmap picture(); // loads it if the window has not been shown yet
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QString m_resourcePath;
 };
 
 class Button : public QPushButton {
@@ -91,11 +116,22 @@ public:
 };
 
 // A read-only multi-line text that the user can scroll, select and copy.
+// Tab stops are at multiples of eight average character widths of its font. The text is laid out
+// when the memo is first shown or its lines are asked for, not when it is created.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
     Memo(QWidget* parent, const QString& objectName, const QString& text);
-    QStringList lines() const;
+    QStringList lines();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ensureText();
+
+    QString m_pendingText;
+    bool m_textSet = false;
 };
 
 // A stack of named pages of which one is visible.

@@ -588,12 +588,12 @@ TEST_P(SpecificationWindow, shows_its_own_sheet_and_pictures_in_its_own_column)
     EXPECT_EQ(sheet.size(), c.sheetLines);
     EXPECT_EQ(child<platform::Memo>(window, "Memo1")->lines(), sheet);
 
-    auto* sensor = child<QLabel>(window, c.sensorControl);
-    auto* controller = child<QLabel>(window, "Controller");
+    auto* sensor = child<platform::Picture>(window, c.sensorControl);
+    auto* controller = child<platform::Picture>(window, "Controller");
     ASSERT_TRUE(sensor && controller);
-    EXPECT_EQ(sensor->pixmap().size(), QImage(content::picture(QString::fromLatin1(c.sensorFile))).size());
-    EXPECT_EQ(controller->pixmap().size(), QImage(content::picture(QString::fromLatin1(c.controllerFile))).size());
-    EXPECT_FALSE(sensor->pixmap().isNull());
+    EXPECT_EQ(sensor->picture().size(), QImage(content::picture(QString::fromLatin1(c.sensorFile))).size());
+    EXPECT_EQ(controller->picture().size(), QImage(content::picture(QString::fromLatin1(c.controllerFile))).size());
+    EXPECT_FALSE(sensor->picture().isNull());
     EXPECT_TRUE(sensor->hasScaledContents()) << "pictures are stretched to their area";
 
     const QRect column(c.columnLeft, 16, c.columnWidth, 257);
@@ -607,8 +607,8 @@ TEST_P(SpecificationWindow, opens_on_its_first_picture_and_a_second_toggle_resto
 {
     const SpecificationCase& c = GetParam();
     platform::Form* window = openIt();
-    auto* sensor = child<QLabel>(window, c.sensorControl);
-    auto* controller = child<QLabel>(window, "Controller");
+    auto* sensor = child<platform::Picture>(window, c.sensorControl);
+    auto* controller = child<platform::Picture>(window, "Controller");
     auto* toggle = child<QPushButton>(window, "BitBtn3");
     ASSERT_TRUE(sensor && controller && toggle);
 

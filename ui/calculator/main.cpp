@@ -164,7 +164,7 @@ platform::Label* addLabel(QWidget* parent, const QString& name, const QString& t
     label->setFont(font);
     platform::setTextColor(label, color);
     label->move(x, y);
-    label->adjustSize();
+    label->setAutoSize(true);
     return label;
 }
 
@@ -495,7 +495,6 @@ void TCalculator::buildAssumptionsPage(QWidget* page)
     auto* memo = new platform::Memo(page, QStringLiteral("Memo2"), content::text(QStringLiteral("assumptions.txt")));
     place(memo, 0, 0, 481, 289);
     memo->setFont(fontPx(Face::MsSansSerif, 13));
-    memo->setTabStopDistance(8 * memo->fontMetrics().averageCharWidth());
     memo->setAccessibleName(QStringLiteral("Assumptions"));
 }
 

@@ -39,7 +39,7 @@ TAboutBox::TAboutBox()
         auto* label = new platform::Label(Panel1, QString::fromLatin1(name), text);
         label->setFont(titleFont);
         platform::setTextColor(label, colours::black);
-        label->adjustSize();
+        label->setAutoSize(true);
         label->move(x, 7);
         return label;
     };
@@ -51,7 +51,7 @@ TAboutBox::TAboutBox()
     Version = new platform::Label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.02"));
     Version->setFont(smallFont);
     platform::setTextColor(Version, colours::black);
-    Version->adjustSize();
+    Version->setAutoSize(true);
     Version->move(101, 29);
 
     // The maker's lines, centred under the version, one a line; the web address stands out.

@@ -61,7 +61,7 @@ platform::Label* textLabel(QWidget* parent, const QString& name, const QString& 
     auto* label = new platform::Label(parent, name, text);
     label->setFont(font);
     platform::setTextColor(label, colour);
-    label->adjustSize();
+    label->setAutoSize(true);
     label->move(x, y);
     return label;
 }

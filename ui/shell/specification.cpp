@@ -34,12 +34,10 @@ const std::array<SpecificationWindow, 4> kWindows = {{
      "mirel_controller.bmp", true, "sheets/mirel.txt", 288, 185},
 }};
 
-QLabel* stretchedPicture(QWidget* parent, const char* name, const char* file, const SpecificationWindow& data)
+platform::Picture* stretchedPicture(QWidget* parent, const char* name, const char* file, const SpecificationWindow& data)
 {
-    auto* picture = new QLabel(parent);
-    picture->setObjectName(QString::fromLatin1(name));
-    picture->setPixmap(QPixmap(content::picture(QString::fromLatin1(file))));
-    picture->setScaledContents(true);
+    auto* picture =
+        new platform::Picture(parent, QString::fromLatin1(name), content::picture(QString::fromLatin1(file)));
     place(picture, data.pictureLeft, 16, data.pictureWidth, 257);
     return picture;
 }
@@ -70,7 +68,6 @@ TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QString::fromLatin1(data.sheet)));
     Memo1->setFont(fontPt(Face::MsSansSerif, 10));
     // Tab stops every eight average characters of the sheet's own font, as on the printout.
-    Memo1->setTabStopDistance(8 * Memo1->fontMetrics().averageCharWidth());
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Base, colours::white);
     Memo1->setPalette(palette);

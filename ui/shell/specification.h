@@ -42,8 +42,8 @@ protected:
 private:
     const SpecificationWindow& m_data;
     platform::Memo* Memo1 = nullptr;
-    QLabel* sensorPicture = nullptr;
-    QLabel* Controller = nullptr;
+    platform::Picture* sensorPicture = nullptr;
+    platform::Picture* Controller = nullptr;
     platform::Button* BitBtn3 = nullptr;
     platform::Button* BitBtn2 = nullptr;
     platform::Button* BitBtn1 = nullptr;

@@ -21,7 +21,6 @@ TTheoryForm::TTheoryForm()
 
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));
     Memo1->setFont(fontPt(Face::MsSansSerif, 10));
-    Memo1->setTabStopDistance(8 * Memo1->fontMetrics().averageCharWidth());
     platform::setTextColor(Memo1, colours::black);
     Memo1->setAccessibleName(QStringLiteral("Essay"));
     place(Memo1, 16, 16, 457, 281);
