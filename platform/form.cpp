@@ -154,8 +154,17 @@ void Form::centreOnScreen()
          area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
+void Form::ensureControls()
+{
+    if (m_controlsCreated)
+        return;
+    m_controlsCreated = true;
+    createControls();
+}
+
 void Form::Show()
 {
+    ensureControls();
     const bool first = !m_shownBefore;
     if (first) {
         fitToClientSize();

@@ -38,10 +38,18 @@ public:
 
     bool hasBeenShown() const { return m_shownBefore; }
 
+    // Builds the window's controls unless they are built already. A window builds them when it is
+    // first shown: the program creates all its windows at start, and most of them may never be
+    // opened in a session. Once built, the controls live as long as the window.
+    void ensureControls();
+
 Q_SIGNALS:
     void hidden();
 
 protected:
+    // Creates the window's controls; runs once, before the window is first shown.
+    virtual void createControls() {}
+
     // The close handler; runs on every close of the window, before it is hidden.
     virtual void FormClose() {}
 
@@ -58,6 +66,7 @@ private:
     Border m_border;
     QSize m_clientSize;
     bool m_shownBefore = false;
+    bool m_controlsCreated = false;
 };
 
 // The program as a whole: its main window and the end of its message loop.

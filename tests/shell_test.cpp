@@ -471,6 +471,7 @@ TEST_P(AboutBoxModal, blocks_its_opener_until_dismissed_and_then_leaves_the_open
     const AboutCase& c = GetParam();
     perform("StartUpForm", c.startButton);
     ui::TAboutBox* about = set->AboutBox;
+    about->ensureControls(); // built on first showing; the test needs its button beforehand
     auto* ok = child<QPushButton>(about, "OKButton");
     bool wasModal = false;
     QStringList visibleWhileOpen;
@@ -511,6 +512,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOpener, AboutBoxModal, ::testing::ValuesIn(kAboutC
 TEST_F(Shell, about_box_names_the_program_its_version_and_the_maker_from_the_settings)
 {
     QStringList texts;
+    set->AboutBox->ensureControls();
     for (const QLabel* label : set->AboutBox->findChildren<QLabel*>())
         texts << label->text();
     const platform::Settings& maker = platform::settings();
@@ -528,6 +530,7 @@ TEST_F(Shell, about_box_names_the_program_its_version_and_the_maker_from_the_set
 
 TEST_F(Shell, product_list_note_names_the_maker_and_web_site_and_is_skipped_by_tab)
 {
+    set->ProductForm->ensureControls();
     auto* note = child<platform::Memo>(set->ProductForm, "Memo1");
     const QStringList lines = note->lines();
     ASSERT_EQ(lines.size(), 2);
@@ -962,9 +965,11 @@ TEST_F(Shell, fields_groups_and_memos_are_named_by_their_captions)
         {set->TheoryForm, "Memo1", "Essay"},
         {set->StartUpForm, "BitBtn3", "Veltrix Combustion Products"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        c.window->ensureControls();
         EXPECT_EQ(accessibleName(child<QWidget>(c.window, c.control)), QString::fromLatin1(c.name))
             << c.window->objectName().toStdString() << "." << c.control;
+    }
 }
 
 // --- Content ------------------------------------------------------------------------------------

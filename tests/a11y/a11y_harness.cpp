@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     const int page = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
     ui::WindowSetOwner owner;
     ui::WindowSet& set = owner.windows();
+    set.Calculator->ensureControls();
     set.Calculator->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     set.Calculator->findChild<QTabBar*>(QStringLiteral("TabSet1"))->setCurrentIndex(page);
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -202,6 +202,10 @@ platform::ResultField* addResultField(QWidget* parent, const QString& name, int 
 TCalculator::TCalculator()
     : Form(QStringLiteral("Calculator"), QStringLiteral("Korvex - Veltrix"), QSize(482, 323), Border::Fixed, kSilver)
 {
+}
+
+void TCalculator::createControls()
+{
     setFont(fontPx(Face::System, 13));
     QWidget* area = client();
 

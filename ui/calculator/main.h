@@ -46,6 +46,7 @@ public:
     void DesiredCombustiblesExit();
 
 protected:
+    void createControls() override;
     void FormClose() override;
 
 private:

@@ -19,6 +19,10 @@ using platform::place;
 TAboutBox::TAboutBox()
     : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, colours::silver)
 {
+}
+
+void TAboutBox::createControls()
+{
     QWidget* area = client();
 
     Panel1 = new QFrame(area);

@@ -21,6 +21,9 @@ private:
     platform::Label* Label5 = nullptr;
     platform::Label* Version = nullptr;
     platform::Button* OKButton = nullptr;
+
+protected:
+    void createControls() override;
 };
 
 } // namespace ui

@@ -24,6 +24,10 @@ TProductForm::TProductForm()
     : Form(QStringLiteral("ProductForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 226), Border::Fixed,
            colours::silver)
 {
+}
+
+void TProductForm::createControls()
+{
     QMenu* File1 = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
     MainMenu2 = File1->addAction(QStringLiteral("&Main Menu"));
     MainMenu2->setObjectName(QStringLiteral("MainMenu2"));

@@ -23,6 +23,7 @@ public:
     void About1Click();
 
 protected:
+    void createControls() override;
     void FormClose() override;
 
 private:

@@ -95,6 +95,10 @@ TRequestForm::TRequestForm()
     : Form(QStringLiteral("RequestForm"), QStringLiteral("Korvex - Veltrix"), QSize(480, 704), Border::Sizeable,
            colours::white)
 {
+}
+
+void TRequestForm::createControls()
+{
     PrintRequest1 = addMenuCommand(QStringLiteral("&Print Request"), QStringLiteral("PrintRequest1"));
     MainMenu2 = addMenuCommand(QStringLiteral("&Main Menu"), QStringLiteral("MainMenu2"));
     connect(PrintRequest1, &QAction::triggered, this, [this] { platform::guarded([this] { PrintRequest1Click(); }); });

@@ -19,6 +19,7 @@ public:
     void BitBtn1Click();       // "Main Menu", "&Main Menu"
 
 protected:
+    void createControls() override;
     void FormClose() override;
 
 private:

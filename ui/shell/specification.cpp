@@ -34,7 +34,8 @@ const std::array<SpecificationWindow, 4> kWindows = {{
      "mirel_controller.bmp", true, "sheets/mirel.txt", 288, 185},
 }};
 
-platform::Picture* stretchedPicture(QWidget* parent, const char* name, const char* file, const SpecificationWindow& data)
+platform::Picture* stretchedPicture(QWidget* parent, const char* name, const char* file,
+                                    const SpecificationWindow& data)
 {
     auto* picture =
         new platform::Picture(parent, QString::fromLatin1(name), content::picture(QString::fromLatin1(file)));
@@ -63,9 +64,13 @@ TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
            colours::silver)
     , m_data(data)
 {
+}
+
+void TSpecificationForm::createControls()
+{
     QWidget* area = client();
 
-    Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QString::fromLatin1(data.sheet)));
+    Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QString::fromLatin1(m_data.sheet)));
     Memo1->setFont(fontPt(Face::MsSansSerif, 10));
     // Tab stops every eight average characters of the sheet's own font, as on the printout.
     QPalette palette = Memo1->palette();
@@ -74,16 +79,16 @@ TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
     Memo1->setAccessibleName(QStringLiteral("Specifications"));
     place(Memo1, 8, 16, 265, 289);
 
-    sensorPicture = stretchedPicture(area, data.sensorControlName, data.sensorPicture, data);
+    sensorPicture = stretchedPicture(area, m_data.sensorControlName, m_data.sensorPicture, m_data);
     sensorPicture->setAccessibleName(QStringLiteral("Sensor"));
-    Controller = stretchedPicture(area, "Controller", data.controllerPicture, data);
+    Controller = stretchedPicture(area, "Controller", m_data.controllerPicture, m_data);
     Controller->setAccessibleName(QStringLiteral("Controller"));
-    sensorPicture->setVisible(!data.controllerFirst);
-    Controller->setVisible(data.controllerFirst);
+    sensorPicture->setVisible(!m_data.controllerFirst);
+    Controller->setVisible(m_data.controllerFirst);
 
     // The toggle's caption names the picture that the next press shows.
-    BitBtn3 = button(area, "BitBtn3", data.controllerFirst ? kViewSensor : kViewController, false);
-    place(BitBtn3, data.pictureLeft, 280, data.pictureWidth, 25);
+    BitBtn3 = button(area, "BitBtn3", m_data.controllerFirst ? kViewSensor : kViewController, false);
+    place(BitBtn3, m_data.pictureLeft, 280, m_data.pictureWidth, 25);
     BitBtn3->onClick([this] { BitBtn3Click(); });
 
     BitBtn2 = button(area, "BitBtn2", QStringLiteral("Print Specifications"), false);
@@ -91,7 +96,7 @@ TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
     BitBtn2->onClick([this] { BitBtn2Click(); });
 
     BitBtn1 = button(area, "BitBtn1", QStringLiteral("Return to Product Page"), true);
-    place(BitBtn1, data.pictureLeft, 312, data.pictureWidth, 25);
+    place(BitBtn1, m_data.pictureLeft, 312, m_data.pictureWidth, 25);
     BitBtn1->onClick([this] { BitBtn1Click(); });
 
     setTabOrder(Memo1, BitBtn3);

@@ -37,6 +37,7 @@ public:
     void BitBtn3Click(); // the picture toggle
 
 protected:
+    void createControls() override;
     void FormClose() override;
 
 private:

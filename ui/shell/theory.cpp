@@ -17,6 +17,10 @@ TTheoryForm::TTheoryForm()
     : Form(QStringLiteral("TheoryForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 342), Border::Fixed,
            colours::silver)
 {
+}
+
+void TTheoryForm::createControls()
+{
     QWidget* area = client();
 
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));

@@ -14,6 +14,7 @@ public:
     void BitBtn1Click(); // "Return to Main menu"
 
 protected:
+    void createControls() override;
     void FormClose() override;
 
 private:
