@@ -1,5 +1,6 @@
 // The calculator window driven as a user drives it: by control name, with real key, focus and
 // mouse events.
+#include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
 
 #include "ui/calculator/main.h"
@@ -515,13 +516,22 @@ TEST_F(CalculatorTest, switching_the_what_if_unit_checks_nothing_until_the_field
     EXPECT_FALSE(text("NewEfficiency").isEmpty());
 }
 
-TEST_F(CalculatorTest, printing_on_the_assumptions_page_gives_one_page_of_the_window_size)
+TEST_F(CalculatorTest, printing_on_the_assumptions_page_sends_one_page_of_the_window_size_to_the_printer)
 {
+    ASSERT_TRUE(PrintOutbox::isTheDefaultPrinter());
     click("Button1");
     clickTab(3);
-    const QString pdf = printToPdf();
+    const PrintOutbox outbox;
     triggerMenu("Print1");
     ASSERT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
+    // The window's image is the only one of its size that the program prints.
+    const QString pdf = outbox.awaitDelivery([](const QString& path) {
+        QProcess images;
+        images.start("pdfimages", {"-list", path});
+        images.waitForFinished(20000);
+        return QString::fromUtf8(images.readAllStandardOutput()).contains(QRegularExpression("\\s482\\s+323\\s"));
+    });
+    ASSERT_FALSE(pdf.isEmpty()) << "no printout arrived\n" << PrintOutbox::queueState().toStdString();
     QProcess info;
     info.start("pdfinfo", {pdf});
     ASSERT_TRUE(info.waitForFinished(20000));

@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/printing.h"
 #include "tests/platform_test_support.h"
+#include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
 
 #include <QDateTime>
@@ -28,9 +29,6 @@
 using namespace platform;
 
 namespace {
-
-const QString kPdfOutbox = QStringLiteral("/var/spool/cups-pdf/out");
-constexpr int kDeliverySeconds = 30;
 
 // Runs a poppler tool and returns its output; fails the test when the tool is missing or fails.
 QString runTool(const QString& program, const QStringList& arguments)
@@ -250,7 +248,8 @@ class PrintJobs : public testing_support::WindowTest {};
 // A window's client area with something drawn in it, at its designed size.
 std::unique_ptr<Form> windowToPrint()
 {
-    auto window = std::make_unique<Form>(QStringLiteral("Calculator"), QStringLiteral("Calculator"), QSize(482, 323),
+    // A size of its own, so that its printout is told apart from the windows' printouts of other tests.
+    auto window = std::make_unique<Form>(QStringLiteral("Printed"), QStringLiteral("Printed"), QSize(481, 322),
                                          Form::Border::Fixed, Qt::lightGray);
     auto* label = new Label(window->client(), QStringLiteral("Label1"), QStringLiteral("Efficiency"));
     place(label, 10, 10, 200, 20);
@@ -287,100 +286,46 @@ TEST_F(PrintJobs, a_second_job_is_refused_while_one_is_running_and_allowed_once_
 
 namespace {
 
-// The PDFs that the printing system has delivered into its outbox.
-QMap<QString, QDateTime> outbox()
-{
-    QMap<QString, QDateTime> files;
-    for (const QFileInfo& file : QDir(kPdfOutbox).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-        files.insert(file.absoluteFilePath(), file.lastModified());
-    return files;
-}
-
-QString queueState()
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-t")});
-    lpstat.waitForFinished(5000);
-    return QString::fromUtf8(lpstat.readAllStandardOutput() + lpstat.readAllStandardError());
-}
-
-// Waits, for a bounded time, for a PDF that was not in the outbox before and that `matches`;
-// other tests may print at the same time. Returns an empty path when none arrived.
-QString awaitDelivery(const QMap<QString, QDateTime>& before, const std::function<bool(const QString&)>& matches)
-{
-    const QDateTime deadline = QDateTime::currentDateTime().addSecs(kDeliverySeconds);
-    QSet<QString> rejected;
-    while (QDateTime::currentDateTime() < deadline) {
-        QThread::msleep(250);
-        const auto now = outbox();
-        for (auto file = now.begin(); file != now.end(); ++file) {
-            if (before.value(file.key()) == file.value() || rejected.contains(file.key()))
-                continue;
-            // A file still being written is read again on the next round.
-            QProcess info;
-            info.start(QStringLiteral("pdfinfo"), {file.key()});
-            if (!info.waitForFinished(10000) || info.exitCode() != 0)
-                continue;
-            if (matches(file.key()))
-                return file.key();
-            rejected.insert(file.key());
-        }
-    }
-    return {};
-}
-
-// The print tests need the default printer; without it they fail at once, saying what is missing.
-::testing::AssertionResult defaultPrinterIsThePdfQueue()
-{
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
-        return ::testing::AssertionFailure() << "no default printer: run scripts/setup-pdf-printer.sh as root first\n"
-                                             << queueState().toStdString();
-    if (!QFileInfo(kPdfOutbox).isDir())
-        return ::testing::AssertionFailure() << kPdfOutbox.toStdString() << " is missing: the default printer \""
-                                             << printer.printerName().toStdString() << "\" is not the PDF queue";
-    return ::testing::AssertionSuccess();
-}
-
 class DefaultPrinter : public testing_support::WindowTest {};
 
 } // namespace
 
 TEST_F(DefaultPrinter, a_window_image_arrives_as_one_page_at_its_size_on_screen)
 {
-    ASSERT_TRUE(defaultPrinterIsThePdfQueue());
+    ASSERT_TRUE(testing_support::PrintOutbox::isTheDefaultPrinter());
     const auto window = windowToPrint();
-    const auto before = outbox();
+    const testing_support::PrintOutbox outbox;
     ASSERT_TRUE(guarded([&] { printWindowImage(window->client()); })) << lastError().toStdString();
 
     // pdfimages lists: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
     QStringList image;
-    const QString pdf = awaitDelivery(before, [&image](const QString& path) {
+    const QString pdf = outbox.awaitDelivery([&image](const QString& path) {
         for (const QString& line : runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split('\n')) {
             const QStringList columns = line.simplified().split(QLatin1Char(' '));
-            if (columns.size() > 13 && columns[3] == QLatin1String("482") && columns[4] == QLatin1String("323")) {
+            if (columns.size() > 13 && columns[3] == QLatin1String("481") && columns[4] == QLatin1String("322")) {
                 image = columns;
                 return true;
             }
         }
         return false;
     });
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the window's image arrived within " << kDeliverySeconds << " s\n"
-                                << queueState().toStdString();
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the window's image arrived within "
+                                << testing_support::PrintOutbox::kDeliverySeconds << " s\n"
+                                << testing_support::PrintOutbox::queueState().toStdString();
     EXPECT_EQ(pageCount(pdf), 1);
-    // 482 x 323 pixels at 96 per inch: 5.02 x 3.36 inches on paper, the size on screen.
+    // 481 x 322 pixels at 96 per inch: 5.01 x 3.35 inches on paper, the size on screen.
     EXPECT_NEAR(image[12].toDouble(), 96.0, 1.0) << image.join(' ').toStdString();
     EXPECT_NEAR(image[13].toDouble(), 96.0, 1.0) << image.join(' ').toStdString();
 }
 
 TEST_F(DefaultPrinter, a_text_job_arrives_with_every_line_over_several_pages)
 {
-    ASSERT_TRUE(defaultPrinterIsThePdfQueue());
+    ASSERT_TRUE(testing_support::PrintOutbox::isTheDefaultPrinter());
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QStringList lines;
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("Sheet %1 line %2").arg(token).arg(i);
-    const auto before = outbox();
+    const testing_support::PrintOutbox outbox;
     int pages = 0;
     ASSERT_TRUE(guarded([&] {
         TextPrintChannel channel;
@@ -392,9 +337,10 @@ TEST_F(DefaultPrinter, a_text_job_arrives_with_every_line_over_several_pages)
     })) << lastError().toStdString();
 
     const QString pdf =
-        awaitDelivery(before, [&token](const QString& path) { return textLines(path).join('\n').contains(token); });
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the text job arrived within " << kDeliverySeconds << " s\n"
-                                << queueState().toStdString();
+        outbox.awaitDelivery([&token](const QString& path) { return textLines(path).join('\n').contains(token); });
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the text job arrived within "
+                                << testing_support::PrintOutbox::kDeliverySeconds << " s\n"
+                                << testing_support::PrintOutbox::queueState().toStdString();
     EXPECT_GE(pages, 2);
     EXPECT_EQ(pageCount(pdf), pages);
     EXPECT_EQ(textLines(pdf), lines);

@@ -1,5 +1,6 @@
 // The shell: start-up and the routes between the ten windows, the about box, the product pages with
 // their printouts, the request form, the theory window, and the texts and pictures they show.
+#include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
 
 #include "ui/calculator/main.h"
@@ -723,12 +724,8 @@ TEST_F(SpecificationPrintout, the_printout_is_the_same_whichever_picture_shows_a
 // The printout through the system's default printer, as the user gets it.
 TEST_F(SpecificationPrintout, ruma_sheet_arrives_from_the_default_printer_with_its_202_lines)
 {
-    const QString outbox = QStringLiteral("/var/spool/cups-pdf/out");
-    ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull()) << "no default printer: run scripts/setup-pdf-printer.sh";
-    ASSERT_TRUE(QFileInfo(outbox).isDir()) << "the default printer is not the PDF queue";
-    QSet<QString> before;
-    for (const QString& file : QDir(outbox).entryList({QStringLiteral("*.pdf")}, QDir::Files))
-        before << file;
+    ASSERT_TRUE(testing_support::PrintOutbox::isTheDefaultPrinter());
+    const testing_support::PrintOutbox outbox;
 
     openRuma();
     perform("QZRRUMAForm", "BitBtn2");
@@ -736,24 +733,16 @@ TEST_F(SpecificationPrintout, ruma_sheet_arrives_from_the_default_printer_with_i
 
     const QStringList expected = expectedPrintout("QZR RUMA", rumaSheet());
     QList<PrintedLine> printed;
-    const QDateTime deadline = QDateTime::currentDateTime().addSecs(90);
-    while (printed.isEmpty() && QDateTime::currentDateTime() < deadline) {
-        QThread::msleep(250);
-        for (const QString& file : QDir(outbox).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
-            if (before.contains(file))
-                continue;
-            const QString path = QDir(outbox).filePath(file);
-            if (pdfPages(path) == 0)
-                continue; // still being written
-            const auto lines = printedLines(path);
-            // Other tests may print at the same time: ours is the one that ends with our last line.
-            if (!lines.isEmpty() && lines.first().text == expected.first() && lines.last().text == expected.last())
-                printed = lines;
-            else
-                before << file;
-        }
-    }
-    ASSERT_FALSE(printed.isEmpty()) << "no printout arrived in " << outbox.toStdString();
+    // Other tests may print at the same time: ours is the one with our first and last lines.
+    outbox.awaitDelivery([&](const QString& path) {
+        const auto lines = printedLines(path);
+        if (lines.isEmpty() || lines.first().text != expected.first() || lines.last().text != expected.last())
+            return false;
+        printed = lines;
+        return true;
+    });
+    ASSERT_FALSE(printed.isEmpty()) << "no printout arrived\n"
+                                    << testing_support::PrintOutbox::queueState().toStdString();
     expectPrintoutLines(printed, expected);
 }
 
