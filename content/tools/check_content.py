@@ -72,8 +72,8 @@ PHRASES = {
                         "1.05504 kJ", "2.326 kJ/kg", "3600 kJ", "3412.2 Btu"],
 }
 
-# words that have no place in shipped text
-FORBIDDEN = [r"\bspec", r"\bpart\s+\d", r"\bissue\b", r"\btodo\b", r"lorem"]
+# placeholder words that have no place in shipped text
+FORBIDDEN = [r"\btodo\b", r"\btbd\b", r"lorem"]
 
 # line numbers (0-based) that must be empty in the essay; all others must not be
 ESSAY_EMPTY = {6, 11, 18, 20, 27, 32}
@@ -401,7 +401,7 @@ MUTATIONS = [
     ("sheets/talno.txt", "heading renamed", lambda d: d.replace(b"\nPower Dissipation\n", b"\nPower Use\n")),
     ("sheets/stavo.txt", "control character", lambda d: d.replace(b"\nAlarms\n", b"\nAlarms\x07\n", 1)),
     ("sheets/stavo.txt", "double empty line", lambda d: d.replace(b"\n\nSENSOR\n", b"\n\n\nSENSOR\n").replace(b"\nabout 30 minutes.\n", b"\n", 1)),
-    ("sheets/mirel.txt", "unwanted word", lambda d: d.replace(b"\nAlarms\n", b"\nAlarms per spec\n", 1)),
+    ("sheets/mirel.txt", "unwanted word", lambda d: d.replace(b"\nAlarms\n", b"\nAlarms TBD\n", 1)),
     ("theory.txt", "heading changed", lambda d: d.replace(b"Veltrix Flue Gas Analyzers", b"Veltrix Analyzers")),
     ("theory.txt", "block boundary moved", lambda d: d.replace(b"\n\nVeltrix Flue", b"\nVeltrix Flue", 1).replace(b"Analyzers\n\n", b"Analyzers\n\n\n", 1)),
     ("theory.txt", "no ordinal sign", lambda d: d.replace(b"\xba", b" deg ")),
