@@ -897,6 +897,42 @@ TEST_F(RequestForm, prints_as_one_page_image_at_the_window_scale)
     EXPECT_NEAR(columns[13].toDouble(), 96, 1);
 }
 
+// The darkest pixel of a region of the printed image, from black (0) to white (255).
+int darkest(const QImage& image, const QRect& region)
+{
+    int result = 255;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            result = std::min(result, qGray(image.pixel(x, y)));
+    return result;
+}
+
+TEST_F(RequestForm, the_printout_shows_greyed_groups_greyed_and_keeps_their_choice)
+{
+    clickItem("ProbeLength", 1);
+    clickItem("SystemType", 1); // greys the probe groups
+    const QString pdf = printToPdf();
+    perform("RequestForm", "BitBtn2");
+    ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
+    const QString prefix = tempDir.filePath(QStringLiteral("printed"));
+    run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+    const QImage printed(prefix + QStringLiteral("-000.png"));
+    ASSERT_FALSE(printed.isNull());
+    ASSERT_EQ(printed.size(), window->client()->size());
+
+    // Item texts of a greyed group print grey; those of an enabled group print black.
+    const auto itemText = [&](const char* group, int item) {
+        auto* button = child<QRadioButton>(window, QStringLiteral("%1_%2").arg(group).arg(item).toLatin1());
+        const QRect place(button->mapTo(window->client(), QPoint(0, 0)), button->size());
+        return place.adjusted(20, 2, -2, -2); // the text, right of the round mark
+    };
+    EXPECT_GT(darkest(printed, itemText("ProbeLength", 0)), 90);
+    EXPECT_GT(darkest(printed, itemText("Accessories2", 0)), 90);
+    EXPECT_LT(darkest(printed, itemText("FlangeRequirement", 0)), 60);
+    EXPECT_LT(darkest(printed, itemText("Accessories1", 0)), 60);
+    EXPECT_EQ(child<platform::RadioGroup>(window, "ProbeLength")->itemIndex(), 1);
+}
+
 TEST_F(RequestForm, print_request_menu_command_prints_the_same_way)
 {
     const QString pdf = printToPdf();
