@@ -1,5 +1,6 @@
 // The calculator window driven as a user drives it: by control name, with real key, focus and
 // mouse events.
+#include "tests/pdf_tools.h"
 #include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
 
@@ -10,7 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testing_support;
@@ -526,22 +527,12 @@ TEST_F(CalculatorTest, printing_on_the_assumptions_page_sends_one_page_of_the_wi
     ASSERT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
     // The window's image is the only one of its size that the program prints.
     const QString pdf = outbox.awaitDelivery([](const QString& path) {
-        QProcess images;
-        images.start("pdfimages", {"-list", path});
-        images.waitForFinished(20000);
-        return QString::fromUtf8(images.readAllStandardOutput()).contains(QRegularExpression("\\s482\\s+323\\s"));
+        return runTool("pdfimages", {"-list", path}).contains(QRegularExpression("\\s482\\s+323\\s"));
     });
     ASSERT_FALSE(pdf.isEmpty()) << "no printout arrived\n" << PrintOutbox::queueState().toStdString();
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(20000));
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\n"))) << out.toStdString();
-    QProcess images;
-    images.start("pdfimages", {"-list", pdf});
-    ASSERT_TRUE(images.waitForFinished(20000));
-    const QString list = QString::fromUtf8(images.readAllStandardOutput());
+    EXPECT_EQ(pageCount(pdf), 1);
     // One image of the 482 x 323 client area, placed at 96 dots per inch.
+    const QString list = runTool("pdfimages", {"-list", pdf});
     EXPECT_TRUE(list.contains(QRegularExpression("\\s482\\s+323\\s"))) << list.toStdString();
     EXPECT_TRUE(list.contains(QRegularExpression("\\s96\\s+96\\s"))) << list.toStdString();
 }

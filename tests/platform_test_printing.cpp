@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/form.h"
 #include "platform/printing.h"
+#include "tests/pdf_tools.h"
 #include "tests/platform_test_support.h"
 #include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
@@ -27,31 +28,11 @@
 #include <optional>
 
 using namespace platform;
+using testing_support::pageCount;
+using testing_support::runTool;
 
 namespace {
 
-// Runs a poppler tool and returns its output; fails the test when the tool is missing or fails.
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << ' ' << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString()
-                      << (process.error() == QProcess::FailedToStart ? " (is poppler-utils installed?)" : "");
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf)
-{
-    const auto match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-                           .match(runTool(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-// The text lines of the PDF, or of one page of it, as pdftotext reads them.
 QStringList textLines(const QString& pdf, int page = 0)
 {
     QStringList arguments;

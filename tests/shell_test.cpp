@@ -1,5 +1,6 @@
 // The shell: start-up and the routes between the ten windows, the about box, the product pages with
 // their printouts, the request form, the theory window, and the texts and pictures they show.
+#include "tests/pdf_tools.h"
 #include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
 
@@ -46,6 +47,9 @@
 using testing_support::child;
 using ui::WindowSet;
 
+using testing_support::pageCount;
+using testing_support::runTool;
+
 namespace {
 
 // --- Helpers ------------------------------------------------------------------------------------
@@ -54,24 +58,6 @@ QString accessibleName(QObject* object)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
     return face ? face->text(QAccessible::Name) : QString();
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return 0;
 }
 
 // A line of text as found on a printed page, in points from the page's top-left corner.
@@ -86,7 +72,8 @@ struct PrintedLine {
 QList<PrintedLine> printedLines(const QString& pdf)
 {
     QList<PrintedLine> lines;
-    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")}));
+    QXmlStreamReader xml(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")}));
     int page = 0;
     PrintedLine* current = nullptr;
     while (!xml.atEnd()) {
@@ -676,7 +663,7 @@ TEST_F(SpecificationPrintout, ruma_sheet_prints_as_title_blank_sheet_two_blanks_
     const QList<PrintedLine> printed = printedLines(pdf);
     expectPrintoutLines(printed, expected);
     ASSERT_FALSE(printed.isEmpty());
-    EXPECT_EQ(pdfPages(pdf), printed.last().page);
+    EXPECT_EQ(pageCount(pdf), printed.last().page);
     EXPECT_GT(printed.last().page, 1) << "202 lines at 10 point fill more than one page";
 }
 
@@ -881,10 +868,10 @@ TEST_F(RequestForm, prints_as_one_page_image_at_the_window_scale)
     const QString pdf = printToPdf();
     perform("RequestForm", "BitBtn2");
     ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
-    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_EQ(pageCount(pdf), 1);
 
     // One image, as many pixels as the client area, at 96 of them to the inch.
-    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+    const QStringList rows = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                  .mid(2);
     ASSERT_EQ(rows.size(), 1);
@@ -915,7 +902,7 @@ TEST_F(RequestForm, the_printout_shows_greyed_groups_greyed_and_keeps_their_choi
     perform("RequestForm", "BitBtn2");
     ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
     const QString prefix = tempDir.filePath(QStringLiteral("printed"));
-    run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+    runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
     const QImage printed(prefix + QStringLiteral("-000.png"));
     ASSERT_FALSE(printed.isNull());
     ASSERT_EQ(printed.size(), window->client()->size());
@@ -938,7 +925,7 @@ TEST_F(RequestForm, print_request_menu_command_prints_the_same_way)
     const QString pdf = printToPdf();
     perform("RequestForm", "menu:PrintRequest1");
     ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
-    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_EQ(pageCount(pdf), 1);
 }
 
 // --- Theory window ------------------------------------------------------------------------------

@@ -57,9 +57,16 @@ def main():
             if app is None:
                 failures.append(f"page {page}: the program did not appear on the accessibility bus")
                 continue
-            time.sleep(1.0)
-            problems, counts = [], [0]
-            walk(app, "", problems, counts)
+            # The windows reach the bus one by one; walk again until the count stops growing.
+            problems, counts, previous = [], [0], -1
+            deadline = time.time() + 30
+            while time.time() < deadline:
+                time.sleep(1.0)
+                problems, counts = [], [0]
+                walk(app, "", problems, counts)
+                if counts[0] >= 10 and counts[0] == previous:
+                    break
+                previous = counts[0]
             print(f"page {page}: {counts[0]} focusable controls checked, {len(problems)} without a name")
             if counts[0] < 10:
                 failures.append(f"page {page}: only {counts[0]} focusable controls seen")
