@@ -22,11 +22,15 @@ struct DecimalDigits {
 // Trailing zero digits are dropped. The value must be finite.
 DecimalDigits roundDecimal(Extended value, int precision, int decimals);
 
-// The separators that a locale puts into number texts; the defaults are those of plain C.
+// The symbols that a locale puts into number texts, each as UTF-8; the defaults are those of plain C.
+// A locale with digits of its own (Arabic-Indic, Devanagari, ...) names its zero: the ten digits are
+// the ten code points from it.
 struct NumberSymbols {
     std::string decimalPoint = ".";
     std::string groupSeparator = ",";
     std::string minusSign = "-";
+    std::string plusSign = "+";
+    std::string zeroDigit = "0";
 };
 
 // The three number forms. Each is given a precision in significant digits and a number of
@@ -43,6 +47,11 @@ std::string formatNumberMagnitude(Extended value, int precision, int decimals, c
 
 // Decimal text with optional sign, the given decimal point and optional exponent, blanks around it
 // allowed; nothing else. Returns false for any other text and for a value beyond the extended range.
+// The value is the extended number nearest to the exact decimal (a tie to the even one); a value
+// below the extended range becomes zero.
 bool parseDecimal(std::string_view text, std::string_view decimalPoint, Extended& result);
+// The same with a locale's symbols: its decimal point, its plus and minus signs as well as '+' and
+// '-', and its own digits as well as 0 to 9.
+bool parseDecimal(std::string_view text, const NumberSymbols& symbols, Extended& result);
 
 } // namespace calc

@@ -6,10 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <locale.h>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace calc;
 
@@ -374,4 +383,165 @@ TEST(DecimalText, parse_accepts_plain_decimal_text_only)
     EXPECT_TRUE(parseDecimal("10,25", ",", value));
     EXPECT_EQ(value, 10.25L);
     EXPECT_FALSE(parseDecimal("10.25", ",", value));
+}
+
+// The C library in its plain locale, as a reference: correctly rounded both ways, and exact when
+// asked for every digit. The core itself never calls it, so that the process's locale cannot reach
+// the numbers.
+class PlainCLibrary {
+public:
+    PlainCLibrary()
+        : m_plain(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+        , m_previous(uselocale(m_plain))
+    {
+    }
+    ~PlainCLibrary()
+    {
+        uselocale(m_previous);
+        freelocale(m_plain);
+    }
+    PlainCLibrary(const PlainCLibrary&) = delete;
+    PlainCLibrary& operator=(const PlainCLibrary&) = delete;
+
+    static std::string allDigits(Extended magnitude)
+    {
+        int binaryExponent = 0;
+        std::frexp(magnitude, &binaryExponent);
+        std::vector<char> buffer(static_cast<size_t>(std::max(0, 64 - binaryExponent)) + 5100);
+        std::snprintf(buffer.data(), buffer.size(), "%.*Lf", std::max(0, 64 - binaryExponent), magnitude);
+        std::string text(buffer.data());
+        text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+        text.erase(0, text.find_first_not_of('0'));
+        text.erase(text.find_last_not_of('0') + 1);
+        return text;
+    }
+
+private:
+    locale_t m_plain;
+    locale_t m_previous;
+};
+
+Extended randomExtended(std::mt19937_64& random)
+{
+    // Random significand and exponent over the whole range, subnormals included.
+    std::uniform_int_distribution<int> exponent(-16445, 16383);
+    const Extended significand = static_cast<Extended>(random() | (std::uint64_t(1) << 63));
+    return std::ldexp(significand, exponent(random) - 63);
+}
+
+TEST(DecimalText, every_digit_agrees_with_the_c_library_over_the_whole_range)
+{
+    const PlainCLibrary reference;
+    std::mt19937_64 random(20261215);
+    for (int i = 0; i < 1500; ++i) {
+        const Extended value = i < 300 ? randomExtended(random)
+                                        : std::ldexp(static_cast<Extended>(random() >> (i % 60)), int(random() % 200) - 100);
+        if (value == 0)
+            continue;
+        const DecimalDigits all = roundDecimal(value, INT_MAX / 2, INT_MAX / 2);
+        ASSERT_EQ(all.digits, PlainCLibrary::allDigits(value)) << formatGeneral(value, 20);
+    }
+}
+
+TEST(DecimalText, parse_gives_the_nearest_extended_value_as_the_c_library_does)
+{
+    const PlainCLibrary reference;
+    std::mt19937_64 random(7);
+    std::vector<std::string> texts = {"0.1", "1e4932", "1.18973149535723176502e4932", "1.2e4932", "3.6e-4951",
+                                      "1.8e-4951", "1.9e-4951", "1e-4951", "123456789012345678901234567890",
+                                      "0.000000000000000000000000000001", "9007199254740993", "18446744073709551617"};
+    for (int i = 0; i < 10000; ++i) {
+        std::string text;
+        const int digits = 1 + int(random() % 40);
+        for (int d = 0; d < digits; ++d)
+            text += char('0' + random() % 10);
+        if (random() % 2)
+            text.insert(random() % text.size(), ".");
+        text += "e" + std::to_string(int(random() % 9900) - 4960);
+        texts.push_back(text);
+    }
+    // Exact halfway points between neighbouring values: the tie goes to the even significand.
+    for (int i = 0; i < 2000; ++i) {
+        const Extended value = i % 8 == 0 ? randomExtended(random) : std::ldexp(Extended(random() | 1ULL << 63), -63);
+        const Extended next = std::nextafter(value, std::numeric_limits<Extended>::infinity());
+        if (std::isinf(next))
+            continue;
+        const DecimalDigits low = roundDecimal(value, INT_MAX / 2, INT_MAX / 2);
+        const DecimalDigits high = roundDecimal(next, INT_MAX / 2, INT_MAX / 2);
+        // (low + high) / 2 from the exact digits: adding and halving decimal strings.
+        const int exponent = std::max(low.exponent, high.exponent) + 1;
+        const auto padded = [&](const DecimalDigits& d, size_t length) {
+            std::string s(static_cast<size_t>(exponent - d.exponent), '0');
+            s += d.digits;
+            s.resize(length, '0');
+            return s;
+        };
+        const size_t length = std::max(low.digits.size(), high.digits.size()) + size_t(exponent) + 2;
+        const std::string a = padded(low, length), b = padded(high, length);
+        std::string sum(length, '0');
+        int carry = 0;
+        for (size_t k = length; k-- > 0;) {
+            const int s = (a[k] - '0') + (b[k] - '0') + carry;
+            sum[k] = char('0' + s % 10);
+            carry = s / 10;
+        }
+        std::string half;
+        int remainder = 0;
+        for (const char c : sum) {
+            const int v = remainder * 10 + (c - '0');
+            half += char('0' + v / 2);
+            remainder = v % 2;
+        }
+        half += remainder ? "5" : "";
+        texts.push_back("0." + half + "e" + std::to_string(exponent));
+    }
+    for (const std::string& text : texts) {
+        errno = 0;
+        const Extended expected = std::strtold(text.c_str(), nullptr);
+        Extended got = -1;
+        const bool accepted = parseDecimal(text, ".", got);
+        if (std::isinf(expected)) {
+            EXPECT_FALSE(accepted) << text;
+            continue;
+        }
+        ASSERT_TRUE(accepted) << text;
+        ASSERT_EQ(std::memcmp(&got, &expected, 10), 0) << text << " gives " << formatGeneral(got, 21) << " not "
+                                                       << formatGeneral(expected, 21);
+    }
+}
+
+TEST(DecimalText, locale_symbols_and_digits_are_written_and_read_back)
+{
+    NumberSymbols arabic;
+    arabic.decimalPoint = "\u066B";
+    arabic.groupSeparator = "\u066C";
+    arabic.minusSign = "\u061C-";
+    arabic.plusSign = "\u061C+";
+    arabic.zeroDigit = "\u0660";
+    EXPECT_EQ(formatFixed(69.8137L, 5, 1, arabic), "\u0666\u0669\u066B\u0668");
+    EXPECT_EQ(formatNumber(-120941935.48L, 15, 0, arabic),
+              "\u061C-\u0661\u0662\u0660\u066C\u0669\u0664\u0661\u066C\u0669\u0663\u0665");
+    EXPECT_EQ(formatGeneral(1e20L, 15, arabic), "\u0661E\u0662\u0660");
+
+    struct Case {
+        std::string text;
+        bool accepted;
+        Extended value;
+    } cases[] = {
+        {"\u0661\u0660\u066B\u0660\u0660", true, 10},   // Arabic-Indic digits and separator
+        {"10\u066B5", true, 10.5L},                      // digits 0 to 9 typed on a Latin keyboard
+        {"\u061C-\u0665", true, -5},                     // the locale's own minus sign
+        {"-\u0665", true, -5},                           // and the plain one
+        {"\u0661e\u0663", true, 1000},                   // exponent in local digits
+        {"10.5", false, 0},                              // '.' is not this locale's decimal point
+        {"\u0661\u066C\u0660\u0660\u0660", false, 0},    // no thousands separators
+        {"\u06F1", false, 0},                            // Persian digits are another locale's
+    };
+    for (const Case& c : cases) {
+        Extended value = -1;
+        EXPECT_EQ(parseDecimal(c.text, arabic, value), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
 }
