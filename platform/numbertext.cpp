@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <string_view>
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,8 @@ calc::NumberSymbols localeSymbols(const QLocale& locale)
     symbols.decimalPoint = locale.decimalPoint().toStdString();
     symbols.groupSeparator = locale.groupSeparator().toStdString();
     symbols.minusSign = locale.negativeSign().toStdString();
+    symbols.plusSign = locale.positiveSign().toStdString();
+    symbols.zeroDigit = locale.zeroDigit().toStdString();
     return symbols;
 }
 
@@ -27,7 +31,7 @@ ConversionError::ConversionError(const QString& text)
 calc::Extended strToFloat(const QString& text)
 {
     calc::Extended value = 0;
-    if (!calc::parseDecimal(text.toStdString(), QLocale().decimalPoint().toStdString(), value))
+    if (!calc::parseDecimal(text.toStdString(), localeSymbols(QLocale()), value))
         throw ConversionError(text);
     return value;
 }
@@ -65,7 +69,18 @@ QString formatCurrency(calc::Extended value, int precision, int decimals)
 
 QString programNumber(const char* plainText)
 {
-    return QString::fromLatin1(plainText).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    // Its digits read back exactly: written through the same form as every other number text.
+    const QLocale locale;
+    QString text;
+    for (const char c : std::string_view(plainText)) {
+        if (c == '.')
+            text += locale.decimalPoint();
+        else if (c >= '0' && c <= '9')
+            text += QString::fromStdString(calc::formatGeneral(c - '0', 1, localeSymbols(locale)));
+        else
+            text += QLatin1Char(c);
+    }
+    return text;
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@ std::string conversionMessage(const QString& text)
 }
 
 const QLocale german(QLocale::German, QLocale::Germany);
+const QLocale egyptian(QLocale::Arabic, QLocale::Egypt);
 
 } // namespace
 
@@ -153,8 +154,8 @@ TEST_F(NumberTexts, the_programs_own_number_texts_convert_back_under_any_locale)
         const char* plain;
         calc::Extended value;
     } texts[] = {{"10.00", 10.0L}, {"14.0", 14.0L}, {"5.00", 5.0L}, {"600", 600.0L}, {"0.5", 0.5L}};
-    for (const QLocale& locale :
-         {QLocale(QLocale::English, QLocale::UnitedStates), german, QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), german,
+                                  QLocale(QLocale::French, QLocale::France), egyptian}) {
         QLocale::setDefault(locale);
         for (const auto& row : texts)
             EXPECT_EQ(strToFloat(platform::programNumber(row.plain)), row.value)
@@ -162,4 +163,20 @@ TEST_F(NumberTexts, the_programs_own_number_texts_convert_back_under_any_locale)
     }
     QLocale::setDefault(german);
     EXPECT_EQ(platform::programNumber("10.00"), QStringLiteral("10,00"));
+}
+
+// A locale with digits of its own writes them, and reads them back as well as the digits 0 to 9 of a
+// Latin keyboard; amounts come out as the locale writes them itself.
+TEST_F(NumberTexts, a_locale_with_its_own_digits_writes_and_reads_them)
+{
+    QLocale::setDefault(egyptian);
+    EXPECT_EQ(platform::formatFixed(69.75L, 5, 1), egyptian.toString(69.8, 'f', 1));
+    EXPECT_EQ(platform::formatNumber(-120941935.48L, 15, 0), egyptian.toString(qlonglong(-120941935)));
+    for (const double amount : {604710.0, -66709.0, 0.0})
+        EXPECT_EQ(platform::formatCurrency(amount, 15, 0), egyptian.toCurrencyString(amount, QString(), 0)) << amount;
+    EXPECT_EQ(strToFloat(egyptian.toString(10.5, 'f', 2)), 10.5L);
+    EXPECT_EQ(strToFloat(QStringLiteral("10") + egyptian.decimalPoint() + QStringLiteral("5")), 10.5L);
+    EXPECT_EQ(strToFloat(egyptian.toString(-5)), -5.0L);
+    EXPECT_EQ(strToFloat(platform::formatFixed(-15.19776L, 5, 1)), -15.2L);
+    EXPECT_EQ(conversionMessage(QStringLiteral("10.5")), "'10.5' is not a valid floating point value");
 }
