@@ -9,7 +9,7 @@ VELTRIX_PACKAGES=(
     xvfb xauth xdotool x11-utils
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     at-spi2-core python3-pyatspi dbus-x11
-    imagemagick valgrind bc
+    imagemagick valgrind bc locales
 )
 
 install_missing_packages() {
