@@ -11,6 +11,16 @@ ErrorSink& sink()
     static ErrorSink instance;
     return instance;
 }
+// A message quoting a long paste would make the box taller than the screen, its button out of
+// reach: its middle is cut out of the box's text.
+QString shortenedForTheBox(const QString& message)
+{
+    constexpr qsizetype kKeep = 80;
+    if (message.size() <= 2 * kKeep + 1)
+        return message;
+    return message.left(kKeep) + QChar(0x2026) + message.right(kKeep);
+}
+
 } // namespace
 
 void setErrorSinkForTesting(ErrorSink newSink)
@@ -25,9 +35,11 @@ void showError(const QString& message)
         return;
     }
     // Parented to the active window so it stays in front of it and blocks only this program.
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), shortenedForTheBox(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // a typed "<b>x</b>" appears as typed
+    if (box.text() != message)
+        box.setDetailedText(message); // the whole of it, in a text box that scrolls
     box.exec();
 }
 

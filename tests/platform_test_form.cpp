@@ -178,6 +178,8 @@ struct OpenBox {
     bool seen = false;
     QString text;
     QString title;
+    QString detailedText;
+    QSize size;
     Qt::TextFormat format = Qt::AutoText;
 
     void readThenDismissSoon()
@@ -190,6 +192,8 @@ struct OpenBox {
             text = box->text();
             title = box->windowTitle();
             format = box->textFormat();
+            detailedText = box->detailedText();
+            size = box->frameGeometry().size();
             box->done(QMessageBox::Ok);
         });
     }
@@ -208,6 +212,33 @@ TEST_F(ErrorBox, shows_the_message_as_plain_text_in_a_modal_box_under_the_progra
     EXPECT_EQ(box.format, Qt::PlainText);
     EXPECT_EQ(box.title, QApplication::applicationName());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A 30,000-character paste quoted in a conversion error: the box stays on the screen with its OK
+// button, shows the start and the end of the message, and keeps the whole of it behind "Show Details".
+TEST_F(ErrorBox, a_huge_message_keeps_the_box_within_the_screen_and_the_whole_text_in_its_details)
+{
+    setErrorSinkForTesting({});
+    const QString paste = QString(15000, QLatin1Char('7')) + QString(15000, QLatin1Char('x'));
+    const QString message = QStringLiteral("'%1' is not a valid floating point value").arg(paste);
+    OpenBox box;
+    box.readThenDismissSoon();
+    showError(message);
+    ASSERT_TRUE(box.seen);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box.size.height(), screen.height());
+    EXPECT_LE(box.size.width(), screen.width());
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("'777")));
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("xxx' is not a valid floating point value")));
+    EXPECT_LT(box.text.size(), 500);
+    EXPECT_EQ(box.detailedText, message);
+
+    // An ordinary message is shown whole, with no details.
+    OpenBox small;
+    small.readThenDismissSoon();
+    showError(QStringLiteral("'abc' is not a valid floating point value"));
+    EXPECT_EQ(small.text, QStringLiteral("'abc' is not a valid floating point value"));
+    EXPECT_TRUE(small.detailedText.isEmpty());
 }
 
 TEST_F(ErrorBox, a_failing_handler_stops_where_it_failed_and_keeps_what_it_wrote)
