@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -205,6 +206,56 @@ TEST_F(Readable, request_form_radio_items_show_their_whole_text_clear_of_each_ot
                     EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry()))
                         << where.toStdString() << " overlaps " << items[j]->text().toStdString();
             }
+        }
+    }
+}
+
+// The darkest pixel of a region given in a widget's own pixels, from black (0) to white (255).
+int darkest(const QImage& image, const QRect& region)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(qFloor(region.left() * ratio), qFloor(region.top() * ratio)),
+                       QPoint(qCeil((region.right() + 1) * ratio) - 1, qCeil((region.bottom() + 1) * ratio) - 1));
+    int result = 255;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            result = std::min(result, qGray(image.pixel(x, y)));
+    return result;
+}
+
+TEST_F(Readable, a_greyed_request_group_draws_its_caption_frame_and_items_grey)
+{
+    perform("StartUpForm", "BitBtn4");
+    platform::Form* window = set->RequestForm;
+    QTest::mouseClick(child<QRadioButton>(window, "SystemType_1"), Qt::LeftButton); // greys the probe groups
+    const struct {
+        const char* group;
+        bool greyed;
+    } cases[] = {{"ProbeLength", true}, {"Accessories2", true}, {"FlangeRequirement", false}, {"Accessories1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        auto* group = child<platform::RadioGroup>(window, c.group);
+        ASSERT_EQ(group->isEnabled(), !c.greyed);
+        const QImage image = group->grab().toImage();
+        const QFontMetrics metrics(group->font());
+        // The frame's left line, below the caption.
+        const QRect frameLine(0, metrics.height(), 1, group->height() - metrics.height() - 2);
+        auto* item = group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).value(0);
+        ASSERT_NE(item, nullptr);
+        const QRect itemText = item->geometry().adjusted(20, 2, -2, -2);
+        if (c.greyed) {
+            EXPECT_GT(darkest(image, itemText), 90);
+            EXPECT_GT(darkest(image, frameLine), 150);
+        } else {
+            EXPECT_LT(darkest(image, itemText), 60);
+            EXPECT_LT(darkest(image, frameLine), 150);
+        }
+        if (!group->title().isEmpty()) {
+            const QRect caption(8, 0, metrics.horizontalAdvance(group->title()), metrics.height());
+            if (c.greyed)
+                EXPECT_GT(darkest(image, caption), 90);
+            else
+                EXPECT_LT(darkest(image, caption), 60);
         }
     }
 }
