@@ -373,6 +373,18 @@ QStringList RadioGroup::items() const
     return result;
 }
 
+void RadioGroup::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    // The caption's room is laid out in whole pixels, and a caption whose width has a fraction
+    // would lose its last pixel column: the caption font keeps to whole-pixel widths.
+    if (event->type() == QEvent::FontChange && font().hintingPreference() != QFont::PreferFullHinting) {
+        QFont whole = font();
+        whole.setHintingPreference(QFont::PreferFullHinting);
+        setFont(whole);
+    }
+}
+
 void RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);

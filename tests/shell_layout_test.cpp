@@ -3,6 +3,7 @@
 // Reachable suites also run at scale factors 1.5 and 2 on a 1920 x 1080 screen (see the CMake file).
 #include "tests/shell_fixture.h"
 #include "tests/ui_fixture.h"
+#include "tests/visible_text.h"
 
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
@@ -185,6 +186,48 @@ TEST_F(Readable, the_about_box_reads_name_sign_and_title_as_one_line_inside_its_
         EXPECT_LE(label->geometry().right(), panel->width() - 2) << label->objectName().toStdString();
     }
     about->Hide();
+}
+
+// Every text a shell window shows, in each of its states: the specification windows with either
+// picture, the request form with each system type (some choices grey groups).
+TEST_F(Readable, every_text_of_every_shell_window_is_drawn_whole)
+{
+    const auto expectWhole = [](platform::Form* window, const QString& state) {
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(testing_support::clippedTexts(window), QStringList())
+            << window->objectName().toStdString() << " " << state.toStdString();
+    };
+    expectWhole(set->StartUpForm, QString());
+
+    set->AboutBox->Show(); // shown without its modal loop: the test reads it and hides it
+    expectWhole(set->AboutBox, QString());
+    set->AboutBox->Hide();
+
+    perform("StartUpForm", "BitBtn3");
+    expectWhole(set->ProductForm, QString());
+    for (const char* productButton : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4"}) {
+        perform("ProductForm", productButton);
+        const QStringList shown = visibleWindows();
+        ASSERT_EQ(shown.size(), 1);
+        platform::Form* window = form(shown.first());
+        expectWhole(window, QStringLiteral("first picture"));
+        QTest::mouseClick(child<QPushButton>(window, "BitBtn3"), Qt::LeftButton);
+        expectWhole(window, QStringLiteral("other picture"));
+        perform(shown.first().toLatin1().constData(), "BitBtn1");
+    }
+    perform("ProductForm", "BitBtn5");
+
+    perform("StartUpForm", "BitBtn4");
+    for (int systemType : {1, 2, 3, 0}) {
+        QTest::mouseClick(
+            child<QRadioButton>(set->RequestForm, QStringLiteral("SystemType_%1").arg(systemType).toLatin1()),
+            Qt::LeftButton);
+        expectWhole(set->RequestForm, QStringLiteral("system type %1").arg(systemType));
+    }
+    perform("RequestForm", "BitBtn1");
+
+    perform("StartUpForm", "BitBtn5");
+    expectWhole(set->TheoryForm, QString());
 }
 
 // Each radio item of the request form shows its whole text and stands clear of its neighbours,
