@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTextBlock>
 
+#include <numeric>
+
 namespace platform {
 
 namespace {
@@ -326,11 +328,14 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString
 {
     setObjectName(objectName);
     // The caption sits on the frame's top line, and a group without one keeps its frame at the same
-    // height, so that groups side by side line up.
+    // height, so that groups side by side line up. A disabled group is greyed as a whole: caption,
+    // frame and items.
     setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #808080; margin-top: %1px; }"
+                                 "QGroupBox:disabled { border-color: #c0c0c0; color: #808080; }"
                                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
                                  " background-color: palette(window); }"
-                                 "QRadioButton { spacing: 3px; }")
+                                 "QRadioButton { spacing: 3px; }"
+                                 "QRadioButton:disabled { color: #808080; }")
                       .arg(fontMetrics().height() / 2));
     m_group.setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
@@ -368,6 +373,18 @@ QStringList RadioGroup::items() const
     return result;
 }
 
+void RadioGroup::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    // The caption's room is laid out in whole pixels, and a caption whose width has a fraction
+    // would lose its last pixel column: the caption font keeps to whole-pixel widths.
+    if (event->type() == QEvent::FontChange && font().hintingPreference() != QFont::PreferFullHinting) {
+        QFont whole = font();
+        whole.setHintingPreference(QFont::PreferFullHinting);
+        setFont(whole);
+    }
+}
+
 void RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
@@ -376,22 +393,35 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 
 void RadioGroup::layoutItems()
 {
-    // Items fill the first column top to bottom before the next, in equal rows and columns, each
-    // centred on its row; the caption line is above the first row.
+    // Items fill the first column top to bottom before the next, each centred on its row; the
+    // caption line is above the first row. Columns share the width equally while every item fits
+    // its column; otherwise each column gets the width of its widest item and the rest is shared
+    // out, so that no item runs into the next column.
     const int count = static_cast<int>(m_buttons.size());
     if (count == 0)
         return;
     const int rows = (count + m_columns - 1) / m_columns;
     const int top = fontMetrics().height();
     const int left = 6;
-    const int columnWidth = (width() - left - 2) / m_columns;
+    const int room = width() - left - 2;
+    QList<int> needed(m_columns, 0);
+    for (int i = 0; i < count; ++i)
+        needed[i / rows] = std::max(needed[i / rows], m_buttons[i]->sizeHint().width());
+    const int equal = room / m_columns;
+    const int total = std::accumulate(needed.begin(), needed.end(), 0);
+    const bool equalFits = std::all_of(needed.begin(), needed.end(), [equal](int need) { return need <= equal; });
+    QList<int> columnLeft(m_columns + 1, left);
+    for (int column = 0; column < m_columns; ++column) {
+        const int columnWidth = equalFits || total > room ? equal : needed[column] + (room - total) / m_columns;
+        columnLeft[column + 1] = columnLeft[column] + columnWidth;
+    }
     const int rowHeight = std::max(1, (height() - top - 2) / rows);
     for (int i = 0; i < count; ++i) {
         const int column = i / rows;
         const int row = i % rows;
         const int buttonHeight = m_buttons[i]->sizeHint().height();
-        m_buttons[i]->setGeometry(left + column * columnWidth, top + row * rowHeight + (rowHeight - buttonHeight) / 2,
-                                  columnWidth, buttonHeight);
+        m_buttons[i]->setGeometry(columnLeft[column], top + row * rowHeight + (rowHeight - buttonHeight) / 2,
+                                  columnLeft[column + 1] - columnLeft[column], buttonHeight);
     }
 }
 

@@ -171,6 +171,7 @@ public:
     void onClick(Handler handler) { m_onClick = std::move(handler); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -7,8 +7,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -130,16 +134,67 @@ void Form::fitToClientSize()
 {
     // The menu bar's height is known only once it has its commands, and commands may be added to
     // it directly: the window is fitted again whenever that may have changed, and before it shows.
+    // Once the client area scrolls, the screen decides the window's size.
+    if (m_scrollArea)
+        return;
     if (m_border != Border::Sizeable)
         fixSizeToContents();
     else if (!m_shownBefore)
-        resize(m_clientSize.width(), m_clientSize.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
+        resize(designedSize());
 }
 
 void Form::fixSizeToContents()
 {
+    setFixedSize(designedSize());
+}
+
+QSize Form::designedSize() const
+{
     const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
-    setFixedSize(m_client->width(), m_client->height() + menuHeight);
+    return {m_clientSize.width(), m_clientSize.height() + menuHeight};
+}
+
+void Form::fitToScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Until the window system has framed the window, the frame counts as nothing.
+    const QSize frame = frameGeometry().size().expandedTo(size()) - size();
+    const QSize room = screen->availableGeometry().size() - frame;
+    const QSize designed = designedSize();
+    const bool tooWide = designed.width() > room.width();
+    const bool tooHigh = designed.height() > room.height();
+    if (!tooWide && !tooHigh && !m_scrollArea)
+        return;
+    scrollClientArea();
+    // The scroll bar of one direction takes room from the other; it is added where the screen has it.
+    QSize wanted = designed;
+    if (tooHigh)
+        wanted.rwidth() += m_scrollArea->verticalScrollBar()->sizeHint().width();
+    if (tooWide)
+        wanted.rheight() += m_scrollArea->horizontalScrollBar()->sizeHint().height();
+    const QSize fitted = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    if (m_border == Border::Sizeable)
+        resize(fitted);
+    else
+        setFixedSize(fitted);
+}
+
+void Form::scrollClientArea()
+{
+    if (m_scrollArea)
+        return;
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("ClientScroller"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control, and the area scrolls to the one that gets the focus.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    static_cast<QVBoxLayout*>(layout())->replaceWidget(m_client, m_scrollArea);
+    // The client area keeps its designed size and scrolls within the window.
+    m_client->setMinimumSize(m_clientSize);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setWidget(m_client);
 }
 
 void Form::centreOnScreen()
@@ -149,9 +204,38 @@ void Form::centreOnScreen()
         return;
     const QRect area = screen->geometry();
     const QSize outer = frameGeometry().size().expandedTo(size());
-    // Integer division, and never above or left of the screen.
-    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-         area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    // The outer size, frame included; integer division, and never above or left of the screen.
+    QPoint at(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+              area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    if (m_scrollArea) {
+        // A window made to fit the screen's free area is kept inside it, clear of panels.
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+    }
+    move(at);
+}
+
+void Form::placeOnceFramed()
+{
+    // A window manager frames a window a moment after it is shown, and only then is the frame's size
+    // known. The window is fitted and centred again, frame included, as soon as it has one; without
+    // a window manager no frame comes and the watch ends.
+    if (!m_frameWatch) {
+        m_frameWatch = new QTimer(this);
+        m_frameWatch->setInterval(20);
+        connect(m_frameWatch, &QTimer::timeout, this, [this] {
+            const bool framed = frameGeometry().size() != size();
+            if (framed && isVisible()) {
+                fitToScreen();
+                centreOnScreen();
+            }
+            if (framed || !isVisible() || ++m_frameChecks >= 100)
+                m_frameWatch->stop();
+        });
+    }
+    m_frameChecks = 0;
+    m_frameWatch->start();
 }
 
 void Form::ensureControls()
@@ -168,14 +252,15 @@ void Form::Show()
     const bool first = !m_shownBefore;
     if (first) {
         fitToClientSize();
+        fitToScreen();
         centreOnScreen();
         m_shownBefore = true;
     }
     show();
-    // The size of the window's frame is known once it is on the screen; the window is centred
-    // with its frame.
-    if (first)
+    if (first) {
         centreOnScreen();
+        placeOnceFramed();
+    }
     raise();
     activateWindow();
 }

@@ -7,16 +7,22 @@
 class QMenuBar;
 class QMenu;
 class QAction;
+class QScrollArea;
+class QTimer;
 
 namespace platform {
 
 // A top-level window of the program with the window protocol its windows share:
-//   Show       make visible and bring to the front; centred on the screen the first time only
+//   Show       make visible and bring to the front; centred on the screen the first time only,
+//              frame included
 //   Hide       make invisible
 //   Close      run the close handler, then end the program for the main window or hide the window
 //   ShowModal  show, disable the other windows until hidden, then return
 // Closing a window by its close box, system menu or keystroke runs Close. Windows are created once
 // and never destroyed while the program runs, so each keeps its state between visits.
+// A window that would not fit the screen's free area (a small screen, a large scale factor) is
+// made as large as that area allows and its client area scrolls, so that every control stays
+// within reach; the client area keeps its designed size.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +33,7 @@ public:
          const QColor& background);
 
     QWidget* client() const { return m_client; }
+    QSize designedClientSize() const { return m_clientSize; }
     QMenuBar* menuBar();
     QAction* addMenuCommand(const QString& caption, const QString& objectName); // directly on the menu bar
     QMenu* addMenu(const QString& caption, const QString& objectName);
@@ -37,6 +44,10 @@ public:
     void ShowModal();
 
     bool hasBeenShown() const { return m_shownBefore; }
+    // Whether the client area sits in a scroll area because the window did not fit the screen.
+    bool scrollsClientArea() const { return m_scrollArea != nullptr; }
+    // The scroll area around the client area, or null while the window fits the screen.
+    QScrollArea* scrollArea() const { return m_scrollArea; }
 
     // Builds the window's controls unless they are built already. A window builds them when it is
     // first shown: the program creates all its windows at start, and most of them may never be
@@ -60,9 +71,16 @@ private:
     void centreOnScreen();
     void fixSizeToContents();
     void fitToClientSize();
+    void fitToScreen();
+    void scrollClientArea();
+    void placeOnceFramed();
+    QSize designedSize() const;
 
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+    QTimer* m_frameWatch = nullptr;
+    int m_frameChecks = 0;
     Border m_border;
     QSize m_clientSize;
     bool m_shownBefore = false;

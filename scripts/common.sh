@@ -6,7 +6,7 @@ VELTRIX_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils openbox
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     at-spi2-core python3-pyatspi dbus-x11
     imagemagick valgrind bc locales

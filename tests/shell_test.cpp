@@ -2,6 +2,7 @@
 // their printouts, the request form, the theory window, and the texts and pictures they show.
 #include "tests/pdf_tools.h"
 #include "tests/print_outbox.h"
+#include "tests/shell_fixture.h"
 #include "tests/ui_fixture.h"
 
 #include "ui/calculator/main.h"
@@ -15,7 +16,6 @@
 
 #include "content/content.h"
 #include "platform/controls.h"
-#include "platform/fonts.h"
 #include "platform/form.h"
 #include "platform/settings.h"
 
@@ -43,8 +43,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using testing_support::child;
+using testing_support::Shell;
 using ui::WindowSet;
 
 using testing_support::pageCount;
@@ -132,71 +134,6 @@ void expectPrintoutLines(const QList<PrintedLine>& printed, const QStringList& e
             << "before \"" << printed[i].text.toStdString() << "\"";
     }
 }
-
-// --- Fixture ------------------------------------------------------------------------------------
-
-// The ten windows created as at start-up, with the start window shown.
-class Shell : public testing_support::WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        owner = std::make_unique<ui::WindowSetOwner>();
-        set = &owner->windows();
-        set->StartUpForm->Show();
-    }
-    void TearDown() override
-    {
-        owner.reset();
-        platform::application::resetForTesting();
-        WindowTest::TearDown();
-    }
-
-    QList<platform::Form*> forms() const
-    {
-        return {set->StartUpForm, set->Calculator,   set->AboutBox,        set->StavoForm,   set->ProductForm,
-                set->QZRRUMAForm, set->QZRTALNOForm, set->SeriesMirelForm, set->RequestForm, set->TheoryForm};
-    }
-    platform::Form* form(const QString& name) const
-    {
-        for (platform::Form* window : forms())
-            if (window->objectName() == name)
-                return window;
-        ADD_FAILURE() << "no window " << name.toStdString();
-        return nullptr;
-    }
-    QStringList visibleWindows() const
-    {
-        QStringList names;
-        for (platform::Form* window : forms())
-            if (window->isVisible())
-                names << window->objectName();
-        return names;
-    }
-
-    // A user action in a window: a button click, a menu command ("menu:Name") or a close by the
-    // window system ("close").
-    void perform(const char* window, const char* control)
-    {
-        platform::Form* target = form(QString::fromLatin1(window));
-        ASSERT_TRUE(target && target->isVisible()) << window << " is not on screen";
-        const QString what = QString::fromLatin1(control);
-        if (what == QLatin1String("close")) {
-            target->close();
-        } else if (what.startsWith(QLatin1String("menu:"))) {
-            auto* command = target->findChild<QAction*>(what.mid(5));
-            ASSERT_NE(command, nullptr) << "no menu command " << control;
-            command->trigger();
-        } else {
-            auto* button = target->findChild<QPushButton*>(what);
-            ASSERT_NE(button, nullptr) << "no button " << control;
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-    }
-
-    std::unique_ptr<ui::WindowSetOwner> owner;
-    WindowSet* set = nullptr;
-};
 
 // --- Start-up and routes ------------------------------------------------------------------------
 
@@ -390,8 +327,10 @@ TEST_F(Shell, a_window_taller_than_the_screen_is_placed_at_the_top_edge)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     perform("StartUpForm", "BitBtn4");
-    const QRect frame = set->RequestForm->frameGeometry();
-    ASSERT_GT(frame.height(), screen.height()) << "the request form fits the test screen (see main)";
+    platform::Form* request = set->RequestForm;
+    ASSERT_GT(request->designedClientSize().height() + request->menuBar()->height(), screen.height())
+        << "the request form fits the test screen (see main)";
+    const QRect frame = request->frameGeometry();
     EXPECT_EQ(frame.top(), screen.top());
     EXPECT_EQ(frame.left(), screen.left() + (screen.width() - frame.width()) / 2);
 }
@@ -669,7 +608,7 @@ TEST_F(SpecificationPrintout, ruma_sheet_prints_as_title_blank_sheet_two_blanks_
 
 TEST_F(SpecificationPrintout, a_tab_led_sheet_line_prints_indented_to_the_first_tab_position)
 {
-    openRuma();
+    platform::Form* window = openRuma();
     const QString pdf = printToPdf();
     perform("QZRRUMAForm", "BitBtn2");
     const QList<PrintedLine> printed = printedLines(pdf);
@@ -680,9 +619,9 @@ TEST_F(SpecificationPrintout, a_tab_led_sheet_line_prints_indented_to_the_first_
                                    [&](const PrintedLine& p) { return p.text == tabLed->simplified(); });
     ASSERT_NE(line, printed.end());
 
-    // Eight average characters of the sheet's font, in points.
+    // Eight average characters of the sheet's font (the memo's, which the printout copies), in points.
     const double tabPoints =
-        8 * QFontMetricsF(platform::fontPt(platform::Face::MsSansSerif, 10)).averageCharWidth() * 72.0 / 96.0;
+        8 * QFontMetricsF(child<platform::Memo>(window, "Memo1")->font()).averageCharWidth() * 72.0 / 96.0;
     EXPECT_NEAR(line->x - printed.first().x, tabPoints, tabPoints * 0.15);
 }
 
@@ -1091,10 +1030,24 @@ TEST(Content, program_icon_is_32_by_32_in_16_colours)
 
 int main(int argc, char** argv)
 {
-    // A screen of 800 x 600 pixels, on which the request form is taller than the screen.
-    // The plain offscreen platform, as the test scripts ask for, gets the same screen.
+    // A screen of 800 x 600 pixels, on which the request form is taller than the screen, or with
+    // --full-hd one of 1920 x 1080; --scale=F runs the windows at the scale factor F. The plain
+    // offscreen platform, as the test scripts ask for, gets the screen; a real display keeps its own.
+    QByteArray screen = SHELL_TEST_SCREEN;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--full-hd")
+            screen = SHELL_TEST_SCREEN_FULL_HD;
+        else if (arg.startsWith("--scale="))
+            qputenv("QT_SCALE_FACTOR", arg.mid(8));
+        else
+            args.push_back(argv[i]);
+    }
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + SHELL_TEST_SCREEN);
-    return testing_support::runWindowTests(argc, argv);
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    return testing_support::runWindowTests(count, args.data());
 }

@@ -1,8 +1,19 @@
 # The shell's tests: start-up and the routes between the windows, the about box, the product pages
-# and their printouts, the request form, the theory window, and the content they show.
-add_executable(shell_tests shell_test.cpp)
+# and their printouts, the request form, the theory window, and the content they show; what a
+# reader gets on screen (texts whole, placement, every control within reach).
+add_executable(shell_tests shell_test.cpp shell_fixture.h shell_layout_test.cpp)
 target_link_libraries(shell_tests PRIVATE ui_test_support kv_ui)
-# The offscreen screen the tests run on.
-target_compile_definitions(shell_tests PRIVATE SHELL_TEST_SCREEN="${CMAKE_CURRENT_SOURCE_DIR}/shell_test_screen.json")
+# The offscreen screens the tests run on.
+target_compile_definitions(shell_tests PRIVATE SHELL_TEST_SCREEN="${CMAKE_CURRENT_SOURCE_DIR}/shell_test_screen.json"
+                                               SHELL_TEST_SCREEN_FULL_HD="${CMAKE_CURRENT_SOURCE_DIR}/shell_test_screen_full_hd.json")
 # Printing tests wait for the printing system to deliver a PDF; each wait is bounded.
 gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+# Texts drawn whole and controls within reach, again at 150 % and 200 % on a 1920 x 1080 screen.
+foreach(scale 1.5 2)
+    gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST TEST_SUFFIX "@${scale}" TEST_FILTER "*Readable*:*Reachable*"
+                         EXTRA_ARGS --full-hd --scale=${scale} PROPERTIES TIMEOUT 120)
+endforeach()
+# Placement with the frames of a real window manager, on a private X server.
+add_test(NAME shell_placement_under_window_manager
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/placement_under_wm.sh $<TARGET_FILE:shell_tests>)
+set_tests_properties(shell_placement_under_window_manager PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)

@@ -38,18 +38,24 @@ void TAboutBox::createControls()
     ProgramIcon->setScaledContents(true);
     place(ProgramIcon, 8, 8, 32, 32);
 
+    // The name, the registered sign and the title read as one line from x = 50: each part starts
+    // where the one before it ends, the title a blank further on, whatever the face's widths.
     const QFont titleFont = fontPt(Face::MsSansSerif, 11);
-    const auto titlePart = [&](const char* name, const QString& text, int x) {
+    const QFontMetrics titleMetrics(titleFont);
+    int x = 50;
+    const auto titlePart = [&](const char* name, const QString& text, int gapAfter) {
         auto* label = new platform::Label(Panel1, QString::fromLatin1(name), text);
         label->setFont(titleFont);
         platform::setTextColor(label, colours::black);
         label->setAutoSize(true);
         label->move(x, 7);
+        x += titleMetrics.horizontalAdvance(text) + gapAfter;
         return label;
     };
-    ProductName = titlePart("ProductName", QStringLiteral("Veltrix"), 50);
-    RegisteredMark = titlePart("RegisteredMark", QStringLiteral("\u00AE"), 108);
-    Label5 = titlePart("Label5", QStringLiteral("Efficiency Calculations"), 122);
+    ProductName = titlePart("ProductName", QStringLiteral("Veltrix"), 0);
+    RegisteredMark =
+        titlePart("RegisteredMark", QStringLiteral("\u00AE"), titleMetrics.horizontalAdvance(QLatin1Char(' ')));
+    Label5 = titlePart("Label5", QStringLiteral("Efficiency Calculations"), 0);
 
     const QFont smallFont = fontPt(Face::MsSansSerif, 7);
     Version = new platform::Label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.02"));

@@ -2,6 +2,7 @@
 
 #include "ui/shell/colours.h"
 #include "ui/shell/products.h"
+#include "ui/shell/reading_font.h"
 #include "ui/shell/windowset.h"
 
 #include "content/content.h"
@@ -71,8 +72,9 @@ void TSpecificationForm::createControls()
     QWidget* area = client();
 
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QString::fromLatin1(m_data.sheet)));
-    Memo1->setFont(fontPt(Face::MsSansSerif, 10));
-    // Tab stops every eight average characters of the sheet's own font, as on the printout.
+    Memo1->setFont(readingFont());
+    // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Base, colours::white);
     Memo1->setPalette(palette);

@@ -1,6 +1,7 @@
 #include "ui/shell/theory.h"
 
 #include "ui/shell/colours.h"
+#include "ui/shell/reading_font.h"
 #include "ui/shell/startup.h"
 #include "ui/shell/windowset.h"
 
@@ -24,7 +25,9 @@ void TTheoryForm::createControls()
     QWidget* area = client();
 
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));
-    Memo1->setFont(fontPt(Face::MsSansSerif, 10));
+    Memo1->setFont(readingFont());
+    // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     platform::setTextColor(Memo1, colours::black);
     Memo1->setAccessibleName(QStringLiteral("Essay"));
     place(Memo1, 16, 16, 457, 281);
