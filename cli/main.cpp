@@ -206,9 +206,14 @@ const char* const kFuelChoices = "Natural Gas, Light Oil, Heavy Oil, Coal";
 const char* const kTemperatureChoices = "Degrees F, Degrees C";
 const char* const kCombustiblesChoices = "Percent, PPM";
 
-cli::Readings readingsOf(const Arguments& args)
+cli::Readings readingsOf(const Arguments& args, const cli::NumberLocale& locale)
 {
+    // The fresh window's texts, written with the locale's decimal point as the window writes them.
     cli::Readings r;
+    const std::string& point = locale.symbols.decimalPoint;
+    r.temperature = calc::programNumber(r.temperature, point);
+    r.oxygen = calc::programNumber(r.oxygen, point);
+    r.combustibles = calc::programNumber(r.combustibles, point);
     r.fuel = kindOption(args, "--fuel", &cli::parseFuel, r.fuel, kFuelChoices);
     r.temperature = textOption(args, "--flue-temperature", r.temperature);
     r.temperatureUnit =
@@ -314,7 +319,7 @@ int runFlow(const Arguments& args, const cli::NumberLocale& locale)
         throw UsageError("unexpected argument '" + args.positional.front() + "'");
     cli::FlowResult result;
     if (args.command == "efficiency") {
-        result = cli::runEfficiency(readingsOf(args), locale);
+        result = cli::runEfficiency(readingsOf(args, locale), locale);
     } else if (args.command == "fuel-cost") {
         std::optional<std::string> efficiency;
         if (args.has("--efficiency")) {
@@ -323,9 +328,9 @@ int runFlow(const Arguments& args, const cli::NumberLocale& locale)
                     throw UsageError("--efficiency stands in for the readings: " + name + " cannot go with it");
             efficiency = args.values.at("--efficiency");
         }
-        result = cli::runFuelCost(readingsOf(args), efficiency, boilerOf(args), locale);
+        result = cli::runFuelCost(readingsOf(args, locale), efficiency, boilerOf(args), locale);
     } else {
-        result = cli::runWhatIf(readingsOf(args), boilerOf(args), desiredOf(args), locale);
+        result = cli::runWhatIf(readingsOf(args, locale), boilerOf(args), desiredOf(args), locale);
     }
     printNotes(result);
     printResult(result, args.flag("--json"));
