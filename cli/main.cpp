@@ -432,6 +432,11 @@ int runBatchCommand(const Arguments& args, const cli::NumberLocale& locale)
     std::FILE* output = stdout;
     const bool toFile = args.has("-o") && args.values.at("-o") != "-";
     if (toFile) {
+        struct stat in {
+        }, out{};
+        if (input != stdin && stat(args.values.at("-o").c_str(), &out) == 0 && fstat(fileno(input), &in) == 0 &&
+            in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw UsageError("the output " + args.values.at("-o") + " is the input: it would be overwritten");
         output = std::fopen(args.values.at("-o").c_str(), "wb");
         if (!output)
             throw UsageError("cannot write " + args.values.at("-o") + ": " + std::strerror(errno));
