@@ -18,7 +18,7 @@ measure() { # label command... -> appends "seconds kib" lines to $work/<label>
     local label="$1"
     shift
     /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true
-    cat "$work/time" >>"$work/$label"
+    tail -n 1 "$work/time" >>"$work/$label" # after a "Command exited with non-zero status" line, if any
 }
 
 for ((i = 0; i < runs; i++)); do
