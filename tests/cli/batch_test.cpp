@@ -34,7 +34,14 @@ BatchRun runOn(const std::string& csv, const cli::BatchDefaults& defaults = {}, 
     std::FILE* output = open_memstream(&buffer, &size);
     Collected listener;
     BatchRun run;
-    run.counts = cli::runBatch(input, output, defaults, *cli::findNumberLocale(locale), &listener);
+    try {
+        run.counts = cli::runBatch(input, output, defaults, *cli::findNumberLocale(locale), &listener);
+    } catch (...) {
+        std::fclose(input);
+        std::fclose(output);
+        std::free(buffer);
+        throw;
+    }
     std::fclose(input);
     std::fclose(output);
     const std::string written(buffer, size);
