@@ -1,6 +1,7 @@
 // The cost of the exact working-precision model against the same formula in plain double.
 #include "calc/annual_fuel.h"
 #include "calc/efficiency.h"
+#include "tests/equivalence/efficiency_reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,20 @@ void BM_ComputeEfficiency(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
+
+// The same efficiency with every power as exp(n ln T), as it was first written: the yardstick of
+// the square-root form above.
+void BM_ExpLogEfficiency(benchmark::State& state)
+{
+    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
+    calc::Extended t = 600;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::referenceEfficiency(fuel, t, 10, 0.02L));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExpLogEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
 void BM_PlainDoubleGasEfficiency(benchmark::State& state)
 {

@@ -1,0 +1,185 @@
+#include "calc/input_checks.h"
+
+#include "calc/decimal.h"
+
+namespace calc {
+
+NumberTextError::NumberTextError(std::string_view text)
+    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value")
+    , m_text(text)
+{
+}
+
+Extended readNumber(std::string_view text, std::string_view decimalPoint)
+{
+    Extended value = 0;
+    if (!parseDecimal(text, decimalPoint, value))
+        throw NumberTextError(text);
+    return value;
+}
+
+std::string programNumber(std::string_view plainText, std::string_view decimalPoint)
+{
+    std::string text;
+    for (const char c : plainText) {
+        if (c == '.')
+            text += decimalPoint;
+        else
+            text += c;
+    }
+    return text;
+}
+
+namespace {
+
+// The field as a check edits it: each rule reads the text as it stands after the rules before it.
+class TextField {
+public:
+    TextField(std::string_view text, std::string_view decimalPoint)
+        : m_checked{std::string(text), CheckOutcome::Kept}
+        , m_decimalPoint(decimalPoint)
+    {
+    }
+    bool empty() const { return m_checked.text.empty(); }
+    Extended number() const { return readNumber(m_checked.text, m_decimalPoint); }
+    void replace(const char* plainText, Extended, CheckOutcome why)
+    {
+        m_checked.text = programNumber(plainText, m_decimalPoint);
+        m_checked.outcome = why;
+    }
+    CheckedText result() const { return m_checked; }
+
+private:
+    CheckedText m_checked;
+    std::string_view m_decimalPoint;
+};
+
+// A number already read, run through the same rules: a replacement puts the bound's value in its place.
+class NumberField {
+public:
+    NumberField(Extended value, std::string_view decimalPoint)
+        : m_value(value)
+        , m_decimalPoint(decimalPoint)
+    {
+    }
+    static bool empty() { return false; }
+    Extended number() const { return m_value; }
+    void replace(const char* plainText, Extended value, CheckOutcome why)
+    {
+        m_value = value;
+        m_checked.text = programNumber(plainText, m_decimalPoint);
+        m_checked.outcome = why;
+    }
+    CheckedText result() const { return m_checked; }
+
+private:
+    Extended m_value;
+    CheckedText m_checked;
+    std::string_view m_decimalPoint;
+};
+
+// The rules, written once for both kinds of field. A bound's text and value are the same number.
+
+template <typename Field> void temperatureRules(Field& field)
+{
+    if (field.empty())
+        field.replace("600", 600, CheckOutcome::Defaulted);
+    if (field.number() < 149)
+        field.replace("149", 149, CheckOutcome::RaisedToLower);
+    if (field.number() > 1000)
+        field.replace("1000", 1000, CheckOutcome::LoweredToUpper);
+}
+
+template <typename Field> void temperatureUnitRules(Field& field, std::optional<TemperatureUnit> unit)
+{
+    if (unit == TemperatureUnit::DegreesC && field.number() > 538)
+        field.replace("538", 538, CheckOutcome::LoweredToUpper);
+    if (unit == TemperatureUnit::DegreesF && field.number() < 300)
+        field.replace("300", 300, CheckOutcome::RaisedToLower);
+}
+
+template <typename Field> void oxygenRules(Field& field, std::optional<FuelKind> fuel)
+{
+    if (field.empty())
+        field.replace("14.0", 14, CheckOutcome::Defaulted);
+    if (fuel == FuelKind::NaturalGas || fuel == FuelKind::LightOil) {
+        if (field.number() < 0.2L)
+            field.replace("0.2", 0.2L, CheckOutcome::RaisedToLower);
+    } else if (fuel == FuelKind::HeavyOil || fuel == FuelKind::Coal) {
+        if (field.number() < 0.4L)
+            field.replace("0.4", 0.4L, CheckOutcome::RaisedToLower);
+    }
+    if (field.number() > 14)
+        field.replace("14.00", 14, CheckOutcome::LoweredToUpper);
+}
+
+template <typename Field> void combustiblesRules(Field& field, std::optional<CombustiblesUnit> unit)
+{
+    const bool percent = unit == CombustiblesUnit::Percent;
+    if (field.empty())
+        field.replace(percent ? "1.00" : "10000", percent ? 1 : 10000, CheckOutcome::Defaulted);
+    if (field.number() < 0)
+        field.replace("0.00", 0, CheckOutcome::RaisedToLower);
+    if (percent) {
+        if (field.number() > 5)
+            field.replace("5.00", 5, CheckOutcome::LoweredToUpper);
+    } else if (field.number() > 50000) {
+        field.replace("50000", 50000, CheckOutcome::LoweredToUpper);
+    }
+}
+
+} // namespace
+
+CheckedText checkFlueTemperature(std::string_view text, std::string_view decimalPoint)
+{
+    TextField field(text, decimalPoint);
+    temperatureRules(field);
+    return field.result();
+}
+
+CheckedText checkTemperatureUnit(std::string_view temperatureText, std::optional<TemperatureUnit> unit,
+                                 std::string_view decimalPoint)
+{
+    TextField field(temperatureText, decimalPoint);
+    temperatureUnitRules(field, unit);
+    return field.result();
+}
+
+CheckedText checkOxygen(std::string_view text, std::optional<FuelKind> fuel, std::string_view decimalPoint)
+{
+    TextField field(text, decimalPoint);
+    oxygenRules(field, fuel);
+    return field.result();
+}
+
+CheckedText checkCombustibles(std::string_view text, std::optional<CombustiblesUnit> unit,
+                              std::string_view decimalPoint)
+{
+    TextField field(text, decimalPoint);
+    combustiblesRules(field, unit);
+    return field.result();
+}
+
+CheckedText boundFlueTemperature(Extended value, std::optional<TemperatureUnit> unit, std::string_view decimalPoint)
+{
+    NumberField field(value, decimalPoint);
+    temperatureRules(field);
+    temperatureUnitRules(field, unit);
+    return field.result();
+}
+
+CheckedText boundOxygen(Extended value, std::optional<FuelKind> fuel, std::string_view decimalPoint)
+{
+    NumberField field(value, decimalPoint);
+    oxygenRules(field, fuel);
+    return field.result();
+}
+
+CheckedText boundCombustibles(Extended value, std::optional<CombustiblesUnit> unit, std::string_view decimalPoint)
+{
+    NumberField field(value, decimalPoint);
+    combustiblesRules(field, unit);
+    return field.result();
+}
+
+} // namespace calc

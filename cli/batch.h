@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/number_locale.h"
+
+#include "calc/kinds.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace cli {
+
+// What a batch run assumes where the file says nothing: the fuel when there is no fuel column,
+// the units when neither the header nor a unit column names them.
+struct BatchDefaults {
+    calc::FuelKind fuel = calc::FuelKind::NaturalGas;
+    calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
+    calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
+    std::optional<char> delimiter; // decided from the header when not given
+};
+
+struct BatchCounts {
+    long long rows = 0;
+    long long failed = 0;
+};
+
+// Called for each bad row with its message ("line 7: ..."), and with progress now and then.
+struct BatchListener {
+    virtual ~BatchListener() = default;
+    virtual void rowFailed(const std::string& message) = 0;
+    virtual void progress(std::uint64_t bytesRead, long long rows) = 0;
+};
+
+// Reads a CSV of readings with a header row and writes it back, every row in order with its input
+// fields as read, followed by the efficiency as the calculator shows it and an error column. A
+// row that cannot be computed gets its line number and message in the error column and goes on.
+// Throws std::runtime_error when the input has no header or no columns for the temperature or the
+// oxygen: then nothing can be computed at all.
+BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults, const NumberLocale& locale,
+                     BatchListener* listener);
+
+// The column names the batch understands, for --help.
+const char* batchColumnsHelp();
+
+} // namespace cli

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// One record of a CSV file: its fields, unquoted, and the line it starts on (the first line is 1).
+struct CsvRecord {
+    std::vector<std::string> fields;
+    std::size_t fieldCount = 0; // fields[0, fieldCount) belong to this record; the rest are spare
+    long long line = 0;
+    std::string problem; // set when the record is malformed (a quote left open, text after a closing quote)
+
+    std::string_view field(std::size_t i) const
+    {
+        return i < fieldCount ? std::string_view(fields[i]) : std::string_view();
+    }
+};
+
+// Reads CSV as RFC 4180 writes it, from any source of bytes, one record at a time, in a fixed
+// buffer: memory stays constant whatever the length of the input. Fields may be quoted, with ""
+// for a quote and line ends and delimiters inside; lines end in CRLF, LF or a lone CR; a UTF-8
+// byte-order mark at the very start is skipped. A malformed record is still returned, with the
+// text as read and its problem named, and reading goes on at the next record.
+class CsvReader {
+public:
+    // `read` fills the buffer and returns the number of bytes, 0 at the end of the input.
+    using ReadFunction = std::size_t (*)(void* source, char* buffer, std::size_t size);
+    CsvReader(ReadFunction read, void* source, char delimiter = ',');
+    explicit CsvReader(std::FILE* file, char delimiter = ',');
+
+    // The next record, reusing the storage of the last one; false at the end of the input.
+    bool next(CsvRecord& record);
+
+    // Decides the delimiter from the first line of the input (comma, semicolon or tab, the most
+    // frequent outside quotes; a comma when none occurs). Call before the first next().
+    char detectDelimiter();
+
+    std::uint64_t bytesConsumed() const { return m_consumed; }
+
+private:
+    bool fill();
+    int peek();
+    int get();
+
+    ReadFunction m_read;
+    void* m_source;
+    char m_delimiter;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0, m_end = 0;
+    bool m_eof = false;
+    bool m_started = false;
+    long long m_line = 1;
+    std::uint64_t m_consumed = 0;
+};
+
+// Appends one field to a CSV line, quoted when it holds the delimiter, a quote or a line end.
+void appendCsvField(std::string& line, std::string_view field, char delimiter = ',');
+
+} // namespace cli

@@ -1,0 +1,522 @@
+// veltrix-calc: the calculator's efficiency, fuel cost and what-if flows on the command line, and
+// the efficiency of a whole analyzer log in batch. Standard C++ on the calculation core alone.
+#include "cli/batch.h"
+#include "cli/flows.h"
+#include "cli/number_locale.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef VELTRIX_VERSION
+#define VELTRIX_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kCalculationError = 1;
+constexpr int kUsageError = 2;
+
+const char* const kProgram = "veltrix-calc";
+
+const char* const kUsage = R"help(Usage:
+  veltrix-calc efficiency [READINGS] [--json] [--locale NAME]
+  veltrix-calc fuel-cost  [READINGS | --efficiency E] BOILER [--json] [--locale NAME]
+  veltrix-calc what-if    [READINGS] BOILER [DESIRED] [--json] [--locale NAME]
+  veltrix-calc batch FILE|- [-o FILE] [--fuel F] [--temperature-unit U] [--combustibles-unit U]
+                     [--delimiter C] [--no-progress] [--locale NAME]
+  veltrix-calc --help | --version
+
+Each command prints the texts the calculator window shows for the same inputs, with the same
+rounding and messages. Every reading is bounded as the window bounds a field when it is left; a
+bounded value is said on standard error.
+
+READINGS (the Efficiency page; defaults are those of a fresh window):
+  --fuel F                    Natural Gas (default), Light Oil, Heavy Oil, Coal; or gas, light-oil, ...
+  --flue-temperature T        flue gas temperature (default 600); kept within 149-1000, and within
+                              300-1000 Degrees F or 149-538 Degrees C
+  --temperature-unit U        Degrees F (default) or Degrees C; also F, C
+  --oxygen O                  percent oxygen (default 10.00); kept within 0.2 (0.4 for heavy oil and
+                              coal) and 14
+  --combustibles K            combustibles (default 200); kept within 0-5 % or 0-50000 ppm
+  --combustibles-unit U       PPM (default) or Percent; also %
+BOILER (the Fuel Cost page; no defaults, no bounds):
+  --rating R                  boiler rating
+  --rating-unit U             Horsepower (default), lbs. of Steam per Hour, BTU Output per Hour; or hp,
+                              steam, btu
+  --hours H                   hours of operation
+  --period P                  per Year (default), per Month, per Day; or year, month, day
+  --firing-rate F             average firing rate in percent
+  --price P                   fuel price: per 1000 cu. ft. (natural gas), per gallon (oils), per ton (coal)
+  --efficiency E              fuel-cost only: the efficiency in percent instead of the readings
+DESIRED (the What If page; defaults are the current readings):
+  --desired-oxygen O          kept within the same bounds as --oxygen
+  --desired-combustibles K    kept within the same bounds as --combustibles
+  --desired-combustibles-unit U   PPM or Percent (default: --combustibles-unit)
+Output:
+  --json                      print the texts as one JSON object (strings as shown; an "error" member
+                              when the calculation failed)
+  --locale NAME               read and write numbers as the window does under NAME: C (default; the
+                              same texts as en_US), en_US, en_GB, de_DE, fr_FR
+Batch:
+  FILE or -                   a CSV of readings with a header row (- reads standard input)
+  -o FILE                     write the result there instead of to standard output
+  --delimiter C               the field delimiter: , ; or tab (default: decided from the header)
+  --no-progress               no progress bar (it is shown only when standard error is a terminal,
+                              the output is not a pipe or terminal, and the run lasts over a second)
+
+Exit status: 0 success; 1 a calculation error (in batch: at least one row failed); 2 a usage error.
+)help";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The options of a command line: --name value, --name=value, flags and positional arguments.
+struct Arguments {
+    std::string command;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> flags;
+    std::vector<std::string> positional;
+
+    bool has(const std::string& name) const { return values.count(name) > 0; }
+    bool flag(const std::string& name) const
+    {
+        for (const auto& f : flags)
+            if (f == name)
+                return true;
+        return false;
+    }
+};
+
+const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--help", "--version"};
+const std::vector<std::string> kReadingOptions = {"--fuel",   "--flue-temperature", "--temperature-unit",
+                                                  "--oxygen", "--combustibles",     "--combustibles-unit"};
+const std::vector<std::string> kBoilerOptions = {"--rating", "--rating-unit", "--hours",
+                                                 "--period", "--firing-rate", "--price"};
+const std::vector<std::string> kDesiredOptions = {"--desired-oxygen", "--desired-combustibles",
+                                                  "--desired-combustibles-unit"};
+const std::vector<std::string> kBatchOptions = {"-o", "--fuel", "--temperature-unit", "--combustibles-unit",
+                                                "--delimiter"};
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const auto& n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+std::vector<std::string> optionsOf(const std::string& command)
+{
+    std::vector<std::string> allowed = {"--locale"};
+    const auto add = [&allowed](const std::vector<std::string>& more) {
+        allowed.insert(allowed.end(), more.begin(), more.end());
+    };
+    if (command == "efficiency") {
+        add(kReadingOptions);
+    } else if (command == "fuel-cost") {
+        add(kReadingOptions);
+        add(kBoilerOptions);
+        allowed.push_back("--efficiency");
+    } else if (command == "what-if") {
+        add(kReadingOptions);
+        add(kBoilerOptions);
+        add(kDesiredOptions);
+    } else if (command == "batch") {
+        add(kBatchOptions);
+    }
+    return allowed;
+}
+
+Arguments parseArguments(int argc, char** argv)
+{
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--") {
+            for (++i; i < argc; ++i)
+                args.positional.emplace_back(argv[i]);
+            break;
+        }
+        if (word.size() > 1 && word[0] == '-' && word != "-") {
+            if (contains(kFlagNames, word)) {
+                args.flags.push_back(word);
+                continue;
+            }
+            std::string value;
+            const auto equals = word.find('=');
+            if (equals != std::string::npos) {
+                value = word.substr(equals + 1);
+                word.resize(equals);
+            } else {
+                if (i + 1 >= argc)
+                    throw UsageError("option " + word + " needs a value");
+                value = argv[++i];
+            }
+            if (args.values.count(word))
+                throw UsageError("option " + word + " is given twice");
+            args.values[word] = value;
+            continue;
+        }
+        if (args.command.empty())
+            args.command = word;
+        else
+            args.positional.push_back(word);
+    }
+    return args;
+}
+
+template <typename Kind>
+Kind kindOption(const Arguments& args, const std::string& name, std::optional<Kind> (*parse)(std::string_view),
+                Kind fallback, const char* choices)
+{
+    const auto found = args.values.find(name);
+    if (found == args.values.end())
+        return fallback;
+    if (const auto kind = parse(found->second))
+        return *kind;
+    throw UsageError("'" + found->second + "' is not a choice of " + name + " (" + choices + ")");
+}
+
+std::string textOption(const Arguments& args, const std::string& name, const std::string& fallback)
+{
+    const auto found = args.values.find(name);
+    return found == args.values.end() ? fallback : found->second;
+}
+
+std::string requiredOption(const Arguments& args, const std::string& name)
+{
+    const auto found = args.values.find(name);
+    if (found == args.values.end())
+        throw UsageError(args.command + " needs " + name);
+    return found->second;
+}
+
+const char* const kFuelChoices = "Natural Gas, Light Oil, Heavy Oil, Coal";
+const char* const kTemperatureChoices = "Degrees F, Degrees C";
+const char* const kCombustiblesChoices = "Percent, PPM";
+
+cli::Readings readingsOf(const Arguments& args, const cli::NumberLocale& locale)
+{
+    // The fresh window's texts, written with the locale's decimal point as the window writes them.
+    cli::Readings r;
+    const std::string& point = locale.symbols.decimalPoint;
+    r.temperature = calc::programNumber(r.temperature, point);
+    r.oxygen = calc::programNumber(r.oxygen, point);
+    r.combustibles = calc::programNumber(r.combustibles, point);
+    r.fuel = kindOption(args, "--fuel", &cli::parseFuel, r.fuel, kFuelChoices);
+    r.temperature = textOption(args, "--flue-temperature", r.temperature);
+    r.temperatureUnit =
+        kindOption(args, "--temperature-unit", &cli::parseTemperatureUnit, r.temperatureUnit, kTemperatureChoices);
+    r.oxygen = textOption(args, "--oxygen", r.oxygen);
+    r.combustibles = textOption(args, "--combustibles", r.combustibles);
+    r.combustiblesUnit =
+        kindOption(args, "--combustibles-unit", &cli::parseCombustiblesUnit, r.combustiblesUnit, kCombustiblesChoices);
+    return r;
+}
+
+cli::BoilerData boilerOf(const Arguments& args)
+{
+    cli::BoilerData b;
+    b.rating = requiredOption(args, "--rating");
+    b.ratingUnit = kindOption(args, "--rating-unit", &cli::parseRatingUnit, b.ratingUnit,
+                              "Horsepower, lbs. of Steam per Hour, BTU Output per Hour");
+    b.hours = requiredOption(args, "--hours");
+    b.period = kindOption(args, "--period", &cli::parsePeriod, b.period, "per Year, per Month, per Day");
+    b.firingRate = requiredOption(args, "--firing-rate");
+    b.price = requiredOption(args, "--price");
+    return b;
+}
+
+cli::DesiredReadings desiredOf(const Arguments& args)
+{
+    cli::DesiredReadings d;
+    if (args.has("--desired-oxygen"))
+        d.oxygen = args.values.at("--desired-oxygen");
+    if (args.has("--desired-combustibles"))
+        d.combustibles = args.values.at("--desired-combustibles");
+    if (args.has("--desired-combustibles-unit"))
+        d.combustiblesUnit = kindOption(args, "--desired-combustibles-unit", &cli::parseCombustiblesUnit,
+                                        calc::CombustiblesUnit::Ppm, kCombustiblesChoices);
+    return d;
+}
+
+std::string jsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void printResult(const cli::FlowResult& result, bool json)
+{
+    if (json) {
+        std::string out = "{";
+        bool first = true;
+        const auto member = [&](const std::string& key, const std::string& value) {
+            out += first ? "\n  " : ",\n  ";
+            first = false;
+            out += jsonString(key) + ": " + jsonString(value);
+        };
+        for (const cli::ResultText& text : result.texts) {
+            member(text.key, text.text);
+            if (!text.unit.empty())
+                member(text.key + "Unit", text.unit);
+        }
+        if (result.error)
+            member("error", *result.error);
+        out += "\n}\n";
+        std::fputs(out.c_str(), stdout);
+        return;
+    }
+    std::size_t width = 0;
+    for (const cli::ResultText& text : result.texts)
+        width = std::max(width, text.caption.size());
+    for (const cli::ResultText& text : result.texts) {
+        std::string line = text.caption + ":" + std::string(width + 2 - text.caption.size(), ' ') + text.text;
+        if (!text.unit.empty())
+            line += " " + text.unit;
+        std::puts(line.c_str());
+    }
+}
+
+void printNotes(const cli::FlowResult& result)
+{
+    for (const cli::CheckNote& note : result.notes) {
+        const char* why = note.outcome == calc::CheckOutcome::Defaulted       ? "the default for an empty field"
+                          : note.outcome == calc::CheckOutcome::RaisedToLower ? "the lower bound"
+                                                                              : "the upper bound";
+        std::fprintf(stderr, "%s: note: %s '%s' replaced by %s, %s\n", kProgram, note.caption.c_str(),
+                     note.typed.c_str(), note.now.c_str(), why);
+    }
+}
+
+int runFlow(const Arguments& args, const cli::NumberLocale& locale)
+{
+    if (!args.positional.empty())
+        throw UsageError("unexpected argument '" + args.positional.front() + "'");
+    cli::FlowResult result;
+    if (args.command == "efficiency") {
+        result = cli::runEfficiency(readingsOf(args, locale), locale);
+    } else if (args.command == "fuel-cost") {
+        std::optional<std::string> efficiency;
+        if (args.has("--efficiency")) {
+            for (const auto& name : kReadingOptions)
+                if (name != "--fuel" && args.has(name))
+                    throw UsageError("--efficiency stands in for the readings: " + name + " cannot go with it");
+            efficiency = args.values.at("--efficiency");
+        }
+        result = cli::runFuelCost(readingsOf(args, locale), efficiency, boilerOf(args), locale);
+    } else {
+        result = cli::runWhatIf(readingsOf(args, locale), boilerOf(args), desiredOf(args), locale);
+    }
+    printNotes(result);
+    printResult(result, args.flag("--json"));
+    if (result.error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", kProgram, result.error->c_str());
+        return kCalculationError;
+    }
+    return kSuccess;
+}
+
+// Shows a progress bar on standard error, once the run has lasted a second, at most ten times a
+// second; error lines are written above it.
+class Progress : public cli::BatchListener {
+public:
+    Progress(bool show, std::uint64_t totalBytes)
+        : m_show(show)
+        , m_total(totalBytes)
+        , m_start(std::chrono::steady_clock::now())
+    {
+    }
+    ~Progress() override { clear(); }
+
+    void rowFailed(const std::string& message) override
+    {
+        clear();
+        std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    }
+
+    void progress(std::uint64_t bytesRead, long long rows) override
+    {
+        if (!m_show)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_start < std::chrono::seconds(1) || now - m_last < std::chrono::milliseconds(100))
+            return;
+        m_last = now;
+        std::string bar = "\r";
+        if (m_total > 0) {
+            const int percent = static_cast<int>(std::min<std::uint64_t>(100, bytesRead * 100 / m_total));
+            constexpr int kWidth = 30;
+            bar += "[" + std::string(static_cast<size_t>(percent * kWidth / 100), '#') +
+                   std::string(static_cast<size_t>(kWidth - percent * kWidth / 100), ' ') + "] " +
+                   std::to_string(percent) + "%  ";
+        }
+        bar += std::to_string(rows) + " rows";
+        std::fputs(bar.c_str(), stderr);
+        std::fflush(stderr);
+        m_drawn = true;
+    }
+
+    void clear()
+    {
+        if (!m_drawn)
+            return;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        m_drawn = false;
+    }
+
+private:
+    bool m_show;
+    std::uint64_t m_total;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_last{};
+    bool m_drawn = false;
+};
+
+bool isPipeOrTerminal(int fd)
+{
+    struct stat info {};
+    return isatty(fd) || (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+int runBatchCommand(const Arguments& args, const cli::NumberLocale& locale)
+{
+    if (args.positional.size() != 1)
+        throw UsageError("batch needs one input: a CSV file, or - for standard input");
+    cli::BatchDefaults defaults;
+    defaults.fuel = kindOption(args, "--fuel", &cli::parseFuel, defaults.fuel, kFuelChoices);
+    defaults.temperatureUnit = kindOption(args, "--temperature-unit", &cli::parseTemperatureUnit,
+                                          defaults.temperatureUnit, kTemperatureChoices);
+    defaults.combustiblesUnit = kindOption(args, "--combustibles-unit", &cli::parseCombustiblesUnit,
+                                           defaults.combustiblesUnit, kCombustiblesChoices);
+    if (args.has("--delimiter")) {
+        const std::string d = args.values.at("--delimiter");
+        if (d == "," || d == ";")
+            defaults.delimiter = d[0];
+        else if (d == "tab" || d == "\t" || d == "\\t")
+            defaults.delimiter = '\t';
+        else
+            throw UsageError("the delimiter must be , ; or tab");
+    }
+
+    const std::string& inputName = args.positional.front();
+    std::FILE* input = inputName == "-" ? stdin : std::fopen(inputName.c_str(), "rb");
+    if (!input)
+        throw UsageError("cannot open " + inputName + ": " + std::strerror(errno));
+    std::FILE* output = stdout;
+    const bool toFile = args.has("-o") && args.values.at("-o") != "-";
+    if (toFile) {
+        struct stat in {
+        }, out{};
+        if (input != stdin && stat(args.values.at("-o").c_str(), &out) == 0 && fstat(fileno(input), &in) == 0 &&
+            in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw UsageError("the output " + args.values.at("-o") + " is the input: it would be overwritten");
+        output = std::fopen(args.values.at("-o").c_str(), "wb");
+        if (!output)
+            throw UsageError("cannot write " + args.values.at("-o") + ": " + std::strerror(errno));
+    }
+    static char inputBuffer[1 << 16], outputBuffer[1 << 20];
+    std::setvbuf(input, inputBuffer, _IOFBF, sizeof inputBuffer);
+    std::setvbuf(output, outputBuffer, _IOFBF, sizeof outputBuffer);
+
+    struct stat info {};
+    const std::uint64_t total =
+        fstat(fileno(input), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const bool show =
+        !args.flag("--no-progress") && isatty(fileno(stderr)) && (toFile || !isPipeOrTerminal(fileno(stdout)));
+    Progress progress(show, total);
+
+    cli::BatchCounts counts;
+    try {
+        counts = cli::runBatch(input, output, defaults, locale, &progress);
+    } catch (const std::runtime_error& error) {
+        progress.clear();
+        throw UsageError(inputName + ": " + error.what());
+    }
+    progress.clear();
+    if (std::fflush(output) != 0 || (toFile && std::fclose(output) != 0))
+        throw std::runtime_error("cannot write the output");
+    if (input != stdin)
+        std::fclose(input);
+    if (counts.failed > 0) {
+        std::fprintf(stderr, "%s: %lld of %lld rows could not be computed\n", kProgram, counts.failed, counts.rows);
+        return kCalculationError;
+    }
+    return kSuccess;
+}
+
+int run(int argc, char** argv)
+{
+    const Arguments args = parseArguments(argc, argv);
+    if (args.flag("--help")) {
+        std::fputs(kUsage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(cli::batchColumnsHelp(), stdout);
+        std::fputs("\n", stdout);
+        return kSuccess;
+    }
+    if (args.flag("--version")) {
+        std::printf("%s %s\n", kProgram, VELTRIX_VERSION);
+        return kSuccess;
+    }
+    if (args.command.empty())
+        throw UsageError("no command given");
+    if (args.command != "efficiency" && args.command != "fuel-cost" && args.command != "what-if" &&
+        args.command != "batch")
+        throw UsageError("unknown command '" + args.command + "'");
+    const std::vector<std::string> allowed = optionsOf(args.command);
+    for (const auto& [name, value] : args.values) {
+        if (!contains(allowed, name))
+            throw UsageError("option " + name + " does not belong to " + args.command);
+    }
+    if (args.command == "batch" && args.flag("--json"))
+        throw UsageError("--json does not belong to batch");
+    const std::string localeName = textOption(args, "--locale", "C");
+    const cli::NumberLocale* locale = cli::findNumberLocale(localeName);
+    if (!locale)
+        throw UsageError("unknown locale '" + localeName + "' (known: C, en_US, en_GB, de_DE, fr_FR)");
+    if (args.command == "batch")
+        return runBatchCommand(args, *locale);
+    return runFlow(args, *locale);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.what(), kProgram);
+        return kUsageError;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+        return kCalculationError;
+    }
+}

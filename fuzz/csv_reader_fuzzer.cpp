@@ -1,0 +1,119 @@
+// Hostile bytes against the CSV reader and the batch on top of it: nothing may crash, hang or
+// lose a record. Every well-formed record must come back field for field after being written out
+// and read again, and the batch must write one row for every record after the header.
+#include "cli/batch.h"
+#include "cli/csv.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct Source {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+    std::size_t chunk;
+};
+
+std::size_t readSource(void* source, char* buffer, std::size_t size)
+{
+    auto* s = static_cast<Source*>(source);
+    const std::size_t n = std::min({size, s->size - s->at, s->chunk});
+    std::memcpy(buffer, s->data + s->at, n);
+    s->at += n;
+    return n;
+}
+
+using Records = std::vector<std::vector<std::string>>;
+
+Records readAll(const std::uint8_t* data, std::size_t size, std::size_t chunk, std::vector<bool>* wellFormed)
+{
+    Source source{data, size, 0, chunk};
+    cli::CsvReader reader(&readSource, &source);
+    Records records;
+    cli::CsvRecord record;
+    long long lastLine = 0;
+    while (reader.next(record)) {
+        require(record.line > lastLine);
+        require(record.fieldCount >= 1);
+        lastLine = record.line;
+        records.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
+        if (wellFormed)
+            wellFormed->push_back(record.problem.empty());
+        require(records.size() <= size + 1);
+    }
+    require(reader.bytesConsumed() == size);
+    return records;
+}
+
+struct Quiet : cli::BatchListener {
+    void rowFailed(const std::string& message) override { require(message.rfind("line ", 0) == 0); }
+    void progress(std::uint64_t, long long) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The way the bytes arrive must not matter.
+    std::vector<bool> wellFormed;
+    const Records whole = readAll(data, size, size + 1, &wellFormed);
+    require(readAll(data, size, 1, nullptr) == whole);
+    require(readAll(data, size, 3, nullptr) == whole);
+
+    // Well-formed records survive being written and read again.
+    std::string written;
+    Records expected;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (!wellFormed[i])
+            continue;
+        std::string line;
+        for (std::size_t f = 0; f < whole[i].size(); ++f) {
+            if (f > 0)
+                line += ',';
+            cli::appendCsvField(line, whole[i][f]);
+        }
+        written += line + "\r\n";
+        expected.push_back(whole[i]);
+    }
+    // A second byte-order mark at the start is a field's text, which a re-read would take for the mark.
+    if (!expected.empty() && expected.front().front().rfind("\xEF\xBB\xBF", 0) != 0) {
+        const Records again =
+            readAll(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), written.size() + 1, nullptr);
+        require(again == expected);
+    }
+
+    // The batch writes a row for every record after the header, or refuses the header.
+    std::FILE* input = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    char* buffer = nullptr;
+    std::size_t outputSize = 0;
+    std::FILE* output = open_memstream(&buffer, &outputSize);
+    if (input && output) {
+        Quiet quiet;
+        cli::BatchDefaults defaults;
+        defaults.delimiter = ',';
+        try {
+            const cli::BatchCounts counts = cli::runBatch(input, output, defaults, *cli::findNumberLocale("C"), &quiet);
+            require(counts.rows + 1 == static_cast<long long>(whole.size()));
+        } catch (const std::runtime_error&) {
+        }
+    }
+    if (input)
+        std::fclose(input);
+    if (output)
+        std::fclose(output);
+    std::free(buffer);
+    return 0;
+}

@@ -1,0 +1,226 @@
+// A log with good and bad rows through the batch: every row back, in order, with its input fields
+// as read and either the efficiency as the calculator shows it or its line number and message.
+#include "cli/batch.h"
+#include "cli/csv.h"
+#include "cli/flows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Collected : cli::BatchListener {
+    std::vector<std::string> failures;
+    void rowFailed(const std::string& message) override { failures.push_back(message); }
+    void progress(std::uint64_t, long long) override {}
+};
+
+struct BatchRun {
+    std::vector<std::vector<std::string>> rows; // the output, header first
+    std::vector<std::string> failures;
+    cli::BatchCounts counts;
+};
+
+BatchRun runOn(const std::string& csv, const cli::BatchDefaults& defaults = {}, const char* locale = "C")
+{
+    std::FILE* input = fmemopen(const_cast<char*>(csv.data()), csv.size(), "rb");
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* output = open_memstream(&buffer, &size);
+    Collected listener;
+    BatchRun run;
+    try {
+        run.counts = cli::runBatch(input, output, defaults, *cli::findNumberLocale(locale), &listener);
+    } catch (...) {
+        std::fclose(input);
+        std::fclose(output);
+        std::free(buffer);
+        throw;
+    }
+    std::fclose(input);
+    std::fclose(output);
+    const std::string written(buffer, size);
+    std::free(buffer);
+
+    // The output must itself be well-formed CSV with CRLF line ends.
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    std::FILE* back = fmemopen(const_cast<char*>(written.data()), written.size(), "rb");
+    cli::CsvReader reader(back, defaults.delimiter.value_or(','));
+    if (!defaults.delimiter)
+        reader.detectDelimiter();
+    cli::CsvRecord record;
+    while (reader.next(record)) {
+        EXPECT_EQ(record.problem, "");
+        run.rows.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
+    }
+    std::fclose(back);
+    run.failures = listener.failures;
+    return run;
+}
+
+// The efficiency of one reading as the Efficiency page shows it, by the flow on texts.
+std::string shown(calc::FuelKind fuel, const char* t, calc::TemperatureUnit tu, const char* o, const char* k,
+                  calc::CombustiblesUnit ku)
+{
+    cli::Readings readings{fuel, t, tu, o, k, ku};
+    const cli::FlowResult result = cli::runEfficiency(readings, *cli::findNumberLocale("C"));
+    return result.find("efficiency")->text;
+}
+
+} // namespace
+
+TEST(Batch, every_row_comes_back_in_order_with_its_result_or_its_error)
+{
+    const std::string csv = "\xEF\xBB\xBF"
+                            "Date,Fuel,Flue Temp (\xC2\xB0"
+                            "F),O2 (%),CO (ppm),Note\r\n"
+                            "2026-01-05,Natural Gas,600,10.00,200,first\r\n"
+                            "2026-01-05,Light Oil,600,10.00,200,\"tuned, burner 2\"\r\n"
+                            "2026-01-05,Heavy Oil,600,10.00,200,\r\n"
+                            "2026-01-05,Coal,600,10.00,200,\"two\r\nlines\"\r\n"
+                            "2026-01-06,Natural Gas,abc,10.00,200,\r\n"
+                            "2026-01-06,Natural Gas,600,,200,\r\n"
+                            "2026-01-06,Natural Gas,1200,10,200,\r\n"
+                            "2026-01-06,Coal,600,0.3,200,\r\n"
+                            "2026-01-06,Natural Gas,600\r\n"
+                            "2026-01-06,Wood,600,10,200,\r\n"
+                            "2026-01-06,Natural Gas,600,10.00,60000,\r\n"
+                            "2026-01-06,Natural Gas,250,10.00,200,\r\n"
+                            "2026-01-07,Natural Gas, 350 ,3,0,last\r\n";
+    const BatchRun run = runOn(csv);
+
+    struct Expected {
+        const char* efficiency;
+        const char* error;
+    };
+    const std::string last = shown(calc::FuelKind::NaturalGas, "350", calc::TemperatureUnit::DegreesF, "3", "0",
+                                   calc::CombustiblesUnit::Ppm);
+    const std::vector<Expected> expected = {
+        {"69.8", ""}, // the worked values of the four fuels at 600 F, 10 %, 200 ppm
+        {"74.9", ""},
+        {"75.3", ""},
+        {"75.8", ""},
+        {"", "line 7: Flue Temp (\xC2\xB0"
+             "F): 'abc' is not a valid floating point value"},
+        {"", "line 8: O2 (%) is empty"},
+        {"", "line 9: Flue Temp (\xC2\xB0"
+             "F) 1200 is above the upper bound 1000 (Degrees F)"},
+        {"", "line 10: O2 (%) 0.3 is below the lower bound 0.4 (Coal)"},
+        {"", "line 11: the row has 3 fields, the header 6"},
+        {"", "line 12: Fuel: 'Wood' is not a fuel (Natural Gas, Light Oil, Heavy Oil or Coal)"},
+        {"", "line 13: CO (ppm) 60000 is above the upper bound 50000 (PPM)"},
+        {"", "line 14: Flue Temp (\xC2\xB0"
+             "F) 250 is below the lower bound 300 (Degrees F)"},
+        {last.c_str(), ""},
+    };
+
+    ASSERT_EQ(run.rows.size(), expected.size() + 1);
+    EXPECT_EQ(run.rows[0], (std::vector<std::string>{"Date", "Fuel",
+                                                     "Flue Temp (\xC2\xB0"
+                                                     "F)",
+                                                     "O2 (%)", "CO (ppm)", "Note", "Efficiency (%)", "Error"}));
+    EXPECT_EQ(run.counts.rows, static_cast<long long>(expected.size()));
+    EXPECT_EQ(run.counts.failed, 8);
+
+    // Read the input the same way to compare the kept fields.
+    std::FILE* input = fmemopen(const_cast<char*>(csv.data()), csv.size(), "rb");
+    cli::CsvReader reader(input);
+    cli::CsvRecord record;
+    ASSERT_TRUE(reader.next(record));
+    std::vector<std::string> failures;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(reader.next(record));
+        const std::vector<std::string>& row = run.rows[i + 1];
+        ASSERT_EQ(row.size(), 8u) << "row " << i;
+        for (std::size_t f = 0; f < 6; ++f)
+            EXPECT_EQ(row[f], std::string(record.field(f))) << "row " << i << " field " << f;
+        EXPECT_EQ(row[6], expected[i].efficiency) << "row " << i;
+        EXPECT_EQ(row[7], expected[i].error) << "row " << i;
+        if (*expected[i].error)
+            failures.emplace_back(expected[i].error);
+    }
+    std::fclose(input);
+    EXPECT_EQ(run.failures, failures); // the same messages, in order, to standard error
+    EXPECT_EQ(last, "83.5");           // the worked value at 350 F, 3 %, no combustibles (83.52133)
+}
+
+TEST(Batch, units_from_the_header_a_unit_column_or_the_defaults)
+{
+    using calc::CombustiblesUnit;
+    using calc::FuelKind;
+    using calc::TemperatureUnit;
+    const std::string celsius =
+        shown(FuelKind::NaturalGas, "300", TemperatureUnit::DegreesC, "3", "0", CombustiblesUnit::Percent);
+    EXPECT_EQ(celsius, "78.3"); // the worked value at 300 C converted to 572 F
+
+    struct Case {
+        const char* name;
+        std::string csv;
+        cli::BatchDefaults defaults;
+        std::vector<std::string> efficiencies;
+    };
+    cli::BatchDefaults celsiusPercent;
+    celsiusPercent.temperatureUnit = TemperatureUnit::DegreesC;
+    celsiusPercent.combustiblesUnit = CombustiblesUnit::Percent;
+    cli::BatchDefaults coal;
+    coal.fuel = FuelKind::Coal;
+    const Case cases[] = {
+        {"units in the header", "Flue Temp [C],O2,Combustibles %\n300,3,0\n", {}, {"78.3"}},
+        {"a unit column per row",
+         "Temp Unit,Flue Temp,O2,CO,CO Unit\nC,300,3,0,%\nF,600,10,200,ppm\n",
+         {},
+         {"78.3", "69.8"}},
+        {"units from the options", "Stack Temp,Oxygen,CO\n300,3,0\n", celsiusPercent, {"78.3"}},
+        {"no combustibles column", "Flue Temperature,O2\n572,3\n", {}, {"78.3"}},
+        {"fuel from the options", "Flue Temp (F),O2 (%),CO (ppm)\n600,10.00,200\n", coal, {"75.8"}},
+        {"short fuel names",
+         "Fuel,Flue Temp (F),O2 (%),CO (ppm)\ngas,600,10,200\nlight oil,600,10,200\n",
+         {},
+         {"69.8", "74.9"}},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runOn(c.csv, c.defaults);
+        ASSERT_EQ(run.rows.size(), c.efficiencies.size() + 1) << c.name;
+        for (std::size_t i = 0; i < c.efficiencies.size(); ++i) {
+            EXPECT_EQ(run.rows[i + 1][run.rows[i + 1].size() - 2], c.efficiencies[i]) << c.name;
+            EXPECT_EQ(run.rows[i + 1].back(), "") << c.name;
+        }
+    }
+}
+
+TEST(Batch, a_german_log_with_semicolons_and_decimal_commas)
+{
+    const BatchRun run =
+        runOn("Abgastemperatur;Flue Temp (F);O2 (%);CO (ppm)\nx;600;10,00;200\ny;600;10.00;200\n", {}, "de_DE");
+    ASSERT_EQ(run.rows.size(), 3u);
+    EXPECT_EQ(run.rows[1][4], "69,8");
+    EXPECT_EQ(run.rows[2][5], "line 3: O2 (%): '10.00' is not a valid floating point value");
+}
+
+TEST(Batch, a_file_without_the_needed_columns_is_refused_before_any_row)
+{
+    struct Case {
+        std::string csv;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"", "the input is empty: a header row is needed"},
+          Case{"O2,CO\n3,0\n", "the header has no flue temperature column (such as 'Flue Temp (\xC2\xB0"
+                               "F)')"},
+          Case{"Flue Temp,CO\n300,0\n", "the header has no oxygen column (such as 'O2 (%)')"},
+          Case{"Flue Temp (K),O2\n300,3\n", "the unit 'K' of column 'Flue Temp (K)' is not a temperature unit (\xC2\xB0"
+                                            "F or \xC2\xB0"
+                                            "C)"}}) {
+        try {
+            runOn(c.csv);
+            ADD_FAILURE() << "no error for " << c.csv;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}

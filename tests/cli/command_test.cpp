@@ -1,0 +1,166 @@
+// The veltrix-calc program as a user runs it: exit status, standard output and standard error for
+// usage errors, help and version, and a batch through standard input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/veltrix-calc-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    std::string slurp(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Runs the program with the given shell-quoted arguments, optionally feeding standard input.
+    Outcome run(const std::string& arguments, const std::string& input = {})
+    {
+        const std::string in = dir + "/in", out = dir + "/out", err = dir + "/err";
+        std::ofstream(in, std::ios::binary) << input;
+        const std::string command =
+            std::string(VELTRIX_CALC_PATH) + " " + arguments + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(CommandTest, usage_errors_exit_with_2_and_say_why_on_standard_error)
+{
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"", "no command given"},
+             Case{"calculate", "unknown command 'calculate'"},
+             Case{"efficiency --fuel wood", "'wood' is not a choice of --fuel"},
+             Case{"efficiency --temperature-unit K", "'K' is not a choice of --temperature-unit"},
+             Case{"efficiency --rating 5", "option --rating does not belong to efficiency"},
+             Case{"efficiency --oxygen", "option --oxygen needs a value"},
+             Case{"efficiency --oxygen 3 --oxygen 4", "option --oxygen is given twice"},
+             Case{"fuel-cost --hours 1 --firing-rate 1 --price 1", "fuel-cost needs --rating"},
+             Case{"fuel-cost --efficiency 80 --oxygen 3 --rating 1 --hours 1 --firing-rate 1 --price 1",
+                  "--efficiency stands in for the readings: --oxygen cannot go with it"},
+             Case{"efficiency --locale xx_YY", "unknown locale 'xx_YY'"},
+             Case{"efficiency extra", "unexpected argument 'extra'"},
+             Case{"batch", "batch needs one input"},
+             Case{"batch /nonexistent/log.csv", "cannot open /nonexistent/log.csv"},
+             Case{"batch - --json", "--json does not belong to batch"},
+             Case{"batch - --delimiter x", "the delimiter must be , ; or tab"},
+         }) {
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_NE(r.err.find(std::string("veltrix-calc: ") + c.message), std::string::npos)
+            << c.arguments << ": " << r.err;
+        EXPECT_NE(r.err.find("Try 'veltrix-calc --help'."), std::string::npos) << c.arguments;
+    }
+}
+
+TEST_F(CommandTest, help_names_every_option_and_version_the_release)
+{
+    const Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--fuel",
+                               "--flue-temperature",
+                               "--temperature-unit",
+                               "--oxygen",
+                               "--combustibles",
+                               "--combustibles-unit",
+                               "--rating",
+                               "--rating-unit",
+                               "--hours",
+                               "--period",
+                               "--firing-rate",
+                               "--price",
+                               "--desired-oxygen",
+                               "--desired-combustibles",
+                               "--desired-combustibles-unit",
+                               "--efficiency",
+                               "--json",
+                               "--locale",
+                               "-o FILE",
+                               "--delimiter",
+                               "--no-progress",
+                               "Flue Temp",
+                               "O2",
+                               "CO",
+                               "Exit status"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const Outcome version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("veltrix-calc ") + VELTRIX_VERSION_TEXT + "\n");
+}
+
+TEST_F(CommandTest, a_bounded_reading_is_said_on_standard_error_and_the_result_printed)
+{
+    const Outcome r =
+        run("efficiency --flue-temperature 1200 --oxygen '' --combustibles-unit Percent --combustibles 6");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Flue Gas Temperature:  1000 Degrees F\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Percent Oxygen:        14.0 %\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Combustibles:          5.00 Percent\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "veltrix-calc: note: Flue Gas Temperature '1200' replaced by 1000, the upper bound\n"
+                     "veltrix-calc: note: Percent Oxygen '' replaced by 14.0, the default for an empty field\n"
+                     "veltrix-calc: note: Combustibles '6' replaced by 5.00, the upper bound\n");
+}
+
+TEST_F(CommandTest, batch_from_standard_input_keeps_going_and_exits_1_when_a_row_failed)
+{
+    // The worked values at 600 F, 10 %, 200 ppm and at 350 F, 3 %, no combustibles: 69.81374, 83.52133.
+    const std::string log = "Flue Temp (F),O2 (%),CO (ppm)\r\n600,10.00,200\r\n600,x,200\r\n350,3,0\r\n";
+    const Outcome r = run("batch -", log);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Flue Temp (F),O2 (%),CO (ppm),Efficiency (%),Error\r\n"
+                     "600,10.00,200,69.8,\r\n"
+                     "600,x,200,,line 3: O2 (%): 'x' is not a valid floating point value\r\n"
+                     "350,3,0,83.5,\r\n");
+    EXPECT_EQ(r.err, "veltrix-calc: line 3: O2 (%): 'x' is not a valid floating point value\n"
+                     "veltrix-calc: 1 of 3 rows could not be computed\n");
+
+    const Outcome clean = run("batch - -o '" + dir + "/result.csv'", "Flue Temp,O2,CO\n600,10.00,200\n");
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.err, ""); // no progress bar: standard error is not a terminal
+    EXPECT_EQ(slurp(dir + "/result.csv"), "Flue Temp,O2,CO,Efficiency (%),Error\r\n600,10.00,200,69.8,\r\n");
+}
+
+TEST_F(CommandTest, batch_refuses_to_write_over_its_input)
+{
+    std::ofstream(dir + "/log.csv") << "Flue Temp,O2\n600,10\n";
+    const Outcome r = run("batch '" + dir + "/log.csv' -o '" + dir + "/log.csv'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(slurp(dir + "/log.csv"), "Flue Temp,O2\n600,10\n");
+}

@@ -1,0 +1,155 @@
+// The CSV reader on the forms an analyzer export or a spreadsheet writes, and the writer's quoting.
+#include "cli/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Source {
+    std::string bytes;
+    std::size_t at = 0;
+    std::size_t chunk = 0; // bytes handed out per read; 0 for as many as asked
+};
+
+std::size_t readSource(void* source, char* buffer, std::size_t size)
+{
+    auto* s = static_cast<Source*>(source);
+    std::size_t n = std::min(size, s->bytes.size() - s->at);
+    if (s->chunk > 0)
+        n = std::min(n, s->chunk);
+    std::memcpy(buffer, s->bytes.data() + s->at, n);
+    s->at += n;
+    return n;
+}
+
+struct Read {
+    std::vector<std::vector<std::string>> records;
+    std::vector<long long> lines;
+    std::vector<std::string> problems;
+};
+
+Read readAll(const std::string& bytes, std::size_t chunk = 0, char delimiter = ',')
+{
+    Source source{bytes, 0, chunk};
+    cli::CsvReader reader(&readSource, &source, delimiter);
+    Read out;
+    cli::CsvRecord record;
+    while (reader.next(record)) {
+        out.records.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
+        out.lines.push_back(record.line);
+        out.problems.push_back(record.problem);
+    }
+    return out;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+} // namespace
+
+TEST(CsvReader, reads_the_forms_of_rfc_4180_whatever_the_read_sizes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Rows expected;
+        std::vector<long long> lines;
+    };
+    const Case cases[] = {
+        {"plain LF", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"CRLF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"lone CR", "a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"no final line end", "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "O2,CO\r\n3,0\r\n",
+         {{"O2", "CO"}, {"3", "0"}},
+         {1, 2}},
+        {"quoted comma", "a,\"b,c\",d\n", {{"a", "b,c", "d"}}, {1}},
+        {"doubled quote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}, {1}},
+        {"line end inside quotes counts lines",
+         "\"two\r\nlines\",x\n\"three\nmore\nlines\",y\nz,w\n",
+         {{"two\r\nlines", "x"}, {"three\nmore\nlines", "y"}, {"z", "w"}},
+         {1, 3, 6}},
+        {"empty fields", ",,\n,\n", {{"", "", ""}, {"", ""}}, {1, 2}},
+        {"empty line is one empty field", "a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
+        {"UTF-8 passes through",
+         "Flue Temp (\xC2\xB0"
+         "F)\n600\n",
+         {{"Flue Temp (\xC2\xB0"
+           "F)"},
+          {"600"}},
+         {1, 2}},
+        {"empty quoted field", "\"\",x\n", {{"", "x"}}, {1}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            const Read read = readAll(c.bytes, chunk);
+            EXPECT_EQ(read.records, c.expected) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(read.lines, c.lines) << c.name << ", chunk " << chunk;
+            for (const auto& problem : read.problems)
+                EXPECT_EQ(problem, "") << c.name;
+        }
+    }
+}
+
+TEST(CsvReader, a_malformed_record_is_named_and_reading_goes_on)
+{
+    const Read open = readAll("a,b\n1,\"never closed\n2,3\n");
+    ASSERT_EQ(open.records.size(), 2u);
+    EXPECT_EQ(open.problems[1], "a quoted field is not closed");
+
+    const Read after = readAll("\"x\"y,z\nnext,row\n");
+    ASSERT_EQ(after.records.size(), 2u);
+    EXPECT_EQ(after.problems[0], "text after the closing quote of a field");
+    EXPECT_EQ(after.records[1], (std::vector<std::string>{"next", "row"}));
+    EXPECT_EQ(after.problems[1], "");
+
+    const Read inside = readAll("ab\"c,d\n");
+    EXPECT_EQ(inside.problems[0], "a quote inside an unquoted field");
+}
+
+TEST(CsvReader, records_longer_than_the_buffer_and_other_delimiters)
+{
+    const std::string longField(200000, 'x');
+    const Read read = readAll("a;\"" + longField + "\"\n" + longField + ";b\n", 0, ';');
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0][1], longField);
+    EXPECT_EQ(read.records[1][0], longField);
+}
+
+TEST(CsvReader, detects_the_delimiter_from_the_header_line)
+{
+    struct Case {
+        std::string header;
+        char expected;
+    };
+    for (const Case& c : {Case{"a,b,c\n1;2;3\n", ','}, Case{"a;b;c\n1,2,3\n", ';'}, Case{"a\tb\tc\n", '\t'},
+                          Case{"\"x;y;z\",b\n", ','}, Case{"single\n", ','}, Case{"a;b,c;d\n", ';'}}) {
+        Source source{c.header, 0, 1};
+        cli::CsvReader reader(&readSource, &source);
+        EXPECT_EQ(reader.detectDelimiter(), c.expected) << c.header;
+        cli::CsvRecord record;
+        ASSERT_TRUE(reader.next(record)); // detecting consumed nothing
+        EXPECT_GE(record.fieldCount, 1u);
+    }
+}
+
+TEST(CsvWriter, quotes_exactly_the_fields_that_need_it_and_reads_back)
+{
+    const std::vector<std::string> fields = {"plain",    "with,comma", "with \"quote\"", "two\nlines",
+                                             "cr\rhere", "",           " blanks kept "};
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        cli::appendCsvField(line, fields[i]);
+    }
+    EXPECT_EQ(line, "plain,\"with,comma\",\"with \"\"quote\"\"\",\"two\nlines\",\"cr\rhere\",, blanks kept ");
+    const Read back = readAll(line + "\r\n");
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0], fields);
+}
