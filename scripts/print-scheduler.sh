@@ -69,7 +69,7 @@ start() {
         user=lp
         group=lp
     fi
-    mkdir -p "$dir"/{conf,spool/tmp,cache,state,log,out,bin/backend}
+    mkdir -p "$dir"/{conf,spool/tmp,cache,state,log,out,home,bin/backend}
     chmod 1777 "$dir/out"
     rm -f "$dir"/out/* "$dir"/log/*
 
