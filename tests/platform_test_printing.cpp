@@ -233,6 +233,120 @@ TEST_F(TextChannelLayout, a_tab_moves_to_the_next_multiple_of_eight_average_char
 
 namespace {
 
+// The size of every font that the PDF's pages set, in points: each operand of the font operator
+// Tf, times the scale of the page's coordinate system (the cm operator that starts the page).
+QList<double> printedFontSizes(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    static const QRegularExpression streamStart(QStringLiteral("stream\r?\n"));
+    static const QRegularExpression scale(QStringLiteral("([0-9.]+) 0 0 -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ cm"));
+    static const QRegularExpression font(QStringLiteral("/F\\d+ ([0-9.]+) Tf"));
+    const QString text = QString::fromLatin1(data); // one character a byte: positions agree
+    QList<double> sizes;
+    for (auto start = streamStart.globalMatch(text); start.hasNext();) {
+        const auto match = start.next();
+        if (match.capturedStart() > 0 && text[match.capturedStart() - 1] == QLatin1Char('d'))
+            continue; // "endstream"
+        const qsizetype begin = match.capturedEnd();
+        const qsizetype end = data.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        QByteArray packed = data.mid(begin, end - begin);
+        if (packed.isEmpty() || quint8(packed[0]) != 0x78)
+            continue; // not a zlib stream
+        // qUncompress wants the unpacked size ahead of the zlib data; a generous guess will do.
+        const quint32 guess = quint32(std::max<qsizetype>(packed.size() * 50, 1 << 16));
+        packed.prepend(char(guess & 0xff)).prepend(char((guess >> 8) & 0xff)).prepend(char((guess >> 16) & 0xff))
+            .prepend(char(guess >> 24));
+        const QString content = QString::fromLatin1(qUncompress(packed));
+        const auto pageScale = scale.match(content);
+        if (!pageScale.hasMatch())
+            continue;
+        for (auto size = font.globalMatch(content); size.hasNext();)
+            sizes << size.next().captured(1).toDouble() * pageScale.captured(1).toDouble();
+    }
+    return sizes;
+}
+
+} // namespace
+
+TEST_F(TextChannelLayout, text_prints_at_its_point_size_the_sheet_font_at_10_points)
+{
+    const struct {
+        const char* name;
+        QFont font;
+        double points;
+    } cases[] = {
+        {"sheet font, MS Sans Serif 10 point", sheetFont(), 10},
+        {"8 point", fontPt(Face::Arial, 8), 8},
+        {"12 point bold", fontPt(Face::MsSansSerif, 12, true), 12},
+        {"14 pixels, no whole point size", fontPx(Face::Arial, 14), 10.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = printToPdf(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.name).left(8)));
+        TextPrintChannel channel;
+        channel.setFont(c.font);
+        channel.writeLine(QStringLiteral("Sized"));
+        channel.writeLine(QStringLiteral("Twice"));
+        channel.close();
+        const QList<double> sizes = printedFontSizes(pdf);
+        ASSERT_FALSE(sizes.isEmpty()) << "no font operator found";
+        for (const double size : sizes)
+            EXPECT_NEAR(size, c.points, 0.001);
+    }
+}
+
+TEST(PrintedPointSize, fonts_given_in_points_print_at_those_points_and_others_at_their_size_on_screen)
+{
+    QFont pointSized(QStringLiteral("Liberation Sans"));
+    pointSized.setPointSizeF(9.5);
+    const struct {
+        QFont font;
+        double points;
+    } cases[] = {
+        {fontPt(Face::MsSansSerif, 7), 7},  {fontPt(Face::MsSansSerif, 8), 8}, {fontPt(Face::MsSansSerif, 10), 10},
+        {fontPt(Face::ArialBlack, 12), 12}, {fontPx(Face::Arial, 14), 10.5},   {fontPx(Face::Arial, 6), 4.5},
+        {pointSized, 9.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(printedPointSize(c.font), c.points)
+            << c.font.pixelSize() << " px, " << c.font.pointSizeF() << " pt";
+}
+
+TEST(PageSizeOfMedia, the_paper_is_read_from_the_size_at_the_end_of_the_media_name)
+{
+    const struct {
+        const char* media;
+        std::optional<QPageSize::PageSizeId> id;
+        QSizeF millimetres;
+    } cases[] = {
+        {"iso_a4_210x297mm", QPageSize::A4, {210, 297}},
+        {"na_letter_8.5x11in", QPageSize::Letter, {215.9, 279.4}},
+        {"na_legal_8.5x14in", QPageSize::Legal, {215.9, 355.6}},
+        {"custom_100x150mm", QPageSize::Custom, {100, 150}},
+        {"", std::nullopt, {}},
+        {"auto", std::nullopt, {}},
+        {"iso_a4_0x297mm", std::nullopt, {}},
+        {"iso_a4_210x297", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.media);
+        const auto paper = pageSizeOfMedia(QString::fromLatin1(c.media));
+        ASSERT_EQ(paper.has_value(), c.id.has_value());
+        if (!paper)
+            continue;
+        EXPECT_EQ(paper->id(), *c.id);
+        EXPECT_NEAR(paper->size(QPageSize::Millimeter).width(), c.millimetres.width(), 0.2);
+        EXPECT_NEAR(paper->size(QPageSize::Millimeter).height(), c.millimetres.height(), 0.2);
+    }
+}
+
+namespace {
+
 class PrintJobs : public testing_support::WindowTest {};
 
 // A window's client area with something drawn in it, at its designed size.
