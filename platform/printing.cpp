@@ -150,8 +150,8 @@ bool askPrinterState(const Connection& connection, const cups_dest_t& dest, Serv
     if (const char* supported = cupsGetOption("printer-uri-supported", dest.num_options, dest.options))
         std::snprintf(uri, sizeof uri, "%s", supported);
     else
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                         "/printers/%s", dest.name);
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         dest.name);
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs", "media-default"};
@@ -179,8 +179,7 @@ ServiceAnswer findDefaultPrinter(Clock::time_point deadline)
     ServiceAnswer answer;
     const Connection connection(deadline);
     if (!connection.http()) {
-        answer.outcome =
-            connection.timedOut() ? ServiceAnswer::Outcome::NoAnswer : ServiceAnswer::Outcome::NotRunning;
+        answer.outcome = connection.timedOut() ? ServiceAnswer::Outcome::NoAnswer : ServiceAnswer::Outcome::NotRunning;
         return answer;
     }
     cups_dest_t* dest = cupsGetNamedDest(connection.http(), nullptr, nullptr);

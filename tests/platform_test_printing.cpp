@@ -13,9 +13,8 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -24,14 +23,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 #include <functional>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <optional>
+#include <sys/resource.h>
 
 using namespace platform;
 using testing_support::pageCount;
@@ -259,7 +259,9 @@ QList<double> printedFontSizes(const QString& pdf)
             continue; // not a zlib stream
         // qUncompress wants the unpacked size ahead of the zlib data; a generous guess will do.
         const quint32 guess = quint32(std::max<qsizetype>(packed.size() * 50, 1 << 16));
-        packed.prepend(char(guess & 0xff)).prepend(char((guess >> 8) & 0xff)).prepend(char((guess >> 16) & 0xff))
+        packed.prepend(char(guess & 0xff))
+            .prepend(char((guess >> 8) & 0xff))
+            .prepend(char((guess >> 16) & 0xff))
             .prepend(char(guess >> 24));
         const QString content = QString::fromLatin1(qUncompress(packed));
         const auto pageScale = scale.match(content);
@@ -308,8 +310,12 @@ TEST(PrintedPointSize, fonts_given_in_points_print_at_those_points_and_others_at
         QFont font;
         double points;
     } cases[] = {
-        {fontPt(Face::MsSansSerif, 7), 7},  {fontPt(Face::MsSansSerif, 8), 8}, {fontPt(Face::MsSansSerif, 10), 10},
-        {fontPt(Face::ArialBlack, 12), 12}, {fontPx(Face::Arial, 14), 10.5},   {fontPx(Face::Arial, 6), 4.5},
+        {fontPt(Face::MsSansSerif, 7), 7},
+        {fontPt(Face::MsSansSerif, 8), 8},
+        {fontPt(Face::MsSansSerif, 10), 10},
+        {fontPt(Face::ArialBlack, 12), 12},
+        {fontPx(Face::Arial, 14), 10.5},
+        {fontPx(Face::Arial, 6), 4.5},
         {pointSized, 9.5},
     };
     for (const auto& c : cases)
@@ -474,7 +480,8 @@ qint64 addressSpaceInUse()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const auto match = QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    const auto match =
+        QRegularExpression(QStringLiteral("VmSize:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : 0;
 }
 
@@ -564,8 +571,8 @@ int platform_tests::printChild(int argc, char** argv)
     }
     QTextStream out(stdout);
     for (PrintReport& report : reports)
-        out << report.kind << '\t' << int(report.printed) << '\t' << report.milliseconds << '\t' << report.ticks
-            << '\t' << int(report.postedEventProcessed) << '\t' << int(unchanged) << '\t' << report.message << '\n';
+        out << report.kind << '\t' << int(report.printed) << '\t' << report.milliseconds << '\t' << report.ticks << '\t'
+            << int(report.postedEventProcessed) << '\t' << int(unchanged) << '\t' << report.message << '\n';
     return 0;
 }
 
@@ -618,10 +625,10 @@ struct Fault {
     const char* name;
     // Breaks the scheduler; returns the socket the program is to reach it by.
     std::function<QString(testing_support::PrintScheduler&)> make;
-    QStringList messageHolds;  // the error box's message holds each of these
-    bool jobsWait = false;     // the jobs stay queued on the printer
-    int minimumTicks = 0;      // the window's timer went on ticking while the program waited
-    int memoryMargin = 0;      // megabytes of address space left to the printing program
+    QStringList messageHolds; // the error box's message holds each of these
+    bool jobsWait = false;    // the jobs stay queued on the printer
+    int minimumTicks = 0;     // the window's timer went on ticking while the program waited
+    int memoryMargin = 0;     // megabytes of address space left to the printing program
 };
 
 void PrintTo(const Fault& fault, std::ostream* out)
@@ -648,7 +655,8 @@ const Fault kFaults[] = {
      {QStringLiteral("print service is not running")}},
     {"no_default_printer",
      [](testing_support::PrintScheduler& scheduler) {
-         scheduler.run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QLatin1String(testing_support::PrintScheduler::kQueue)});
+         scheduler.run(QStringLiteral("lpadmin"),
+                       {QStringLiteral("-x"), QLatin1String(testing_support::PrintScheduler::kQueue)});
          return scheduler.socket();
      },
      {QStringLiteral("There is no default printer.")}},
@@ -690,7 +698,8 @@ TEST_P(PrintFault, gives_its_message_within_five_seconds_with_the_window_working
     const ChildRun run =
         runPrintChild(testing_support::printingEnvironment(socket, tempDir.path()), fault.memoryMargin);
     ASSERT_TRUE(run.ended && !run.crashed && run.exitCode == 0)
-        << "the printing program crashed or hung (exit code " << run.exitCode << ")\n" << run.errorOutput.toStdString();
+        << "the printing program crashed or hung (exit code " << run.exitCode << ")\n"
+        << run.errorOutput.toStdString();
     ASSERT_EQ(run.reports.size(), 2) << run.errorOutput.toStdString();
     for (const PrintReport& report : run.reports) {
         SCOPED_TRACE(report.kind.toStdString() + ": " + run.errorOutput.toStdString());
@@ -728,17 +737,20 @@ TEST_F(PrintJobs, a_print_under_a_memory_limit_either_prints_or_says_there_is_no
     } cases[] = {{4, false}, {24, false}, {40, false}, {400, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marginMegabytes);
-        testing_support::PrintScheduler scheduler(tempDir.filePath(QStringLiteral("scheduler-%1").arg(c.marginMegabytes)));
+        testing_support::PrintScheduler scheduler(
+            tempDir.filePath(QStringLiteral("scheduler-%1").arg(c.marginMegabytes)));
         ASSERT_TRUE(scheduler.started()) << scheduler.log().toStdString();
         const testing_support::PrintOutbox outbox(scheduler.outbox());
         const ChildRun run = runPrintChild(scheduler.environment(), c.marginMegabytes);
         ASSERT_TRUE(run.ended && !run.crashed && run.exitCode == 0)
-            << "the printing program crashed (exit code " << run.exitCode << ")\n" << run.errorOutput.toStdString();
+            << "the printing program crashed (exit code " << run.exitCode << ")\n"
+            << run.errorOutput.toStdString();
         ASSERT_EQ(run.reports.size(), 2) << run.errorOutput.toStdString();
         for (const PrintReport& report : run.reports) {
             EXPECT_EQ(report.printed, c.prints) << report.kind.toStdString() << ": " << report.message.toStdString();
             if (!c.prints) {
-                EXPECT_TRUE(report.message.contains(QStringLiteral("not enough memory"))) << report.message.toStdString();
+                EXPECT_TRUE(report.message.contains(QStringLiteral("not enough memory")))
+                    << report.message.toStdString();
             }
             EXPECT_TRUE(report.windowUnchanged);
         }

@@ -58,15 +58,16 @@ QString PrintOutbox::queueState()
     const QString socket = qEnvironmentVariable("CUPS_SERVER");
     if (socket.isEmpty() || !QFileInfo(socket).exists())
         return ::testing::AssertionFailure()
-               << "CUPS_SERVER does not name the socket of the test run's print scheduler (\""
-               << socket.toStdString() << "\"): run the tests with ctest, which starts it";
+               << "CUPS_SERVER does not name the socket of the test run's print scheduler (\"" << socket.toStdString()
+               << "\"): run the tests with ctest, which starts it";
     if (!QFileInfo(outboxOfTheTestRun()).isDir())
         return ::testing::AssertionFailure() << outboxOfTheTestRun().toStdString() << " is missing";
     const QString defaultPrinter =
         runBounded(QStringLiteral("lpstat"), {QStringLiteral("-d")}, QProcessEnvironment::systemEnvironment());
     if (!defaultPrinter.contains(QLatin1String(PrintScheduler::kQueue)))
-        return ::testing::AssertionFailure() << "the default printer is not the test queue: "
-                                             << defaultPrinter.toStdString() << queueState().toStdString();
+        return ::testing::AssertionFailure()
+               << "the default printer is not the test queue: " << defaultPrinter.toStdString()
+               << queueState().toStdString();
     return ::testing::AssertionSuccess();
 }
 

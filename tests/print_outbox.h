@@ -33,8 +33,7 @@ public:
 
     // Waits, for a bounded time, for a new PDF for which `matches` holds: other tests may print
     // at the same time. Returns an empty path when none arrived.
-    QString awaitDelivery(const std::function<bool(const QString&)>& matches,
-                          int seconds = kDeliverySeconds) const;
+    QString awaitDelivery(const std::function<bool(const QString&)>& matches, int seconds = kDeliverySeconds) const;
     // The PDFs delivered since this outbox was made.
     QStringList newDeliveries() const;
 
