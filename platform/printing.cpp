@@ -266,6 +266,10 @@ ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> re
     });
     poll.start();
     loop.exec();
+    // A loop ended early means the program is ending: the request (a job being sent, perhaps) is
+    // still given the rest of its time, so that no job is lost on the way.
+    if (!ready())
+        answer.wait_until(deadline + kWindowGrace);
     if (!ready()) {
         ServiceAnswer silent;
         silent.outcome = ServiceAnswer::Outcome::NoAnswer;
