@@ -2,6 +2,7 @@
 # A print scheduler that belongs to one test run: a real cupsd started from a server root inside
 # DIR, with its own configuration, spool, logs and a Unix socket DIR/cups.sock (no network port),
 # and one queue, its default printer, that writes every job as it came (a PDF) to DIR/out/.
+# DIR/home is an empty home folder for the programs that print, free of the user's printer choices.
 #
 #   print-scheduler.sh start DIR   starts it; clients reach it with CUPS_SERVER=DIR/cups.sock
 #   print-scheduler.sh stop DIR    stops it (and one left stopped with SIGSTOP) and keeps DIR
