@@ -8,8 +8,8 @@ source "$ROOT/scripts/common.sh"
 
 mode="${1:-normal}"
 install_missing_packages "${VELTRIX_PACKAGES[@]}"
-# Printing tests print through the system's default printer: a PDF queue on the local CUPS.
-"$ROOT/scripts/setup-pdf-printer.sh" || echo "warning: no PDF printer set up; printing tests will fail" >&2
+# Printing tests print through a print scheduler of their own, which ctest starts and stops
+# (scripts/print-scheduler.sh); the system's printers are left alone.
 
 export QT_QPA_PLATFORM=offscreen
 case "$mode" in

@@ -1,31 +1,39 @@
 #pragma once
 
 #include <QFont>
+#include <QPageSize>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 class QWidget;
 
 namespace platform {
 
-// A print job that could not be started: no default printer, an unusable printer, or a job of the
-// program still running. Nothing has been printed.
+// What went wrong with a print job, in a sentence for the user: no default printer, the print
+// service not running or not answering, the printer refusing or holding the job, too little memory,
+// or a job of the program still running. The message says whether anything was printed.
 class PrintError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Print jobs go to the system's default printer. Tests may send them to a PDF file instead;
-// an empty path restores the default printer.
+// Print jobs go to the default printer of the print service. Tests may send them to a PDF file
+// instead; an empty path restores the default printer.
 void setPrintToFileForTesting(const QString& pdfPath);
 
 // Prints an image of the widget (a window's client area) as one page: drawn at the top-left corner
 // of the printable area, scaled by the printer's dots per inch over the screen's 96, so that the
 // print has the size the window has on screen. The job is ended also when drawing fails.
+//
+// The print service is asked from a thread of its own, for a few seconds at most, while the
+// window's events go on being processed; the job is drawn into a PDF document that the default
+// printer receives.
 void printWindowImage(QWidget* clientArea);
 
 // A print job that takes lines of text, on the default printer.
@@ -34,7 +42,8 @@ void printWindowImage(QWidget* clientArea);
 //   new page    when the next line would start below the page height less twice the line pitch
 //   wide lines  broken after the last character that fits the printable width
 //   tabs        move to the next multiple of eight average character widths
-// The job is ended when the channel is closed or destroyed.
+// The job goes to the printer when the channel is closed; a channel destroyed unclosed sends it
+// without reporting what became of it.
 class TextPrintChannel {
 public:
     TextPrintChannel();  // opens the job; throws PrintError
@@ -45,6 +54,8 @@ public:
     // The font of the following text; its point size applies at the printer's resolution.
     void setFont(const QFont& font);
     void writeLine(const QString& text);
+    // Ends the job and hands it to the printer; throws PrintError when the printer did not take
+    // it or holds it.
     void close();
 
     int pageCount() const { return m_pages; }
@@ -53,11 +64,23 @@ private:
     void startLine();
     void newPage();
     int lineHeight() const;
+    void finish(bool report);
 
+    std::unique_ptr<QTemporaryFile> m_document; // empty when printing to a file for tests
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    QString m_printerName;
     int m_y = 0;
     int m_pages = 1;
 };
+
+// The point size at which a font prints. The program's fonts are given in whole points and shown
+// at the whole number of screen pixels nearest to them; such a pixel size prints at its whole point
+// size again, any other at its size on a 96 dpi screen.
+double printedPointSize(const QFont& font);
+
+// The paper of a media name of the print service ("iso_a4_210x297mm", "na_letter_8.5x11in"), or
+// nothing when the name gives no size.
+std::optional<QPageSize> pageSizeOfMedia(const QString& media);
 
 } // namespace platform

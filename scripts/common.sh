@@ -7,7 +7,7 @@ VELTRIX_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox
-    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    cups cups-client libcups2-dev poppler-utils
     at-spi2-core python3-pyatspi dbus-x11
     imagemagick valgrind bc locales
 )

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], platform_tests::kPrintWithoutDefaultPrinter) == 0)
-        return platform_tests::printWithoutDefaultPrinter(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], platform_tests::kPrintChild) == 0)
+        return platform_tests::printChild(argc, argv);
     return testing_support::runWindowTests(argc, argv);
 }

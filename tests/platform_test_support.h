@@ -21,9 +21,10 @@ inline ::testing::AssertionResult showActive(QWidget* window)
     return ::testing::AssertionSuccess();
 }
 
-// The child process of the test of printing without a default printer; its argument on the
+// The child process of the printing tests, which needs a process of its own (an environment of
+// its own, a limit on its memory, a crash that must not end the tests); its argument on the
 // command line, and its main().
-inline constexpr const char* kPrintWithoutDefaultPrinter = "--print-without-default-printer";
-int printWithoutDefaultPrinter(int argc, char** argv);
+inline constexpr const char* kPrintChild = "--print-child";
+int printChild(int argc, char** argv);
 
 } // namespace platform_tests
