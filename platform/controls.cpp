@@ -3,6 +3,7 @@
 #include "platform/errorbox.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -87,6 +88,60 @@ void runExitCheck(QWidget* control, Qt::FocusReason reason, const Handler& handl
     const bool ok = guarded(handler);
     if (!ok && reason == Qt::MouseFocusReason)
         ClickSuppressor::instance().dropPendingPress(control->window());
+}
+
+// What a screen reader sees of a selector. Qt names a drop-down on this platform by its current
+// text alone ("Degrees F"); ours reads as its caption and its value ("Temperature unit, Degrees F"),
+// and can still be opened.
+class SelectorAccessible : public QAccessibleWidget {
+public:
+    explicit SelectorAccessible(Selector* selector)
+        : QAccessibleWidget(selector, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* selector = static_cast<const Selector*>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return captionWithValue(selector->accessibleName(), selector->currentText());
+        case QAccessible::Value:
+            return selector->currentText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.expandable = true;
+        state.expanded = static_cast<const Selector*>(widget())->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            static_cast<Selector*>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* selectorAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Selector::staticMetaObject.className()))
+        if (auto* selector = qobject_cast<Selector*>(object))
+            return new SelectorAccessible(selector);
+    return nullptr;
 }
 
 } // namespace
@@ -195,6 +250,11 @@ void ResultField::updateAccessibleName()
 Selector::Selector(QWidget* parent, const QString& objectName, const QStringList& items)
     : QComboBox(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&selectorAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(objectName);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -218,6 +278,11 @@ void Selector::setAccessibleCaption(const QString& caption)
 {
     setAccessibleName(caption);
     lineEdit()->setAccessibleName(caption);
+    // The name reads with the value: a change of value is a change of name.
+    connect(this, &QComboBox::currentTextChanged, this, [this] {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void Selector::userChoseItem(int index)
@@ -363,8 +428,9 @@ void Label::changeEvent(QEvent* event)
 
 QString captionWithValue(const QString& caption, const QString& value, const QString& unit)
 {
-    const QString shown = (value + QLatin1Char(' ') + unit).trimmed();
-    return shown.isEmpty() ? caption : caption + QStringLiteral(", ") + shown;
+    if (value.trimmed().isEmpty())
+        return caption;
+    return caption + QStringLiteral(", ") + (value + QLatin1Char(' ') + unit).trimmed();
 }
 
 Picture::Picture(QWidget* parent, const QString& objectName, const QString& resourcePath)

@@ -83,7 +83,8 @@ public:
     void onChange(Handler handler) { m_onChange = std::move(handler); }
     void onExit(Handler handler) { m_onExit = std::move(handler); }
 
-    // The name a screen reader reads for the selector and for its text part.
+    // The caption a screen reader reads for the selector (with its value: "caption, value") and for
+    // its text part.
     void setAccessibleCaption(const QString& caption);
 
 protected:

@@ -237,6 +237,8 @@ void TCalculator::createControls()
     TabSet1->onClick([this] { TabSet1Click(); });
 
     buildMenu();
+    menuBar()->setAccessibleName(QStringLiteral("Calculator menu"));
+    Notebook1->setAccessibleName(QStringLiteral("Calculator pages"));
     FormCreate();
 }
 
@@ -310,7 +312,7 @@ void TCalculator::buildEfficiencyPage(QWidget* page)
 
     FuelType->setAccessibleCaption(QStringLiteral("Fuel"));
     FlueGasTemperature->setAccessibleName(QStringLiteral("Flue Gas Temperature"));
-    TempUnits->setAccessibleCaption(QStringLiteral("Temperature unit"));
+    TempUnits->setAccessibleCaption(QStringLiteral("Flue gas temperature unit"));
     PercentOxygen->setAccessibleName(QStringLiteral("Percent Oxygen"));
     CombustibleSelector->setAccessibleCaption(QStringLiteral("Combustibles unit"));
     PercentCombustibles->setAccessibleName(QStringLiteral("Combustibles"));
@@ -444,6 +446,7 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     };
 
     QFrame* current = addPanel(QStringLiteral("Panel1"), 168);
+    current->setAccessibleName(QStringLiteral("Current Statistics"));
     CurrentOxygen = addResult(current, QStringLiteral("CurrentOxygen"), QString(), 14, 7, kPanelInnerRight);
     CurrentCombustibles =
         addResult(current, QStringLiteral("CurrentCombustibles"), QString(), 14, 31, kPanelInnerRight);
@@ -457,6 +460,7 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     auto* currentSavings = addSavingsLabel(current, QStringLiteral("Label19"), QStringLiteral("$0.00"));
 
     QFrame* whatIf = addPanel(QStringLiteral("Panel2"), 320);
+    whatIf->setAccessibleName(QStringLiteral("What If Analysis"));
     NewEfficiency = addResult(whatIf, QStringLiteral("NewEfficiency"), QString(), 16, 56, kPanelInnerRight);
     auto* newPercent =
         addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 56, 56, fontPx(Face::System, 13, true), kNavy);

@@ -37,6 +37,8 @@ void TAboutBox::createControls()
     ProgramIcon->setPixmap(QPixmap(content::picture(QStringLiteral("icon.ico"))));
     ProgramIcon->setScaledContents(true);
     place(ProgramIcon, 8, 8, 32, 32);
+    ProgramIcon->setAccessibleName(QStringLiteral("Veltrix program icon"));
+    Panel1->setAccessibleName(QStringLiteral("About Veltrix Efficiency Calculations"));
 
     const QFont titleFont = fontPt(Face::MsSansSerif, 11);
     const auto titlePart = [&](const char* name, const QString& text, int x) {
