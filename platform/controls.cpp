@@ -3,12 +3,14 @@
 #include "platform/errorbox.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 
 #include <numeric>
@@ -90,6 +92,60 @@ void runExitCheck(QWidget* control, Qt::FocusReason reason, const Handler& handl
         ClickSuppressor::instance().dropPendingPress(control->window());
 }
 
+// What a screen reader sees of a selector. Qt names a drop-down on this platform by its current
+// text alone ("Degrees F"); ours reads as its caption and its value ("Temperature unit, Degrees F"),
+// and can still be opened.
+class SelectorAccessible : public QAccessibleWidget {
+public:
+    explicit SelectorAccessible(Selector* selector)
+        : QAccessibleWidget(selector, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* selector = static_cast<const Selector*>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return captionWithValue(selector->accessibleName(), selector->currentText());
+        case QAccessible::Value:
+            return selector->currentText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.expandable = true;
+        state.expanded = static_cast<const Selector*>(widget())->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            static_cast<Selector*>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* selectorAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Selector::staticMetaObject.className()))
+        if (auto* selector = qobject_cast<Selector*>(object))
+            return new SelectorAccessible(selector);
+    return nullptr;
+}
+
 } // namespace
 
 bool isUserFocusMove(Qt::FocusReason reason)
@@ -130,11 +186,77 @@ ResultField::ResultField(QWidget* parent, const QString& objectName)
     setReadOnly(true);
     setFrame(false);
     setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QLineEdit::textChanged, this, &ResultField::updateAccessibleName);
+    connect(this, &QLineEdit::textChanged, this, &ResultField::fitToText);
+}
+
+void ResultField::fitToText()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    if (!m_designedFontKnown) {
+        m_designedFont = font();
+        m_designedFontKnown = true;
+    }
+    if (font() != m_designedFont)
+        setFont(m_designedFont);
+    // The room QLineEdit draws its text in: the contents less the text margins and its own 2 pixels
+    // on either side.
+    const auto room = [this] {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        return contents.marginsRemoved(textMargins()).width() - 4;
+    };
+    QFont smaller = font();
+    while (fontMetrics().horizontalAdvance(text()) > room() && smaller.pixelSize() > Label::kSmallestFontPixels) {
+        smaller.setPixelSize(smaller.pixelSize() - 1);
+        setFont(smaller);
+    }
+    m_fitting = false;
+}
+
+void ResultField::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !m_fitting) {
+        m_designedFont = font();
+        m_designedFontKnown = true;
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void ResultField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitToText();
+}
+
+void ResultField::setAccessibleCaption(const QString& caption, const Label* unit)
+{
+    m_caption = caption;
+    if (m_unit)
+        disconnect(m_unit, &Label::textChanged, this, &ResultField::updateAccessibleName);
+    m_unit = unit;
+    if (m_unit)
+        connect(m_unit, &Label::textChanged, this, &ResultField::updateAccessibleName);
+    updateAccessibleName();
+}
+
+void ResultField::updateAccessibleName()
+{
+    if (!m_caption.isEmpty())
+        setAccessibleName(captionWithValue(m_caption, text(), m_unit ? m_unit->text() : QString()));
 }
 
 Selector::Selector(QWidget* parent, const QString& objectName, const QStringList& items)
     : QComboBox(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&selectorAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(objectName);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -158,6 +280,11 @@ void Selector::setAccessibleCaption(const QString& caption)
 {
     setAccessibleName(caption);
     lineEdit()->setAccessibleName(caption);
+    // The name reads with the value: a change of value is a change of name.
+    connect(this, &QComboBox::currentTextChanged, this, [this] {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void Selector::userChoseItem(int index)
@@ -186,16 +313,126 @@ Label::Label(QWidget* parent, const QString& objectName, const QString& text)
 {
     setObjectName(objectName);
     setTextFormat(Qt::PlainText);
-    setText(text);
+    QLabel::setText(text);
+}
+
+void Label::setText(const QString& text)
+{
+    if (text == QLabel::text())
+        return;
+    QLabel::setText(text);
+    if (m_shown)
+        fitToText();
+    updateAccessibleName();
+    Q_EMIT textChanged(text);
+}
+
+void Label::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    if (m_shown)
+        fitToText();
+}
+
+void Label::setRightLimit(int right)
+{
+    m_rightLimit = right;
+    if (m_shown)
+        fitToText();
+}
+
+void Label::setShrinkToFit(bool shrink)
+{
+    m_shrinkToFit = shrink;
+    if (m_shown)
+        fitToText();
+}
+
+void Label::setFollower(Label* unit, int gap)
+{
+    m_follower = unit;
+    m_followerGap = gap;
+    m_followerX = unit->x();
+    connect(unit, &Label::textChanged, this, [this] {
+        if (m_shown)
+            fitToText();
+    });
+    if (m_shown)
+        fitToText();
+}
+
+void Label::setAccessibleCaption(const QString& caption, const Label* unit)
+{
+    m_caption = caption;
+    if (m_unit)
+        disconnect(m_unit, &Label::textChanged, this, &Label::updateAccessibleName);
+    m_unit = unit;
+    if (m_unit)
+        connect(m_unit, &Label::textChanged, this, &Label::updateAccessibleName);
+    updateAccessibleName();
+}
+
+void Label::updateAccessibleName()
+{
+    if (!m_caption.isEmpty())
+        setAccessibleName(captionWithValue(m_caption, text(), m_unit ? m_unit->text() : QString()));
+}
+
+void Label::fitToText()
+{
+    if (!m_autoSize && !m_shrinkToFit)
+        return;
+    m_fitting = true;
+    if (!m_designedFontKnown) {
+        m_designedFont = font();
+        m_designedFontKnown = true;
+    }
+    if (font() != m_designedFont)
+        setFont(m_designedFont);
+    const int followerRoom =
+        m_follower ? m_follower->fontMetrics().size(0, m_follower->text()).width() + m_followerGap : 0;
+    const auto room = [&] {
+        if (m_autoSize)
+            return m_rightLimit > 0 ? m_rightLimit - followerRoom - x() : QWIDGETSIZE_MAX;
+        return contentsRect().width() - 2 * margin();
+    };
+    const auto needed = [this] { return fontMetrics().size(0, text()).width(); };
+    // Shrinking pixel by pixel: few steps, as only the longest number texts need any.
+    QFont smaller = font();
+    while (needed() > room() && smaller.pixelSize() > kSmallestFontPixels) {
+        smaller.setPixelSize(smaller.pixelSize() - 1);
+        setFont(smaller);
+    }
+    if (m_autoSize)
+        adjustSize();
+    if (m_follower)
+        m_follower->move(std::max(m_followerX, x() + width() + m_followerGap), m_follower->y());
+    m_fitting = false;
 }
 
 bool Label::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show && m_autoSize) {
-        m_autoSize = false;
-        adjustSize();
+    if (event->type() == QEvent::Show && !m_shown) {
+        m_shown = true;
+        fitToText();
     }
     return QLabel::event(event);
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !m_fitting) {
+        m_designedFont = font();
+        m_designedFontKnown = true;
+    }
+    QLabel::changeEvent(event);
+}
+
+QString captionWithValue(const QString& caption, const QString& value, const QString& unit)
+{
+    if (value.trimmed().isEmpty())
+        return caption;
+    return caption + QStringLiteral(", ") + (value + QLatin1Char(' ') + unit).trimmed();
 }
 
 Picture::Picture(QWidget* parent, const QString& objectName, const QString& resourcePath)

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class Label;
+
 // Places a control in its parent at a designed position and size (pixels at 96 dpi).
 void place(QWidget* control, int x, int y, int width, int height);
 // Sets the text colour of a control.
@@ -41,10 +43,30 @@ private:
 };
 
 // A read-only result field: no border, skipped by Tab, yet it can be clicked into to select and copy.
+// A figure too long for the field is drawn in a smaller font rather than cut, down to the same floor
+// as a label's.
 class ResultField : public QLineEdit {
     Q_OBJECT
 public:
     explicit ResultField(QWidget* parent, const QString& objectName);
+
+    // The caption it stands beside (and the unit label after it): a screen reader reads the field as
+    // "caption, text unit", and hears each change of its text.
+    void setAccessibleCaption(const QString& caption, const Label* unit = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateAccessibleName();
+    void fitToText();
+
+    QString m_caption;
+    const Label* m_unit = nullptr;
+    bool m_fitting = false;
+    bool m_designedFontKnown = false;
+    QFont m_designedFont;
 };
 
 // An editable drop-down selector. Its change event runs when the user picks an item or edits the
@@ -61,7 +83,8 @@ public:
     void onChange(Handler handler) { m_onChange = std::move(handler); }
     void onExit(Handler handler) { m_onExit = std::move(handler); }
 
-    // The name a screen reader reads for the selector and for its text part.
+    // The caption a screen reader reads for the selector (with its value: "caption, value") and for
+    // its text part.
     void setAccessibleCaption(const QString& caption);
 
 protected:
@@ -76,22 +99,67 @@ private:
     Handler m_onExit;
 };
 
-// A label that shows its text as plain text, never as markup.
+// A label that shows its text as plain text, never as markup. Set its text through this class, not
+// through QLabel: the label then follows its text as described below.
+//
+// With auto size it follows its text: every change of text resizes it from its top-left corner, as
+// does its first show. Until that first show nothing is measured: measuring text loads fonts, which
+// a window that is created at start-up but not yet shown does not need.
+//
+// A label that may not grow past a right edge (an auto-size label with a right limit, or a label of
+// fixed size that shrinks to fit) draws a text too long for that room in a smaller font rather than
+// cutting it, down to a floor.
+//
+// A label that shows a value can be given the caption it stands beside (and the unit label after
+// it): a screen reader then reads it as "caption, text unit", and each change of its text reaches
+// the screen reader as a change of that name.
 class Label : public QLabel {
     Q_OBJECT
 public:
     Label(QWidget* parent, const QString& objectName, const QString& text);
 
-    // Sizes the label to its text when it is first shown: measuring text loads fonts, which a window
-    // that is created at start-up but not yet shown does not need.
-    void setAutoSize(bool autoSize) { m_autoSize = autoSize; }
+    void setText(const QString& text);
+    void setAutoSize(bool autoSize);
+    // The rightmost x, in the parent's coordinates, that an auto-size label may reach.
+    void setRightLimit(int right);
+    // A fixed-size label whose text is too wide for it shrinks its font to fit.
+    void setShrinkToFit(bool shrink);
+    // A unit label after this one: it keeps its own place unless this label's text reaches it, and
+    // then stands `gap` pixels after the text; the right limit leaves room for it.
+    void setFollower(Label* unit, int gap);
+    void setAccessibleCaption(const QString& caption, const Label* unit = nullptr);
+
+    // The smallest font the label shrinks to, in pixels.
+    static constexpr int kSmallestFontPixels = 7;
+
+Q_SIGNALS:
+    void textChanged(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitToText();
+    void updateAccessibleName();
+
     bool m_autoSize = false;
+    bool m_shrinkToFit = false;
+    bool m_shown = false;
+    bool m_fitting = false;
+    int m_rightLimit = 0;
+    bool m_designedFontKnown = false;
+    QFont m_designedFont;
+    QString m_caption;
+    const Label* m_unit = nullptr;
+    Label* m_follower = nullptr;
+    int m_followerGap = 0;
+    int m_followerX = 0;
 };
+
+// The name a screen reader reads for a value beside its caption: "caption, value unit"; the caption
+// alone while there is no value.
+QString captionWithValue(const QString& caption, const QString& value, const QString& unit = {});
 
 // A picture stretched to fill the control, read from the program's content when it is first shown
 // or asked for, rather than when it is created.

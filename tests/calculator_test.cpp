@@ -3,6 +3,7 @@
 #include "tests/pdf_tools.h"
 #include "tests/print_outbox.h"
 #include "tests/ui_fixture.h"
+#include "tests/visible_text.h"
 
 #include "ui/calculator/main.h"
 
@@ -535,6 +536,231 @@ TEST_F(CalculatorTest, printing_on_the_assumptions_page_sends_one_page_of_the_wi
     const QString list = runTool("pdfimages", {"-list", pdf});
     EXPECT_TRUE(list.contains(QRegularExpression("\\s482\\s+323\\s"))) << list.toStdString();
     EXPECT_TRUE(list.contains(QRegularExpression("\\s96\\s+96\\s"))) << list.toStdString();
+}
+
+// --- What a person reads ----------------------------------------------------------------------
+
+namespace {
+
+class ReadableCalculatorTest : public CalculatorTest {
+protected:
+    // Every page in turn, with the whole-text check on each; the page shown before is shown again.
+    void expectEveryPageWhole(const std::string& flow)
+    {
+        const int before = child<QTabBar>(calculator.get(), "TabSet1")->currentIndex();
+        for (int tab = 0; tab < 4; ++tab) {
+            clickTab(tab);
+            QCoreApplication::processEvents();
+            const QStringList cut = clippedTexts(calculator.get());
+            EXPECT_TRUE(cut.isEmpty()) << flow << ", page " << page().toStdString() << ":\n"
+                                       << cut.join('\n').toStdString();
+        }
+        clickTab(before);
+    }
+
+    // The figures of the current and what-if columns, as a table for failure messages.
+    QString figures()
+    {
+        QStringList shown;
+        for (const char* name : {"CurrentOxygen", "CurrentCombustibles", "WhatIfEfficiency", "WhatIfConsumption",
+                                 "WhatIfCost", "NewEfficiency", "NewFuel", "NewCost", "Savings"})
+            shown << QString::fromLatin1(name) + QStringLiteral("=") + text(name);
+        return shown.join(QStringLiteral(", "));
+    }
+};
+
+// The topmost row with ink of the text inside `control`, in its window's coordinates: captions and
+// figures on one line start their capitals and digits on the same row.
+int inkTop(QWidget* control)
+{
+    QWidget* page = control->parentWidget();
+    const QImage image = page->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect area(control->geometry().topLeft() * ratio, control->geometry().size() * ratio);
+    const QRgb background = image.pixel(area.left(), area.top());
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                return static_cast<int>(std::lround(y / ratio));
+    return -1;
+}
+
+} // namespace
+
+TEST_F(ReadableCalculatorTest, every_text_is_whole_on_every_page_after_flows_with_long_texts)
+{
+    expectEveryPageWhole("fresh window");
+
+    // The worked example through all three flows.
+    click("Button1");
+    enterBoiler("500", 0, "8000", 0, "70", "5.00");
+    click("Button2");
+    clickTab(2);
+    type("DesiredOxygen", "3.00");
+    click("Button3");
+    ASSERT_EQ(text("NewFuel"), "120,941,935");
+    expectEveryPageWhole("worked example: " + figures().toStdString());
+
+    // A negative savings, in the negative currency form.
+    type("DesiredOxygen", "12");
+    click("Button3");
+    ASSERT_TRUE(text("Savings").startsWith("($")) << text("Savings").toStdString();
+    expectEveryPageWhole("negative savings: " + figures().toStdString());
+
+    // Coal on a boiler large enough for nine-digit figures, better and worse than now.
+    clickTab(0);
+    choose("FuelType", 3);
+    click("Button1");
+    clickTab(1);
+    choose("RatingUnits", 2);
+    enter("BoilerRating", "1e12");
+    enter("HoursOfOperation", "8760");
+    enter("FiringRate", "100");
+    enter("FuelCost", "2.00");
+    click("Button2");
+    ASSERT_EQ(text("FuelPerYear").size(), 11) << text("FuelPerYear").toStdString(); // nine digits
+    clickTab(2);
+    for (const char* oxygen : {"3.00", "14"}) {
+        type("DesiredOxygen", oxygen);
+        click("Button3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+        expectEveryPageWhole(std::string("coal, desired oxygen ") + oxygen + ": " + figures().toStdString());
+    }
+    EXPECT_EQ(text("WhatIfLabel"), "Tons");
+
+    // The hot, lean corner: "-15.2 %", and figures with a minus sign from a negative efficiency.
+    clickTab(0);
+    choose("FuelType", 0);
+    enter("FlueGasTemperature", "1000");
+    enter("PercentOxygen", "14");
+    choose("CombustibleSelector", 0);
+    enter("PercentCombustibles", "5");
+    click("Button1");
+    ASSERT_EQ(text("WhatIfEfficiency"), "-15.2 %");
+    clickTab(1);
+    choose("RatingUnits", 0);
+    enter("BoilerRating", "500");
+    click("Button2");
+    clickTab(2);
+    type("DesiredOxygen", "14");
+    click("Button3");
+    ASSERT_TRUE(text("NewEfficiency").startsWith("-")) << figures().toStdString();
+    expectEveryPageWhole("negative efficiency: " + figures().toStdString());
+
+    // The largest combustibles reading in ppm.
+    clickTab(0);
+    choose("CombustibleSelector", 1);
+    edit("PercentCombustibles")->setText("50000"); // the bound of the field's check
+    click("Button1");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    ASSERT_EQ(text("CurrentCombustibles"), "50000 PPM");
+    expectEveryPageWhole("50000 PPM");
+}
+
+TEST_F(ReadableCalculatorTest, each_fuels_unit_labels_are_whole)
+{
+    click("Button1");
+    const char* priceUnits[] = {"per 1000 cu. ft.", "per Gallon", "per Gallon", "per Ton"};
+    for (int fuel : {1, 2, 3, 0}) {
+        clickTab(0);
+        choose("FuelType", fuel);
+        EXPECT_EQ(text("FuelUnits"), priceUnits[fuel]);
+        expectEveryPageWhole("fuel " + std::to_string(fuel));
+    }
+}
+
+TEST_F(ReadableCalculatorTest, the_longest_figures_shrink_to_stay_whole_and_short_ones_keep_their_font)
+{
+    // A boiler so large that the figures take the scientific form.
+    click("Button1");
+    enterBoiler("1e30", 2, "8760", 0, "100", "900");
+    click("Button2");
+    clickTab(2);
+    type("DesiredOxygen", "14");
+    click("Button3");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    ASSERT_TRUE(text("NewFuel").contains("E")) << figures().toStdString();
+    expectEveryPageWhole("scientific figures: " + figures().toStdString());
+    auto* newFuel = child<QLabel>(calculator.get(), "NewFuel");
+    auto* newPercent = child<QLabel>(calculator.get(), "Label22");
+    EXPECT_LT(newFuel->font().pixelSize(), 13);
+    EXPECT_GE(newFuel->font().pixelSize(), platform::Label::kSmallestFontPixels);
+    EXPECT_EQ(newPercent->x(), 56);
+    // Back to everyday figures: the designed font again.
+    type("BoilerRating", "500");
+    clickTab(2);
+    type("DesiredOxygen", "3.00");
+    click("Button3");
+    EXPECT_EQ(newFuel->font().pixelSize(), 13) << figures().toStdString();
+    EXPECT_EQ(child<QLabel>(calculator.get(), "WhatIfLabel2")->x(), 90);
+}
+
+TEST_F(ReadableCalculatorTest, labels_follow_their_text_and_keep_the_designed_places)
+{
+    click("Button1");
+    enterBoiler("500", 0, "8000", 0, "70", "5.00");
+    click("Button2");
+    clickTab(2);
+    type("DesiredOxygen", "3.00");
+    click("Button3");
+    struct Place {
+        const char* name;
+        int x, y;
+    };
+    const Place places[] = {
+        {"Label12", 208, 152},
+        {"FuelUnits", 240, 120},
+        {"Label8", 8, 232},
+        {"FuelConsumptionLabel", 272, 232},
+        {"Label2", 8, 256},
+        {"Label13", 8, 208},
+        {"EfficiencyLabel", 168, 208},
+        {"Label20", 96, 152},
+        {"CurrentOxygen", 14, 7},
+        {"CurrentCombustibles", 14, 31},
+        {"WhatIfEfficiency", 17, 55},
+        {"WhatIfConsumption", 6, 79},
+        {"WhatIfLabel", 90, 79},
+        {"WhatIfCost", 6, 103},
+        {"NewEfficiency", 16, 56},
+        {"Label22", 56, 56},
+        {"NewFuel", 8, 80},
+        {"WhatIfLabel2", 90, 79},
+        {"NewCost", 8, 104},
+        {"Label19", 0, 128},
+        {"Savings", 0, 128},
+    };
+    for (const Place& place : places)
+        EXPECT_EQ(w(place.name)->pos(), QPoint(place.x, place.y)) << place.name;
+    // The savings labels keep their fixed size; the others are as wide as their text.
+    EXPECT_EQ(w("Label19")->size(), QSize(137, 16));
+    EXPECT_EQ(w("Savings")->size(), QSize(137, 16));
+    for (const char* name : {"NewEfficiency", "NewFuel", "NewCost", "WhatIfConsumption", "FuelUnits"}) {
+        auto* label = child<QLabel>(calculator.get(), name);
+        EXPECT_EQ(label->width(), label->fontMetrics().size(0, label->text()).width()) << name;
+    }
+    // A longer text makes the label wider at once; a shorter one narrower.
+    const int wide = w("FuelUnits")->width();
+    clickTab(0);
+    choose("FuelType", 3);
+    EXPECT_LT(w("FuelUnits")->width(), wide);
+    EXPECT_EQ(text("FuelUnits"), "per Ton");
+}
+
+TEST_F(ReadableCalculatorTest, captions_and_their_figures_start_on_the_same_row)
+{
+    click("Button1");
+    enterBoiler("500", 0, "8000", 0, "70", "5.00");
+    click("Button2");
+    const std::pair<const char*, const char*> rows[] = {{"Label8", "FuelPerYear"},
+                                                        {"Label2", "AnnualFuelCost"},
+                                                        {"Label13", "EfficiencyLabel"},
+                                                        {"FuelPerYear", "FuelConsumptionLabel"}};
+    for (const auto& [caption, figure] : rows)
+        EXPECT_NEAR(inkTop(w(caption)), inkTop(w(figure)), 1) << caption << " and " << figure;
+    clickTab(0);
+    EXPECT_NEAR(inkTop(w("Label20")), inkTop(edit("Efficiency")), 1) << "Efficiency caption and its value";
+    EXPECT_NEAR(inkTop(edit("Efficiency")), inkTop(w("Label12")), 1) << "efficiency and its %";
 }
 
 int main(int argc, char** argv)

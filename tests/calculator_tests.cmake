@@ -6,3 +6,9 @@ gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRON
 add_executable(random_walk_tests ${CMAKE_CURRENT_SOURCE_DIR}/random_walk_test.cpp)
 target_link_libraries(random_walk_tests PRIVATE ui_test_support kv_ui)
 gtest_discover_tests(random_walk_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+
+# What a person reads, at the scale factors of larger screens too.
+foreach(scale 1.5 2)
+    gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${scale}." TEST_FILTER "Readable*"
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()

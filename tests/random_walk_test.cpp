@@ -3,6 +3,7 @@
 // exactly one window is visible, no result shows anything but a number in its form, and every
 // error has gone to the error box. VELTRIX_WALK_EVENTS and VELTRIX_WALK_SEED change the walk.
 #include "tests/ui_fixture.h"
+#include "tests/visible_text.h"
 
 #include "platform/form.h"
 #include "ui/calculator/main.h"
@@ -58,6 +59,12 @@ void typeText(QWidget* widget, const QString& text)
 const char* const kResultFields[] = {"Efficiency", "FuelPerYear", "AnnualFuelCost",    "NewEfficiency", "NewFuel",
                                      "NewCost",    "Savings",     "WhatIfConsumption", "WhatIfCost"};
 const QRegularExpression kNumberForm(QStringLiteral("^$|^\\(?-?\\$?[0-9,]*(\\.[0-9]+)?(E-?[0-9]+)?\\)?$"));
+
+// Windows whose layout is still being reworked so that every text shows whole; each leaves this
+// list as soon as it is.
+const QStringList kWindowsWithCutTexts = {QStringLiteral("RequestForm"),  QStringLiteral("TheoryForm"),
+                                          QStringLiteral("StavoForm"),    QStringLiteral("QZRRUMAForm"),
+                                          QStringLiteral("QZRTALNOForm"), QStringLiteral("SeriesMirelForm")};
 
 QString resultText(QWidget* window, const char* name)
 {
@@ -182,6 +189,13 @@ TEST_F(RandomWalk, every_window_survives_a_seeded_random_walk)
             EXPECT_FALSE(text.contains(QLatin1String("inf"), Qt::CaseInsensitive)) << field << " after event " << event;
             EXPECT_FALSE(text.contains(QLatin1String("nan"), Qt::CaseInsensitive)) << field << " after event " << event;
             EXPECT_TRUE(kNumberForm.match(text).hasMatch()) << field << " shows " << text.toStdString();
+        }
+        // Whatever the walk did, every text the program shows is drawn whole (typed text may scroll).
+        for (platform::Form* form : visibleForms()) {
+            if (kWindowsWithCutTexts.contains(form->objectName()))
+                continue;
+            const QStringList cut = clippedTexts(form, ClipCheckOptions{.skipEditableFields = true});
+            EXPECT_TRUE(cut.isEmpty()) << "after event " << event << ":\n" << cut.join('\n').toStdString();
         }
     }
     QMap<QString, int> kinds;

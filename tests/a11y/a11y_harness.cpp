@@ -1,12 +1,16 @@
 // Shows every window of the program at once, so that a screen reader's view of all their controls
 // can be checked in one pass. The calculator shows the page given as the first argument (0 to 3),
-// after one calculation so that every page can be opened.
+// after one calculation so that every page can be opened. With "calculate" as the second argument
+// the calculator is left uncalculated on its Efficiency page, with the worked example's boiler data
+// typed in, for the checking script to press its buttons.
 #include "ui/calculator/main.h"
 #include "ui/shell/windowset.h"
 
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -14,12 +18,22 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The figures the checking script expects are written with United States settings.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const int page = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
+    const bool calculate = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("calculate");
     ui::WindowSetOwner owner;
     ui::WindowSet& set = owner.windows();
     set.Calculator->ensureControls();
-    set.Calculator->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-    set.Calculator->findChild<QTabBar*>(QStringLiteral("TabSet1"))->setCurrentIndex(page);
+    if (calculate) {
+        const std::pair<const char*, const char*> boiler[] = {
+            {"BoilerRating", "500"}, {"HoursOfOperation", "8000"}, {"FiringRate", "70"}, {"FuelCost", "5.00"}};
+        for (const auto& [name, text] : boiler)
+            set.Calculator->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+    } else {
+        set.Calculator->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        set.Calculator->findChild<QTabBar*>(QStringLiteral("TabSet1"))->setCurrentIndex(page);
+    }
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* form = qobject_cast<platform::Form*>(window))
             form->Show();

@@ -1,15 +1,32 @@
 #!/usr/bin/python3
-"""Checks, as a screen reader sees it through AT-SPI, that every control a keyboard user can reach
-carries a name. Run inside an X server with a session bus (see run_a11y_check.sh)."""
+"""Checks the program as a screen reader sees it through AT-SPI. Run inside an X server with a
+session bus (see run_a11y_check.sh).
+
+Names: every control of every window has a name that says what it is; a drop-down reads as its
+caption and its value, not its value alone; images are named; no two controls of one window share a
+name. Results: after Calculate Efficiency, Calculate Annual Fuel Cost and Calc What If, each result
+reads as its caption and its value, and the change reaches the screen reader as an event from the
+result itself."""
+import re
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
-FOCUSABLE_ROLES = {
-    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_RADIO_BUTTON,
-    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PAGE_TAB_LIST, pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+# Roles of the controls a person sees or uses; structural containers (fillers, the notebook's
+# layered pane, a memo's scroll bars) are Qt's own and are left out.
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_COMBO_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PAGE_TAB_LIST,
+    pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE, pyatspi.ROLE_PANEL, pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU_ITEM,
+    pyatspi.ROLE_FRAME,
+}
+# Controls that must not share a name within a window: those a person reaches or reads as one thing.
+UNIQUE_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_IMAGE,
+    pyatspi.ROLE_PANEL,
 }
 
 
@@ -24,26 +41,202 @@ def find_app(name, timeout=20):
     return None
 
 
-def walk(node, path, problems, counts, depth=0):
+def showing_controls(node, window=None, depth=0, found=None):
+    """(window name, accessible) for every showing control under node."""
+    if found is None:
+        found = []
     if node is None or depth > 40:
-        return
+        return found
     try:
         role = node.getRole()
         states = node.getState()
-        name = node.name or ""
     except Exception:  # an object that went away while walking
-        return
-    label = f"{path}/{node.getRoleName()}"
-    showing = states.contains(pyatspi.STATE_SHOWING)
-    if showing and states.contains(pyatspi.STATE_FOCUSABLE) and role in FOCUSABLE_ROLES:
-        counts[0] += 1
-        if not name.strip():
-            problems.append(f"{label}: focusable {node.getRoleName()} without a name")
+        return found
+    if depth == 1:
+        window = node
+    if states.contains(pyatspi.STATE_SHOWING) and role in CONTROL_ROLES:
+        found.append((window, node))
     for i in range(node.childCount):
         try:
-            walk(node.getChildAtIndex(i), f"{label}[{name}]" if name else label, problems, counts, depth + 1)
+            showing_controls(node.getChildAtIndex(i), window, depth + 1, found)
         except Exception:
             pass
+    return found
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return ""
+
+
+def window_label(window):
+    try:
+        return f"{window.name or '?'}"
+    except Exception:
+        return "?"
+
+
+def check_names(app, page):
+    problems = []
+    controls = showing_controls(app)
+    names_by_window = {}
+    for window, node in controls:
+        role = node.getRoleName()
+        name = (node.name or "").strip()
+        where = f"page {page}: {window_label(window)}: {role}"
+        if not name:
+            problems.append(f"{where} without a name (text {text_of(node)!r})")
+            continue
+        if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+            value = text_of(node) or ""
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is not None and child.getRole() == pyatspi.ROLE_TEXT:
+                    value = text_of(child)
+            if not name.endswith(", " + value) or len(name) <= len(value) + 2:
+                problems.append(f"{where} [{name}] is not named by a caption and its value {value!r}")
+        if node.getRole() in UNIQUE_ROLES:
+            key = (id(window), window_label(window), name)
+            names_by_window.setdefault(key, []).append(role)
+    for (_, window, name), roles in names_by_window.items():
+        if len(roles) > 1:
+            problems.append(f"page {page}: {window}: {len(roles)} controls named {name!r} ({', '.join(roles)})")
+    return len(controls), problems
+
+
+def all_nodes(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for i in range(node.childCount):
+        try:
+            yield from all_nodes(node.getChildAtIndex(i), depth + 1)
+        except Exception:
+            pass
+
+
+def find(app, role, name_pattern):
+    for node in all_nodes(app):
+        try:
+            if node.getRole() == role and re.fullmatch(name_pattern, node.name or ""):
+                return node
+        except Exception:
+            pass
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in ("press", "click"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+class Events:
+    """Name, text and value changes the program sends, by the name of the object they came from."""
+
+    EVENT_TYPES = ("object:property-change:accessible-name", "object:text-changed",
+                   "object:property-change:accessible-value", "object:value-changed")
+
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self.on_event, *self.EVENT_TYPES)
+
+    def on_event(self, event):
+        try:
+            self.seen.append((event.type, event.source.name or ""))
+        except Exception:
+            pass
+
+    def pump(self, seconds):
+        context = GLib.MainContext.default()
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+
+    def wait_for(self, name_pattern, seconds=10):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            self.pump(0.2)
+            for kind, name in self.seen:
+                if re.fullmatch(name_pattern, name):
+                    return kind, name
+        return None
+
+
+# The worked example: each flow, the results it must show, and the one it must announce.
+FLOWS = [
+    ("Efficiency", "Calculate Efficiency", r"Efficiency, 69\.8 %",
+     [(pyatspi.ROLE_TEXT, r"Efficiency, 69\.8 %")]),
+    ("Fuel Cost", "Calculate Annual Fuel Cost", r"Annual Fuel Cost, \$671,418",
+     [(pyatspi.ROLE_TEXT, r"Annual Fuel Consumption, 134,283,668 cu\. ft\."),
+      (pyatspi.ROLE_TEXT, r"Annual Fuel Cost, \$671,418"),
+      (pyatspi.ROLE_LABEL, r"Efficiency, 69\.8 %")]),
+    ("What If", "Calc What If", r"New efficiency, 77\.5 %",
+     [(pyatspi.ROLE_LABEL, r"New efficiency, 77\.5 %"),
+      (pyatspi.ROLE_LABEL, r"New annual fuel consumption, 120,941,935 cu\. ft\."),
+      (pyatspi.ROLE_LABEL, r"New annual fuel cost, \$604,710"),
+      (pyatspi.ROLE_LABEL, r"Annual fuel savings, \$66,709"),
+      (pyatspi.ROLE_LABEL, r"Current efficiency, 69\.8 %"),
+      (pyatspi.ROLE_LABEL, r"Current annual fuel consumption, 134,283,668 cu\. ft\."),
+      (pyatspi.ROLE_LABEL, r"Current annual fuel cost, \$671,418"),
+      (pyatspi.ROLE_LABEL, r"Current oxygen, 10\.00 %"),
+      (pyatspi.ROLE_LABEL, r"Current combustibles, 200 PPM")]),
+]
+
+
+def check_results(harness):
+    failures = []
+    proc = subprocess.Popen([harness, "0", "calculate"])
+    try:
+        app = find_app("a11y_harness")
+        if app is None:
+            return ["calculation: the program did not appear on the accessibility bus"]
+        events = Events()
+        deadline = time.time() + 30
+        while time.time() < deadline and find(app, pyatspi.ROLE_PUSH_BUTTON, "Calculate Efficiency") is None:
+            time.sleep(0.5)
+        for tab, button_name, announced, shown in FLOWS:
+            tab_node = find(app, pyatspi.ROLE_PAGE_TAB, tab)
+            if tab_node is None:
+                failures.append(f"{button_name}: no tab {tab}")
+                continue
+            press(tab_node)
+            events.pump(0.5)
+            if tab == "What If":
+                oxygen = find(app, pyatspi.ROLE_TEXT, "Desired Oxygen")
+                oxygen.queryEditableText().setTextContents("3.00")
+                events.pump(0.3)
+            button = find(app, pyatspi.ROLE_PUSH_BUTTON, button_name)
+            if button is None:
+                failures.append(f"{button_name}: no such button")
+                continue
+            events.seen.clear()
+            press(button)
+            heard = events.wait_for(announced)
+            if heard is None:
+                failures.append(f"{button_name}: no event from a result named like {announced!r}; "
+                                f"heard {sorted(set(events.seen))[:12]}")
+            else:
+                print(f"{button_name}: announced by {heard[0]} from {heard[1]!r}")
+            for role, pattern in shown:
+                if find(app, role, pattern) is None:
+                    failures.append(f"{button_name}: no result reads like {pattern!r}")
+    finally:
+        proc.terminate()
+        proc.wait(10)
+    return failures
+
+
+def expect_named(app, role, pattern, what):
+    return [] if find(app, role, pattern) else [f"{what}: no {pyatspi.Role(role)} named like {pattern!r}"]
 
 
 def main():
@@ -58,24 +251,31 @@ def main():
                 failures.append(f"page {page}: the program did not appear on the accessibility bus")
                 continue
             # The windows reach the bus one by one; walk again until the count stops growing.
-            problems, counts, previous = [], [0], -1
+            problems, count, previous = [], 0, -1
             deadline = time.time() + 30
             while time.time() < deadline:
                 time.sleep(1.0)
-                problems, counts = [], [0]
-                walk(app, "", problems, counts)
-                if counts[0] >= 10 and counts[0] == previous:
+                count, problems = check_names(app, page)
+                if count >= 10 and count == previous:
                     break
-                previous = counts[0]
-            print(f"page {page}: {counts[0]} focusable controls checked, {len(problems)} without a name")
-            if counts[0] < 10:
-                failures.append(f"page {page}: only {counts[0]} focusable controls seen")
-            failures.extend(f"page {page}: {p}" for p in problems)
+                previous = count
+            print(f"page {page}: {count} controls checked, {len(problems)} problems")
+            if count < 10:
+                failures.append(f"page {page}: only {count} controls seen")
+            failures.extend(problems)
+            if page == pages[0]:
+                failures += expect_named(app, pyatspi.ROLE_IMAGE, r".*logo.*", "start window and request form logo")
+                failures += expect_named(app, pyatspi.ROLE_TEXT, r"Address, line 1", "request form")
+                failures += expect_named(app, pyatspi.ROLE_TEXT, r"Address, line 2", "request form")
+                failures += expect_named(app, pyatspi.ROLE_PANEL, r".*[Pp]robe filter.*", "probe-filter group")
+                failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Fuel, Natural Gas", "fuel drop-down")
         finally:
             proc.terminate()
             proc.wait(10)
+    failures += check_results(harness)
     for failure in failures:
         print(failure)
+    print("all screen-reader checks passed" if not failures else f"{len(failures)} screen-reader problems")
     return 1 if failures else 0
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the accessible-name check under a private X server and session bus with AT-SPI.
+# Runs the screen-reader checks (names, results and their announcements) under a private X server
+# and session bus with AT-SPI.
 set -euo pipefail
 harness="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -168,11 +168,16 @@ platform::Label* addLabel(QWidget* parent, const QString& name, const QString& t
     return label;
 }
 
-// A result label that grows with its text from a fixed left edge.
-platform::Label* addResult(QWidget* parent, const QString& name, const QString& text, int x, int y, int width)
+// The inner right edge of a result panel: its texts end before its border.
+constexpr int kPanelInnerRight = 136;
+// The space between a figure and the unit label after it, once the figure reaches the unit.
+constexpr int kUnitGap = 3;
+
+// A result label that follows its text from a fixed left edge, never past `right`.
+platform::Label* addResult(QWidget* parent, const QString& name, const QString& text, int x, int y, int right)
 {
     auto* label = addLabel(parent, name, text, x, y, fontPx(Face::MsSansSerif, 13, true), kNavy);
-    label->resize(width, 16);
+    label->setRightLimit(right);
     return label;
 }
 
@@ -190,6 +195,8 @@ platform::ResultField* addResultField(QWidget* parent, const QString& name, int 
     auto* field = new platform::ResultField(parent, name);
     place(field, x, y, width, height);
     field->setFont(fontPx(Face::MsSansSerif, 13, true));
+    // The figure stands on the line of the captions beside it, at the top of the field.
+    field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, kSilver);
     palette.setColor(QPalette::Text, kNavy);
@@ -225,11 +232,13 @@ void TCalculator::createControls()
     TabSet1->setAutoFillBackground(true);
     TabSet1->setStyleSheet(QStringLiteral("QTabBar { background: #C0C0C0; }"
                                           "QTabBar::tab { background: white; color: black; border: 1px solid gray;"
-                                          " border-top: none; padding: 2px 10px; margin-right: -1px; }"
+                                          " border-top: none; padding: 2px 10px; height: 14px; margin-right: -1px; }"
                                           "QTabBar::tab:selected { background: yellow; }"));
     TabSet1->onClick([this] { TabSet1Click(); });
 
     buildMenu();
+    menuBar()->setAccessibleName(QStringLiteral("Calculator menu"));
+    Notebook1->setAccessibleName(QStringLiteral("Calculator pages"));
     FormCreate();
 }
 
@@ -286,8 +295,8 @@ void TCalculator::buildEfficiencyPage(QWidget* page)
         styleInput(input);
 
     Efficiency = addResultField(page, QStringLiteral("Efficiency"), 168, 152, 41, 24);
-    addLabel(page, QStringLiteral("Label12"), QStringLiteral("%"), 208, 156, fontPx(Face::MsSansSerif, 13, true),
-             kNavy);
+    auto* percent = addLabel(page, QStringLiteral("Label12"), QStringLiteral("%"), 208, 152,
+                             fontPx(Face::MsSansSerif, 13, true), kNavy);
 
     Button1 = new platform::Button(page, QStringLiteral("Button1"), QStringLiteral("Calculate Efficiency"));
     place(Button1, 288, 152, 161, 25);
@@ -303,11 +312,11 @@ void TCalculator::buildEfficiencyPage(QWidget* page)
 
     FuelType->setAccessibleCaption(QStringLiteral("Fuel"));
     FlueGasTemperature->setAccessibleName(QStringLiteral("Flue Gas Temperature"));
-    TempUnits->setAccessibleCaption(QStringLiteral("Temperature unit"));
+    TempUnits->setAccessibleCaption(QStringLiteral("Flue gas temperature unit"));
     PercentOxygen->setAccessibleName(QStringLiteral("Percent Oxygen"));
     CombustibleSelector->setAccessibleCaption(QStringLiteral("Combustibles unit"));
     PercentCombustibles->setAccessibleName(QStringLiteral("Combustibles"));
-    Efficiency->setAccessibleName(QStringLiteral("Efficiency"));
+    Efficiency->setAccessibleCaption(QStringLiteral("Efficiency"), percent);
     note->setAccessibleName(QStringLiteral("Method note"));
 
     QWidget::setTabOrder(FuelType, FlueGasTemperature);
@@ -334,8 +343,8 @@ void TCalculator::buildFuelCostPage(QWidget* page)
     addLabel(page, QStringLiteral("Label9"), QStringLiteral("Firing Rate (%)"), 16, 88, label);
     addLabel(page, QStringLiteral("Label11"), QStringLiteral("Fuel Cost ($)"), 16, 120, label);
     addLabel(page, QStringLiteral("Label13"), QStringLiteral("Efficiency"), 8, 208, label);
-    addLabel(page, QStringLiteral("Label8"), QStringLiteral("Annual Fuel Consumption"), 8, 236, label);
-    addLabel(page, QStringLiteral("Label2"), QStringLiteral("Annual Fuel Cost"), 8, 260, label);
+    addLabel(page, QStringLiteral("Label8"), QStringLiteral("Annual Fuel Consumption"), 8, 232, label);
+    addLabel(page, QStringLiteral("Label2"), QStringLiteral("Annual Fuel Cost"), 8, 256, label);
 
     BoilerRating = new platform::EditField(page, QStringLiteral("BoilerRating"));
     place(BoilerRating, 168, 16, 65, 24);
@@ -357,18 +366,16 @@ void TCalculator::buildFuelCostPage(QWidget* page)
                                                           FiringRate, FuelCost})
         styleInput(input);
     FuelUnits =
-        addLabel(page, QStringLiteral("FuelUnits"), QString::fromLatin1(kFuelUnits[0].priceUnit), 240, 116, label);
-    FuelUnits->resize(200, 16);
+        addLabel(page, QStringLiteral("FuelUnits"), QString::fromLatin1(kFuelUnits[0].priceUnit), 240, 120, label);
 
     Button2 = new platform::Button(page, QStringLiteral("Button2"), QStringLiteral("Calculate Annual Fuel Cost"));
     place(Button2, 248, 152, 201, 25);
     Button2->setFont(label);
 
-    EfficiencyLabel = addResult(page, QStringLiteral("EfficiencyLabel"), QStringLiteral("%"), 168, 208, 120);
+    EfficiencyLabel = addResult(page, QStringLiteral("EfficiencyLabel"), QStringLiteral("%"), 168, 208, 482);
     FuelPerYear = addResultField(page, QStringLiteral("FuelPerYear"), 168, 232, 97, 24);
     FuelConsumptionLabel = addLabel(page, QStringLiteral("FuelConsumptionLabel"),
-                                    QString::fromLatin1(kFuelUnits[0].consumptionUnit), 272, 236, label);
-    FuelConsumptionLabel->resize(120, 16);
+                                    QString::fromLatin1(kFuelUnits[0].consumptionUnit), 272, 232, label);
     AnnualFuelCost = addResultField(page, QStringLiteral("AnnualFuelCost"), 168, 256, 97, 24);
 
     const QString hint = QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
@@ -382,9 +389,10 @@ void TCalculator::buildFuelCostPage(QWidget* page)
     OperationUnits->setAccessibleCaption(QStringLiteral("Hours of operation period"));
     FiringRate->setAccessibleName(QStringLiteral("Firing Rate (%)"));
     FuelCost->setAccessibleName(QStringLiteral("Fuel Cost ($)"));
-    FuelPerYear->setAccessibleName(QStringLiteral("Annual Fuel Consumption"));
-    AnnualFuelCost->setAccessibleName(QStringLiteral("Annual Fuel Cost"));
-    EfficiencyLabel->setAccessibleName(QStringLiteral("Efficiency"));
+    FuelPerYear->setAccessibleCaption(QStringLiteral("Annual Fuel Consumption"), FuelConsumptionLabel);
+    AnnualFuelCost->setAccessibleCaption(QStringLiteral("Annual Fuel Cost"));
+    EfficiencyLabel->setAccessibleCaption(QStringLiteral("Efficiency"));
+    FuelUnits->setAccessibleCaption(QStringLiteral("Fuel cost unit"));
 
     QWidget::setTabOrder(BoilerRating, RatingUnits);
     QWidget::setTabOrder(RatingUnits, HoursOfOperation);
@@ -429,6 +437,7 @@ void TCalculator::buildWhatIfPage(QWidget* page)
         platform::setTextColor(savings, kNavy);
         savings->setAlignment(Qt::AlignCenter);
         savings->setAutoFillBackground(true);
+        savings->setShrinkToFit(true);
         QPalette palette = savings->palette();
         palette.setColor(QPalette::Window, kYellow);
         savings->setPalette(palette);
@@ -437,25 +446,30 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     };
 
     QFrame* current = addPanel(QStringLiteral("Panel1"), 168);
-    CurrentOxygen = addResult(current, QStringLiteral("CurrentOxygen"), QString(), 14, 7, 120);
-    CurrentCombustibles = addResult(current, QStringLiteral("CurrentCombustibles"), QString(), 14, 31, 120);
-    WhatIfEfficiency = addResult(current, QStringLiteral("WhatIfEfficiency"), QStringLiteral("%"), 17, 55, 115);
-    WhatIfConsumption = addResult(current, QStringLiteral("WhatIfConsumption"), QString(), 6, 79, 84);
+    current->setAccessibleName(QStringLiteral("Current Statistics"));
+    CurrentOxygen = addResult(current, QStringLiteral("CurrentOxygen"), QString(), 14, 7, kPanelInnerRight);
+    CurrentCombustibles =
+        addResult(current, QStringLiteral("CurrentCombustibles"), QString(), 14, 31, kPanelInnerRight);
+    WhatIfEfficiency =
+        addResult(current, QStringLiteral("WhatIfEfficiency"), QStringLiteral("%"), 17, 55, kPanelInnerRight);
+    WhatIfConsumption = addResult(current, QStringLiteral("WhatIfConsumption"), QString(), 6, 79, kPanelInnerRight);
     WhatIfLabel = addLabel(current, QStringLiteral("WhatIfLabel"), QString::fromLatin1(kFuelUnits[0].consumptionUnit),
                            90, 79, label);
-    WhatIfLabel->resize(46, 16);
-    WhatIfCost = addResult(current, QStringLiteral("WhatIfCost"), QString(), 6, 103, 128);
-    addSavingsLabel(current, QStringLiteral("Label19"), QStringLiteral("$0.00"));
+    WhatIfConsumption->setFollower(WhatIfLabel, kUnitGap);
+    WhatIfCost = addResult(current, QStringLiteral("WhatIfCost"), QString(), 6, 103, kPanelInnerRight);
+    auto* currentSavings = addSavingsLabel(current, QStringLiteral("Label19"), QStringLiteral("$0.00"));
 
     QFrame* whatIf = addPanel(QStringLiteral("Panel2"), 320);
-    NewEfficiency = addResult(whatIf, QStringLiteral("NewEfficiency"), QString(), 16, 56, 40);
-    NewEfficiency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 58, 56, fontPx(Face::System, 13, true), kNavy);
-    NewFuel = addResult(whatIf, QStringLiteral("NewFuel"), QString(), 8, 80, 82);
+    whatIf->setAccessibleName(QStringLiteral("What If Analysis"));
+    NewEfficiency = addResult(whatIf, QStringLiteral("NewEfficiency"), QString(), 16, 56, kPanelInnerRight);
+    auto* newPercent =
+        addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 56, 56, fontPx(Face::System, 13, true), kNavy);
+    NewEfficiency->setFollower(newPercent, kUnitGap);
+    NewFuel = addResult(whatIf, QStringLiteral("NewFuel"), QString(), 8, 80, kPanelInnerRight);
     WhatIfLabel2 = addLabel(whatIf, QStringLiteral("WhatIfLabel2"), QString::fromLatin1(kFuelUnits[0].consumptionUnit),
                             90, 79, label);
-    WhatIfLabel2->resize(46, 16);
-    NewCost = addResult(whatIf, QStringLiteral("NewCost"), QString(), 8, 104, 126);
+    NewFuel->setFollower(WhatIfLabel2, kUnitGap);
+    NewCost = addResult(whatIf, QStringLiteral("NewCost"), QString(), 8, 104, kPanelInnerRight);
     Savings = addSavingsLabel(whatIf, QStringLiteral("Savings"), QString());
 
     DesiredOxygen = new platform::EditField(page, QStringLiteral("DesiredOxygen"), programNumber("14.00"));
@@ -472,15 +486,17 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     place(Button3, 344, 240, 113, 25);
     Button3->setFont(label);
 
-    CurrentOxygen->setAccessibleName(QStringLiteral("Current Oxygen"));
-    CurrentCombustibles->setAccessibleName(QStringLiteral("Current Combustibles"));
-    WhatIfEfficiency->setAccessibleName(QStringLiteral("Current efficiency"));
-    WhatIfConsumption->setAccessibleName(QStringLiteral("Current annual fuel consumption"));
-    WhatIfCost->setAccessibleName(QStringLiteral("Current annual fuel cost"));
-    NewEfficiency->setAccessibleName(QStringLiteral("What-if efficiency"));
-    NewFuel->setAccessibleName(QStringLiteral("What-if annual fuel consumption"));
-    NewCost->setAccessibleName(QStringLiteral("What-if annual fuel cost"));
-    Savings->setAccessibleName(QStringLiteral("Annual Fuel Savings"));
+    // Each figure reads as its row caption and its value, the unit after it where one stands beside it.
+    CurrentOxygen->setAccessibleCaption(QStringLiteral("Current oxygen"));
+    CurrentCombustibles->setAccessibleCaption(QStringLiteral("Current combustibles"));
+    WhatIfEfficiency->setAccessibleCaption(QStringLiteral("Current efficiency"));
+    WhatIfConsumption->setAccessibleCaption(QStringLiteral("Current annual fuel consumption"), WhatIfLabel);
+    WhatIfCost->setAccessibleCaption(QStringLiteral("Current annual fuel cost"));
+    currentSavings->setAccessibleCaption(QStringLiteral("Current annual fuel savings"));
+    NewEfficiency->setAccessibleCaption(QStringLiteral("New efficiency"), newPercent);
+    NewFuel->setAccessibleCaption(QStringLiteral("New annual fuel consumption"), WhatIfLabel2);
+    NewCost->setAccessibleCaption(QStringLiteral("New annual fuel cost"));
+    Savings->setAccessibleCaption(QStringLiteral("Annual fuel savings"));
     DesiredOxygen->setAccessibleName(QStringLiteral("Desired Oxygen"));
     DesiredCombustibles->setAccessibleName(QStringLiteral("Desired Combustibles"));
     DesiredCombustibleSelector->setAccessibleCaption(QStringLiteral("Desired combustibles unit"));

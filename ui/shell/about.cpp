@@ -37,6 +37,8 @@ void TAboutBox::createControls()
     ProgramIcon->setPixmap(QPixmap(content::picture(QStringLiteral("icon.ico"))));
     ProgramIcon->setScaledContents(true);
     place(ProgramIcon, 8, 8, 32, 32);
+    ProgramIcon->setAccessibleName(QStringLiteral("Veltrix program icon"));
+    Panel1->setAccessibleName(QStringLiteral("About Veltrix Efficiency Calculations"));
 
     // The name, the registered sign and the title read as one line from x = 50: each part starts
     // where the one before it ends, the title a blank further on, whatever the face's widths.

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace ui {
 
@@ -29,6 +30,7 @@ TProductForm::TProductForm()
 void TProductForm::createControls()
 {
     QMenu* File1 = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
+    menuBar()->setAccessibleName(QStringLiteral("Product list menu"));
     MainMenu2 = File1->addAction(QStringLiteral("&Main Menu"));
     MainMenu2->setObjectName(QStringLiteral("MainMenu2"));
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));

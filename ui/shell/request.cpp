@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QRadioButton>
 
@@ -129,11 +130,15 @@ void TRequestForm::createControls()
                    {QStringLiteral("Flame Arrestor"), QStringLiteral("Flame Arrestor && Filter")}, 1, 24, 168, 161, 65);
     // Beside Accessories1 and headed by its caption.
     Accessories2 = radioGroup(
-        area, "Accessories2", QString(), QStringLiteral("Accessories"),
+        area, "Accessories2", QString(), QStringLiteral("Accessories, probe filter"),
         {QStringLiteral("Probe Filter, 5 Micron Ceramic w/Shield"), QStringLiteral("Probe Filter, 20 Micron, SS")}, 1,
         184, 168, 265, 65);
 
     buildEntryFields(area);
+    // The two address lines share one caption on screen; a screen reader tells them apart.
+    findChild<platform::EditField*>(QStringLiteral("Edit4"))->setAccessibleName(QStringLiteral("Address, line 1"));
+    findChild<platform::EditField*>(QStringLiteral("Edit5"))->setAccessibleName(QStringLiteral("Address, line 2"));
+    menuBar()->setAccessibleName(QStringLiteral("Request menu"));
     buildMakerBlock(area);
 
     BitBtn2 = button(area, "BitBtn2", QStringLiteral("Print Request"));
@@ -180,6 +185,7 @@ void TRequestForm::buildMakerBlock(QWidget* area)
     Image1->setPixmap(QPixmap(content::picture(QStringLiteral("logo.bmp"))));
     Image1->setScaledContents(true);
     place(Image1, 176, 592, 132, 25);
+    Image1->setAccessibleName(QStringLiteral("Korvex logo"));
 
     const platform::Settings& maker = platform::settings();
     const QFont font = fontPt(Face::MsSansSerif, 7);

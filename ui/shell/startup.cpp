@@ -52,6 +52,7 @@ TStartUpForm::TStartUpForm()
     Image1->setPixmap(QPixmap(content::picture(QStringLiteral("icon.ico"))));
     Image1->setScaledContents(true);
     place(Image1, 32, 40, 32, 32);
+    Image1->setAccessibleName(QStringLiteral("Veltrix logo"));
 
     struct ButtonRow {
         platform::Button* TStartUpForm::*member;
