@@ -10,5 +10,6 @@ gtest_discover_tests(random_walk_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRO
 # What a person reads, at the scale factors of larger screens too.
 foreach(scale 1.5 2)
     gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${scale}." TEST_FILTER "Readable*"
+                         TEST_LIST calculator_tests_scale${scale}_TESTS
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()

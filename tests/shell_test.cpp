@@ -125,11 +125,16 @@ void expectPrintoutLines(const QList<PrintedLine>& printed, const QStringList& e
             pitch = printed[i].y - printed[i - 1].y;
     ASSERT_GT(pitch, 0);
     for (int i = 1; i < printed.size(); ++i) {
+        const int emptyBetween = textRows[i] - textRows[i - 1] - 1;
         if (printed[i].page != printed[i - 1].page) {
-            EXPECT_NEAR(printed[i].y, printed[0].y, pitch / 2) << "a new page starts at the top";
+            // A new page starts at the top; the empty lines before the first printed one may have
+            // gone to either page, and those on the new page move it down by their steps.
+            const double stepsDown = (printed[i].y - printed[0].y) / pitch;
+            EXPECT_NEAR(stepsDown, std::lround(stepsDown), 0.25) << "a new page starts at the top";
+            EXPECT_GE(std::lround(stepsDown), 0) << "a new page starts at the top";
+            EXPECT_LE(std::lround(stepsDown), emptyBetween) << "a new page starts at the top";
             continue;
         }
-        const int emptyBetween = textRows[i] - textRows[i - 1] - 1;
         EXPECT_EQ(std::lround((printed[i].y - printed[i - 1].y) / pitch) - 1, emptyBetween)
             << "before \"" << printed[i].text.toStdString() << "\"";
     }

@@ -11,6 +11,7 @@ gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 # Texts drawn whole and controls within reach, again at 150 % and 200 % on a 1920 x 1080 screen.
 foreach(scale 1.5 2)
     gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST TEST_SUFFIX "@${scale}" TEST_FILTER "*Readable*:*Reachable*"
+                         TEST_LIST shell_tests_scale${scale}_TESTS
                          EXTRA_ARGS --full-hd --scale=${scale} PROPERTIES TIMEOUT 120)
 endforeach()
 # Placement with the frames of a real window manager, on a private X server.
