@@ -46,7 +46,7 @@ grep -qx "Exec=veltrix-efficiency" "$unpacked/usr/share/applications/veltrix-eff
     fail "the desktop entry does not start veltrix-efficiency"
 
 command -v lintian >/dev/null || fail "lintian is not installed (it is in scripts/common.sh's test packages)"
-lintian_report=$(lintian --fail-on error --no-tag-display-limit "$deb" 2>&1) ||
+lintian_report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
     fail "lintian finds errors:
 $lintian_report"
 [ -z "$lintian_report" ] || echo "$lintian_report"
