@@ -26,8 +26,9 @@ for path in ./usr/bin/veltrix-efficiency ./usr/share/applications/veltrix-effici
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
+depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for package in libqt6widgets6 libqt6printsupport6 libqt6gui6 libc6 libstdc++6 fonts-liberation; do
-    grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
+    grep -qxF "$package" <<<"$depended" || fail "the package does not depend on $package: $depends"
 done
 
 unpacked="$out/root"
