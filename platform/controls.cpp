@@ -1,12 +1,15 @@
 #include "platform/controls.h"
 
 #include "platform/errorbox.h"
+#include "platform/form.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
@@ -146,7 +149,127 @@ QAccessibleInterface* selectorAccessible(const QString& className, QObject* obje
     return nullptr;
 }
 
+// The ring around the focused control: a child of the control's parent, above its siblings, that
+// draws only its outline and lets every mouse event through.
+class FocusRing : public QWidget {
+public:
+    static constexpr int kMargin = 3;
+
+    explicit FocusRing(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("FocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect outer = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(outer);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outer.adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(outer.adjusted(2, 2, -2, -2));
+    }
+};
+
+class FocusTracker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A popup closing gives the focus back without the user moving it: the ring stays as it was.
+            if (reason != Qt::PopupFocusReason)
+                m_byKeyboard = reason != Qt::MouseFocusReason;
+            follow(ringedControl(static_cast<QWidget*>(watched)));
+        } else if (watched == m_control) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::FocusOut:
+                // The focus may be gone for good, or only to a popup or another window; placed again
+                // once the event has been handled.
+                QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    // The control a user sees as focused: an editable drop-down rather than its text part.
+    static QWidget* ringedControl(QWidget* widget)
+    {
+        QWidget* parent = widget->parentWidget();
+        if (parent && !widget->isWindow() && parent->focusProxy() == widget)
+            return parent;
+        if (parent && qobject_cast<QComboBox*>(parent))
+            return parent;
+        return widget;
+    }
+
+    void follow(QWidget* control)
+    {
+        if (m_control != control) {
+            if (m_control)
+                m_control->removeEventFilter(this);
+            m_control = control;
+            m_control->installEventFilter(this);
+        }
+        place();
+    }
+
+    void place()
+    {
+        QWidget* control = m_control;
+        const bool wanted = control && m_byKeyboard && control->isVisible() && !control->isWindow() &&
+                            control->hasFocus() && control->parentWidget() &&
+                            (control->window()->windowType() != Qt::Popup);
+        if (!wanted) {
+            if (m_ring)
+                m_ring->hide();
+            return;
+        }
+        QWidget* parent = control->parentWidget();
+        if (!m_ring || m_ring->parentWidget() != parent) {
+            delete m_ring;
+            m_ring = new FocusRing(parent);
+        }
+        const int m = FocusRing::kMargin;
+        m_ring->setGeometry(control->geometry().adjusted(-m, -m, m, m).intersected(parent->rect()));
+        m_ring->raise();
+        m_ring->show();
+    }
+
+    QPointer<QWidget> m_control;
+    QPointer<FocusRing> m_ring;
+    bool m_byKeyboard = true;
+};
+
 } // namespace
+
+void showKeyboardFocus()
+{
+    static FocusTracker* tracker = [] {
+        auto* t = new FocusTracker(qApp);
+        qApp->installEventFilter(t);
+        return t;
+    }();
+    Q_UNUSED(tracker);
+}
 
 bool isUserFocusMove(Qt::FocusReason reason)
 {
@@ -471,6 +594,18 @@ void Button::onClick(Handler handler)
     connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] { guarded(handler); });
 }
 
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 Memo::Memo(QWidget* parent, const QString& objectName, const QString& text)
     : QPlainTextEdit(parent)
 {
@@ -574,9 +709,14 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString
                                  "QRadioButton { spacing: 3px; }"
                                  "QRadioButton:disabled { color: #808080; }")
                       .arg(fontMetrics().height() / 2));
+    // A style sheet stops the window's colours from reaching the group and its items: they are
+    // handed on explicitly, or the items' text would take the desktop theme's colour.
+    if (parent)
+        setPalette(designedPalette(parent->palette().color(QPalette::Window)));
     m_group.setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
+        button->setPalette(palette());
         button->setFont(itemFont);
         button->setObjectName(QStringLiteral("%1_%2").arg(objectName).arg(i));
         m_group.addButton(button, i);

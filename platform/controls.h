@@ -176,11 +176,15 @@ private:
     QString m_resourcePath;
 };
 
+// A push button. Space and Return press it when it has the focus, as desktop users expect.
 class Button : public QPushButton {
     Q_OBJECT
 public:
     Button(QWidget* parent, const QString& objectName, const QString& caption);
     void onClick(Handler handler);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A read-only multi-line text that the user can scroll, select and copy.
@@ -250,6 +254,11 @@ private:
     int m_columns;
     Handler m_onClick;
 };
+
+// Draws a ring around the control that has the keyboard focus, in black and white so that it shows on
+// any background, from the first call on, for every window. It follows the focus moved by the
+// keyboard or by the program and stays away while the user works with the mouse.
+void showKeyboardFocus();
 
 // Whether a focus change by this reason counts as the user leaving a control for another one.
 bool isUserFocusMove(Qt::FocusReason reason);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +28,22 @@ ApplicationState& state()
     return instance;
 }
 } // namespace
+
+QPalette designedPalette(const QColor& background)
+{
+    // The windows are drawn in fixed colours. Every colour role is fixed with them, each one set
+    // explicitly so that none is taken from the desktop's theme: under a dark theme a text would
+    // otherwise turn light on the window's light background.
+    const QPalette light = QApplication::style()->standardPalette();
+    QPalette palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            if (role != QPalette::NoRole)
+                palette.setBrush(QPalette::ColorGroup(group), QPalette::ColorRole(role),
+                                 light.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role)));
+    palette.setColor(QPalette::Window, background);
+    return palette;
+}
 
 namespace application {
 void setMainForm(Form* form)
@@ -81,9 +98,7 @@ Form::Form(const QString& instanceName, const QString& caption, QSize clientSize
     }
     setWindowFlags(flags);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background);
-    setPalette(palette);
+    setPalette(designedPalette(background));
     setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QSize>
 #include <QWidget>
 
@@ -86,6 +87,9 @@ private:
     bool m_shownBefore = false;
     bool m_controlsCreated = false;
 };
+
+// The colours of a window drawn on the given background, none of them from the desktop's theme.
+QPalette designedPalette(const QColor& background);
 
 // The program as a whole: its main window and the end of its message loop.
 namespace application {

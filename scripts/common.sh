@@ -1,16 +1,27 @@
 # Shared by run.sh and test.sh: install what a fresh Debian 12 machine lacks, then configure and build.
 # shellcheck shell=bash
 
-VELTRIX_PACKAGES=(
-    build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+# What building and running the program needs: ./run.sh installs these and nothing else.
+VELTRIX_RUN_PACKAGES=(
+    build-essential cmake
+    qt6-base-dev qt6-base-dev-tools libgl-dev libcups2-dev
+    fonts-liberation
+)
+
+# What the tests, benchmarks and package checks need on top: ./test.sh installs these as well.
+# Append new test tools here.
+VELTRIX_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation fonts-dejavu-core
+    fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox
-    cups cups-client libcups2-dev poppler-utils
+    cups cups-client poppler-utils
     at-spi2-core python3-pyatspi dbus-x11
     imagemagick valgrind bc locales
+    file lintian debootstrap
 )
+
+# Everything, for the test run.
+VELTRIX_PACKAGES=("${VELTRIX_RUN_PACKAGES[@]}" "${VELTRIX_TEST_PACKAGES[@]}")
 
 install_missing_packages() {
     local missing=()
@@ -24,8 +35,15 @@ install_missing_packages() {
         return 0
     fi
     if [ "$(id -u)" -ne 0 ]; then
+        local install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
         echo "Missing packages. Install them with:" >&2
-        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        if command -v sudo >/dev/null 2>&1; then
+            echo "  sudo sh -c '$install'" >&2
+        else
+            # A stock Debian has no sudo: the root password opens a root shell for the one command.
+            echo "  su -c '$install'" >&2
+        fi
+        echo "then run $0 again." >&2
         exit 1
     fi
     echo "Installing: ${missing[*]}"
@@ -33,10 +51,17 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build BUILD_DIR [cmake options...]
+# configure_and_build BUILD_DIR [cmake options...]   everything: program, tests, benchmarks
 configure_and_build() {
     local dir="$1"
     shift
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$dir" -j "$(nproc)"
+}
+
+# configure_and_build_program BUILD_DIR   the program alone, without tests or benchmarks
+configure_and_build_program() {
+    local dir="$1"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF
+    cmake --build "$dir" -j "$(nproc)" --target veltrix-efficiency
 }

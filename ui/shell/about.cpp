@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QStyle>
 
@@ -99,6 +100,16 @@ void TAboutBox::createControls()
     place(OKButton, 111, 178, 77, 27);
     OKButton->onClick([this] { Hide(); });
     OKButton->setFocus();
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Close();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 } // namespace ui

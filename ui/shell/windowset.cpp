@@ -9,6 +9,7 @@
 #include "ui/shell/theory.h"
 
 #include "content/content.h"
+#include "platform/controls.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ int runProgram(QApplication& app)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Only the program's own protocol ends it: Terminate, or closing the start window.
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::showKeyboardFocus();
 
     WindowSetOwner owner;
     owner.windows().StartUpForm->Show();
