@@ -60,12 +60,6 @@ const char* const kResultFields[] = {"Efficiency", "FuelPerYear", "AnnualFuelCos
                                      "NewCost",    "Savings",     "WhatIfConsumption", "WhatIfCost"};
 const QRegularExpression kNumberForm(QStringLiteral("^$|^\\(?-?\\$?[0-9,]*(\\.[0-9]+)?(E-?[0-9]+)?\\)?$"));
 
-// Windows whose layout is still being reworked so that every text shows whole; each leaves this
-// list as soon as it is.
-const QStringList kWindowsWithCutTexts = {QStringLiteral("RequestForm"),  QStringLiteral("TheoryForm"),
-                                          QStringLiteral("StavoForm"),    QStringLiteral("QZRRUMAForm"),
-                                          QStringLiteral("QZRTALNOForm"), QStringLiteral("SeriesMirelForm")};
-
 QString resultText(QWidget* window, const char* name)
 {
     if (auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name)))
@@ -192,8 +186,6 @@ TEST_F(RandomWalk, every_window_survives_a_seeded_random_walk)
         }
         // Whatever the walk did, every text the program shows is drawn whole (typed text may scroll).
         for (platform::Form* form : visibleForms()) {
-            if (kWindowsWithCutTexts.contains(form->objectName()))
-                continue;
             const QStringList cut = clippedTexts(form, ClipCheckOptions{.skipEditableFields = true});
             EXPECT_TRUE(cut.isEmpty()) << "after event " << event << ":\n" << cut.join('\n').toStdString();
         }
