@@ -70,13 +70,18 @@ Fixture& fixture()
     return *made;
 }
 
-// What typing the text key by key leaves in a field: each printable character, nothing else.
+// What typing the text key by key leaves in a field: the characters a line edit takes from a key
+// (printable ones, format marks such as the direction marks, private-use and supplementary
+// characters); control characters are dropped.
 QString typedResult(const QString& text)
 {
     QString kept;
-    for (const char32_t c : text.toUcs4())
-        if (QChar::isPrint(c))
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isPrint(c) || category == QChar::Other_Format || category == QChar::Other_PrivateUse ||
+            QChar::requiresSurrogates(c))
             kept += QString::fromUcs4(&c, 1);
+    }
     return kept;
 }
 

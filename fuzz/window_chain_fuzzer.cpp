@@ -3,6 +3,11 @@
 // the three Calculate buttons are then clicked in turn. After each click every result is either
 // unchanged or a well-formed number of the locale in its form, every error that reached the error
 // box is one of the program's messages, and the program can read back every number it wrote.
+//
+// An input is a locale byte (en_US, de_DE, fr_FR, ar_EG, C), a flags byte (bit 0: run the fields'
+// exit checks first; bit 1: Calc What If a second time), one byte per selector (an item, no item, or
+// a text typed into it), then the texts of the nine fields and of the typed selectors, separated by
+// the byte 0x1F.
 #include "fuzz/qt_fuzz_support.h"
 #include "fuzz/shown_number.h"
 

@@ -4,6 +4,8 @@
 # are written there too.
 #   scripts/fuzz.sh [seconds per target] [target...]
 #   default 60 seconds; targets: number_text money_forms window_chain request_form
+#   FUZZ_KEEP_GOING=1 keeps fuzzing after a failing input (each is still written out), so that one
+#   known fault does not end the run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
@@ -26,16 +28,20 @@ export QT_QPA_PLATFORM=offscreen
 # Qt keeps caches (fonts, locales) for the life of the process, which the leak check would report.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+failed=0
+keep_going=()
+[ "${FUZZ_KEEP_GOING:-0}" = 1 ] && keep_going=(-fork=1 -ignore_crashes=1)
 for target in "${targets[@]}"; do
     work="$dir/fuzz-runs/$target"
     mkdir -p "$work/corpus" "$work/crashes"
     cp -n "$ROOT/fuzz/corpus/$target/"* "$work/corpus/"
     echo "== $target: $seconds s"
-    "$dir/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len="${max_len[$target]}" -print_final_stats=1 \
+    "$dir/fuzz/${target}_fuzzer" "${keep_going[@]}" -max_total_time="$seconds" -max_len="${max_len[$target]}" -print_final_stats=1 \
         -artifact_prefix="$work/crashes/" "$work/corpus" 2>&1 | tee "$work/last-run.log" |
-        grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
+        grep -E '^(#[0-9]+:? +(INITED|DONE|cov:)|stat::|INFO: fuzzed|==[0-9]+==ERROR|SUMMARY|Test unit written)' || true
     if grep -q 'Test unit written' "$work/last-run.log"; then
-        echo "$target: a failing input was found; see $work/last-run.log" >&2
-        exit 1
+        echo "$target: failing inputs were found in $work/crashes; see $work/last-run.log" >&2
+        failed=1
     fi
 done
+exit "$failed"

@@ -356,6 +356,8 @@ TEST_F(RandomWalk, every_window_survives_a_seeded_random_walk)
                 << field.name << " shows \"" << text.toStdString() << "\" in " << locale.name().toStdString() << ": "
                 << why.toStdString() << " (after event " << event << ")";
         }
+        if (HasFailure()) // the first broken invariant says it all; the events after it repeat it
+            break;
     }
     QMap<QString, int> kinds;
     for (const QString& message : errors) {
