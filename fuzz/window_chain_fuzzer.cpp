@@ -162,14 +162,17 @@ void clickAndCheck(const char* buttonName, const QLocale& locale)
     const QStringList newErrors = errors().mid(errorsBefore);
     if (newErrors.size() > 1)
         fuzz_support::fail("one click showed several errors", newErrors.join(QStringLiteral(" | ")));
+    // Calc What If reads back the efficiency it has just written.
+    const QStringList ownResults = {efficiencyBefore, newEfficiencyBefore, textOf("NewEfficiency")};
+    readTexts << ownResults.last();
     for (const QString& message : newErrors) {
-        if (!isProgramMessage(message, readTexts))
-            fuzz_support::fail("not one of the program's messages", message);
         // The program must read back what it wrote itself.
-        for (const QString& own : {efficiencyBefore, newEfficiencyBefore})
+        for (const QString& own : ownResults)
             if (!own.isEmpty() && message.startsWith(QStringLiteral("'%1' ").arg(own)) &&
                 !readTexts.mid(0, std::size(kInputs)).contains(own))
                 fuzz_support::fail("the program could not read its own result", message);
+        if (!isProgramMessage(message, readTexts))
+            fuzz_support::fail("not one of the program's messages", message);
     }
     for (std::size_t i = 0; i < std::size(kResults); ++i) {
         const QString now = textOf(kResults[i].name);
