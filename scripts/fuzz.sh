@@ -38,7 +38,7 @@ for target in "${targets[@]}"; do
     echo "== $target: $seconds s"
     "$dir/fuzz/${target}_fuzzer" "${keep_going[@]}" -max_total_time="$seconds" -max_len="${max_len[$target]}" -print_final_stats=1 \
         -artifact_prefix="$work/crashes/" "$work/corpus" 2>&1 | tee "$work/last-run.log" |
-        grep -E '^(#[0-9]+:? +(INITED|DONE|cov:)|stat::|INFO: fuzzed|==[0-9]+==ERROR|SUMMARY|Test unit written)' || true
+        grep -E '^(#[0-9]+:?[[:space:]]+(INITED|DONE|cov:)|stat::|INFO: fuzzed|==[0-9]+==ERROR|SUMMARY|Test unit written)' || true
     if grep -q 'Test unit written' "$work/last-run.log"; then
         echo "$target: failing inputs were found in $work/crashes; see $work/last-run.log" >&2
         failed=1
