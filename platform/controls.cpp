@@ -16,6 +16,8 @@
 #include <QStyleOptionFrame>
 #include <QTextBlock>
 
+#include <limits>
+
 #include <numeric>
 
 namespace platform {
@@ -294,6 +296,8 @@ EditField::EditField(QWidget* parent, const QString& objectName, const QString& 
     : QLineEdit(text, parent)
 {
     setObjectName(objectName);
+    // A field takes whatever is typed or pasted; the line edit would cut it at 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void EditField::focusOutEvent(QFocusEvent* event)

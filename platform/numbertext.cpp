@@ -1,6 +1,7 @@
 #include "platform/numbertext.h"
 
 #include "calc/decimal.h"
+#include "platform/errorbox.h"
 
 #include <QLocale>
 
@@ -24,7 +25,7 @@ calc::NumberSymbols localeSymbols(const QLocale& locale)
 } // namespace
 
 ConversionError::ConversionError(const QString& text)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString())
+    : std::runtime_error(errorMessage(QStringLiteral("'%1' is not a valid floating point value").arg(text)))
 {
 }
 

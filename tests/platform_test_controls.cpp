@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -321,4 +322,16 @@ TEST_F(TabsAndRadios, a_radio_group_runs_its_handler_on_the_users_pick_and_keeps
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Flame Arrestor & Filter"));
     EXPECT_TRUE(buttons[1]->shortcut().isEmpty());
+}
+
+// A field has no length limit: a long paste arrives whole, beyond the line edit's usual 32767.
+TEST_F(Controls, a_field_takes_a_paste_longer_than_the_line_edits_usual_limit)
+{
+    EditField* field = window->field;
+    const QString paste(40000, QLatin1Char('N'));
+    QApplication::clipboard()->setText(paste);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text().size(), paste.size());
 }

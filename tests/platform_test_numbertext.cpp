@@ -1,5 +1,6 @@
 // Number texts under the user's locale: what converts to a number, what is refused with the
 // conversion error, and the three forms a number is written in.
+#include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "tests/platform_test_support.h"
 #include "tests/ui_fixture.h"
@@ -179,4 +180,16 @@ TEST_F(NumberTexts, a_locale_with_its_own_digits_writes_and_reads_them)
     EXPECT_EQ(strToFloat(egyptian.toString(-5)), -5.0L);
     EXPECT_EQ(strToFloat(platform::formatFixed(-15.19776L, 5, 1)), -15.2L);
     EXPECT_EQ(conversionMessage(QStringLiteral("10.5")), "'10.5' is not a valid floating point value");
+}
+
+// A pasted text with a NUL character in it: the message still quotes all of it.
+TEST_F(NumberTexts, a_text_with_a_nul_character_is_quoted_whole_in_the_message)
+{
+    const QString text = QStringLiteral("1") + QChar(0) + QStringLiteral("300");
+    const std::string message = conversionMessage(text);
+    EXPECT_NE(message.find("300' is not a valid floating point value"), std::string::npos) << message;
+    EXPECT_TRUE(platform::guarded([&] { strToFloat(text); }) == false);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last().endsWith(QStringLiteral("300' is not a valid floating point value")))
+        << errors.last().toStdString();
 }

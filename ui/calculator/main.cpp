@@ -61,9 +61,9 @@ constexpr std::array<FuelUnitTexts, 4> kFuelUnits = {{
 class NoItemSelected : public std::runtime_error {
 public:
     NoItemSelected(const platform::Selector* selector, const QString& listName)
-        : std::runtime_error(QStringLiteral("\"%1\" is not an item of the %2 list. Choose one of its items.")
-                                 .arg(selector->currentText(), listName)
-                                 .toStdString())
+        : std::runtime_error(
+              platform::errorMessage(QStringLiteral("\"%1\" is not an item of the %2 list. Choose one of its items.")
+                                         .arg(selector->currentText(), listName)))
     {
     }
 };
