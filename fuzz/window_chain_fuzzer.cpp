@@ -116,18 +116,12 @@ bool isProgramMessage(const QString& message, const QStringList& readTexts)
                                            QStringLiteral("Floating point overflow")};
     if (arithmetic.contains(message) || noItem.match(message).hasMatch())
         return true;
-    // Known fault, kept visible here rather than failing every run: the error travels as a C string,
-    // so a text with a NUL character is cut there, the rest of the message with it.
-    for (const QString& text : readTexts)
-        if (const auto nul = text.indexOf(QChar(0)); nul >= 0)
-            for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')})
-                if (message == quote + text.left(nul))
-                    return true;
     const auto match = conversion.match(message);
     if (!match.hasMatch())
         return false;
     const QString quoted = match.captured(1);
-    for (const QString& text : readTexts) {
+    for (QString text : readTexts) {
+        text.replace(QChar(0), QChar(0x2400)); // a NUL travels as a visible sign for it
         if (quoted == text)
             return true;
         for (const QString& ellipsis : {QStringLiteral("\u2026"), QStringLiteral("...")})
