@@ -1,5 +1,6 @@
 // Keyboard habits on every window, driven with real key events: Return and Space press the focused
 // button, Escape closes the about box, menu and tab accelerators, and a visible focus ring.
+#include "tests/shell_fixture.h"
 #include "tests/ui_fixture.h"
 
 #include "ui/calculator/main.h"
@@ -30,43 +31,13 @@ using ui::WindowSet;
 
 namespace {
 
-class Keyboard : public testing_support::WindowTest {
+// The windows as at start-up, with the keyboard focus drawn as the program draws it.
+class Keyboard : public testing_support::Shell {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
         platform::showKeyboardFocus();
-        owner = std::make_unique<ui::WindowSetOwner>();
-        set = &owner->windows();
-        set->StartUpForm->Show();
-    }
-    void TearDown() override
-    {
-        owner.reset();
-        platform::application::resetForTesting();
-        WindowTest::TearDown();
-    }
-
-    QList<platform::Form*> forms() const
-    {
-        return {set->StartUpForm, set->Calculator,   set->AboutBox,        set->StavoForm,   set->ProductForm,
-                set->QZRRUMAForm, set->QZRTALNOForm, set->SeriesMirelForm, set->RequestForm, set->TheoryForm};
-    }
-    platform::Form* form(const char* name) const
-    {
-        for (platform::Form* window : forms())
-            if (window->objectName() == QLatin1String(name))
-                return window;
-        ADD_FAILURE() << "no window " << name;
-        return nullptr;
-    }
-    QStringList visibleWindows() const
-    {
-        QStringList names;
-        for (platform::Form* window : forms())
-            if (window->isVisible())
-                names << window->objectName();
-        return names;
+        Shell::SetUp();
     }
 
     // Puts the window on screen in place of the start window, active, with the focus on a control.
@@ -124,9 +95,6 @@ protected:
         }
         return opened;
     }
-
-    std::unique_ptr<ui::WindowSetOwner> owner;
-    WindowSet* set = nullptr;
 };
 
 // --- What each key does on each window ---------------------------------------------------------
