@@ -251,7 +251,11 @@ private:
             m_ring = new FocusRing(parent);
         }
         const int m = FocusRing::kMargin;
-        m_ring->setGeometry(control->geometry().adjusted(-m, -m, m, m).intersected(parent->rect()));
+        QRect room = parent->rect();
+        // Inside a captioned group the ring stays below the caption, which it would strike through.
+        if (auto* group = qobject_cast<QGroupBox*>(parent); group && !group->title().isEmpty())
+            room.setTop(group->fontMetrics().height());
+        m_ring->setGeometry(control->geometry().adjusted(-m, -m, m, m).intersected(room));
         m_ring->raise();
         m_ring->show();
     }
