@@ -13,7 +13,7 @@
 
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "tests/ui_fixture.h"
 #include "tests/visible_text.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // the same texts: results, bounded fields and error messages, under each supported locale.
 #include "tests/ui_fixture.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

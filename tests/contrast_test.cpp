@@ -3,7 +3,7 @@
 // colours, not the desktop's theme, decide how their texts look.
 #include "tests/ui_fixture.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
 #include "ui/shell/request.h"

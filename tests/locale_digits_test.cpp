@@ -6,7 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/numbertext.h"
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -10,7 +10,7 @@
 
 #include "fuzz/shown_number.h"
 #include "platform/form.h"
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/about.h"
 #include "ui/shell/startup.h"
 #include "ui/shell/windowset.h"

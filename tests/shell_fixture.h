@@ -3,7 +3,7 @@
 // The fixture of the shell's window tests: the ten windows created as at start-up.
 #include "tests/ui_fixture.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
 #include "ui/shell/request.h"

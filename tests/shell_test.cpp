@@ -5,7 +5,7 @@
 #include "tests/shell_fixture.h"
 #include "tests/ui_fixture.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
 #include "ui/shell/request.h"

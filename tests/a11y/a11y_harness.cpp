@@ -3,7 +3,7 @@
 // after one calculation so that every page can be opened. With "calculate" as the second argument
 // the calculator is left uncalculated on its Efficiency page, with the worked example's boiler data
 // typed in, for the checking script to press its buttons.
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/windowset.h"
 
 #include "platform/form.h"

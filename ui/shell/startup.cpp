@@ -1,6 +1,6 @@
 #include "ui/shell/startup.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/colours.h"
 #include "ui/shell/products.h"
 #include "ui/shell/request.h"

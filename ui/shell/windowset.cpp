@@ -1,6 +1,6 @@
 #include "ui/shell/windowset.h"
 
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
 #include "ui/shell/request.h"

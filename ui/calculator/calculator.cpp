@@ -1,4 +1,4 @@
-#include "ui/calculator/main.h"
+#include "ui/calculator/calculator.h"
 
 #include "ui/shell/about.h"
 #include "ui/shell/startup.h"
