@@ -30,14 +30,33 @@ double plainGasEfficiency(double t, double o, double k)
 void BM_ComputeEfficiency(benchmark::State& state)
 {
     const auto fuel = static_cast<calc::FuelKind>(state.range(0));
+    // Stored, as every caller's readings are (the pages and the command line store what they read).
     calc::Extended t = 600;
+    const calc::Extended oxygen = 10;
+    const calc::Extended combustibles = calc::store(0.02L);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::computeEfficiency(fuel, t, 10, 0.02L));
+        benchmark::DoNotOptimize(calc::computeEfficiency(fuel, t, oxygen, combustibles));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
+
+// The extended road alone: what every reading cost before the bounded road, and what the readings
+// it declines cost now.
+void BM_ExtendedEfficiency(benchmark::State& state)
+{
+    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
+    calc::Extended t = 600;
+    const calc::Extended oxygen = 10;
+    const calc::Extended combustibles = calc::store(0.02L);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::extendedEfficiency(fuel, t, oxygen, combustibles));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExtendedEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
 // The same efficiency with every power as exp(n ln T), as it was first written: the yardstick of
 // the square-root form above.

@@ -1,37 +1,61 @@
 #include "calc/efficiency.h"
 
+#include "calc/bounded_real.h"
 #include "calc/working_real_inline.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace calc {
 
 namespace {
 
+// The formulas below are written once for two kinds of real: Extended, the working-precision model
+// itself, and BoundedReal, a double with an error bound that gives the same stores when it can
+// prove them and NaN when it cannot (see calc/bounded_real.h).
+template <typename Real> struct Coefficients {
+    Real numeratorConstant;
+    Real numeratorOxygen;
+    Real numeratorCombustibles;
+    Real denominatorOxygen;
+    Real denominatorCombustibles;
+};
+
 // The powers of T that the formulas use, from square roots and products rather than exp(n ln T):
 // each is as accurate as the exponential form (the difference lies dozens of bits below what the
 // working real keeps) at a fraction of its cost. T itself is positive and finite here, so no power
 // can leave the extended range.
-struct Powers {
-    explicit Powers(Extended t)
+template <typename Real> struct Powers {
+    explicit Powers(Real t)
         : t(t)
         , t2(t * t)
     {
     }
-    Extended root() const { return std::sqrt(t); }      // T^0.5
-    Extended oneAndHalf() const { return t * root(); }  // T^1.5
-    Extended twoAndHalf() const { return t2 * root(); } // T^2.5
-    Extended cube() const { return t2 * t; }            // T^3
-    Extended t;
-    Extended t2;
+    Real root() const
+    {
+        using std::sqrt;
+        return sqrt(t);
+    }                                               // T^0.5
+    Real oneAndHalf() const { return t * root(); }  // T^1.5
+    Real twoAndHalf() const { return t2 * root(); } // T^2.5
+    Real cube() const { return t2 * t; }            // T^3
+    Real t;
+    Real t2;
 };
 
-EfficiencyCoefficients naturalGas(Extended t)
+template <typename Real> Real naturalLog(Real t)
 {
-    const Powers p(t);
-    const Extended t4 = p.t2 * p.t2;
-    const Extended t6 = t4 * p.t2;
-    EfficiencyCoefficients k;
+    using std::log;
+    return log(t);
+}
+
+template <typename Real> [[gnu::always_inline]] inline Coefficients<Real> naturalGas(Real t)
+{
+    const Powers<Real> p(t);
+    const Real t4 = p.t2 * p.t2;
+    const Real t6 = t4 * p.t2;
+    Coefficients<Real> k;
     k.numeratorConstant = storeInline(0.91638039L - 0.00020535688L * t);
     k.numeratorOxygen = storeInline(divideInline(1, (0.0013714309L * t - 23.708784L) - 3.8921602e-5L * p.oneAndHalf()));
     k.numeratorCombustibles = storeInline(divideInline(1, divideInline(459.48262L, t) - 30.399147L));
@@ -41,12 +65,12 @@ EfficiencyCoefficients naturalGas(Extended t)
     return k;
 }
 
-EfficiencyCoefficients lightOil(Extended t)
+template <typename Real> [[gnu::always_inline]] inline Coefficients<Real> lightOil(Real t)
 {
-    const Powers p(t);
-    const Extended root = p.root();
-    const Extended logT = std::log(t); // the formula itself has ln T
-    EfficiencyCoefficients k;
+    const Powers<Real> p(t);
+    const Real root = p.root();
+    const Real logT = naturalLog(t); // the formula itself has ln T
+    Coefficients<Real> k;
     k.numeratorConstant = storeInline(0.95650925L - 0.00019600478L * t);
     k.numeratorOxygen = storeInline(divideInline(10.623647L, p.t2) + (1.5079549e-13L * p.cube() - 0.044400005L));
     k.numeratorCombustibles = storeInline(-0.030473581L - divideInline(0.050772176L, root));
@@ -55,12 +79,12 @@ EfficiencyCoefficients lightOil(Extended t)
     return k;
 }
 
-EfficiencyCoefficients heavyOil(Extended t)
+template <typename Real> [[gnu::always_inline]] inline Coefficients<Real> heavyOil(Real t)
 {
-    const Powers p(t);
-    const Extended t25 = p.twoAndHalf();
-    const Extended logT = std::log(t); // the formula itself has ln T
-    EfficiencyCoefficients k;
+    const Powers<Real> p(t);
+    const Real t25 = p.twoAndHalf();
+    const Real logT = naturalLog(t); // the formula itself has ln T
+    Coefficients<Real> k;
     k.numeratorConstant = storeInline(0.96367838L - 0.00019818659L * t);
     k.numeratorOxygen = storeInline(logT * (5.6805016e-10L * p.t2) + (-0.04462494L - 3.8495451e-9L * p.t2));
     k.numeratorCombustibles = storeInline((4.1422198e-6L * t - 0.034584427L) - 2.0466804e-9L * p.t2);
@@ -69,11 +93,11 @@ EfficiencyCoefficients heavyOil(Extended t)
     return k;
 }
 
-EfficiencyCoefficients coal(Extended t)
+template <typename Real> [[gnu::always_inline]] inline Coefficients<Real> coal(Real t)
 {
-    const Powers p(t);
-    const Extended t3 = p.cube();
-    EfficiencyCoefficients k;
+    const Powers<Real> p(t);
+    const Real t3 = p.cube();
+    Coefficients<Real> k;
     k.numeratorConstant = storeInline(0.97356245L - 0.00020372833L * t);
     k.numeratorOxygen = storeInline(divideInline(0.041041847L, t) + (2.5275564e-13L * t3 - 0.045267359L));
     k.numeratorCombustibles = storeInline((2.231439e-7L * p.oneAndHalf() - 0.035002189L) - 5.343937e-9L * p.t2);
@@ -82,16 +106,8 @@ EfficiencyCoefficients coal(Extended t)
     return k;
 }
 
-// Shared by both public functions and inlined into each, so that the efficiency does not pass its
-// five coefficients back through memory.
-inline EfficiencyCoefficients coefficientsAt(FuelKind fuel, Extended flueTempF)
+template <typename Real> [[gnu::always_inline]] inline Coefficients<Real> coefficientsOf(FuelKind fuel, Real t)
 {
-    const Extended t = storeInline(flueTempF);
-    // ln T and the divisions by T need a positive temperature; fail the way the hardware would.
-    if (t == 0)
-        throw FloatError(kDivisionByZero);
-    if (t < 0)
-        throw FloatError(kInvalidOperation);
     switch (fuel) {
     case FuelKind::NaturalGas:
         return naturalGas(t);
@@ -105,21 +121,96 @@ inline EfficiencyCoefficients coefficientsAt(FuelKind fuel, Extended flueTempF)
     throw FloatError(kInvalidOperation);
 }
 
+// (a + b*O + c*K) and (1 + d*O + e*K), each stored.
+template <typename Real> struct Fraction {
+    Real numerator;
+    Real denominator;
+};
+
+template <typename Real> [[gnu::always_inline]] inline Fraction<Real> fractionOf(const Coefficients<Real>& k, Real o, Real c)
+{
+    return {storeInline(k.numeratorCombustibles * c + (k.numeratorOxygen * o + k.numeratorConstant)),
+            storeInline(k.denominatorCombustibles * c + (k.denominatorOxygen * o + 1))};
+}
+
+// The stored temperature: ln T and the divisions by T need it positive; fail the way the hardware
+// would.
+Extended storedTemperature(Extended flueTempF)
+{
+    const Extended t = storeInline(flueTempF);
+    if (t == 0)
+        throw FloatError(kDivisionByZero);
+    if (t < 0)
+        throw FloatError(kInvalidOperation);
+    return t;
+}
+
+#if !defined(VELTRIX_INEXACT_EXTENDED)
+
+// An input as the exact double of the working real it is. The callers store what they read, so an
+// input that is not a working real is rare; the extended road takes it, and its faults.
+bool isWorkingReal(Extended value, double& asDouble)
+{
+    asDouble = static_cast<double>(value);
+    return asDouble == value && (std::bit_cast<std::uint64_t>(asDouble) & 0x1FFF) == 0;
+}
+
+#endif
+
+// The bounded road, inlined into both functions that take it so that its result stays in a
+// register: false when it declines.
+[[gnu::always_inline]] inline bool byBounds(FuelKind fuel, Extended flueTempF, Extended oxygenPct,
+                                            Extended combustiblesPct, Extended& efficiency)
+{
+#if defined(VELTRIX_INEXACT_EXTENDED)
+    (void)fuel, (void)flueTempF, (void)oxygenPct, (void)combustiblesPct, (void)efficiency;
+    return false;
+#else
+    double t = 0, o = 0, c = 0;
+    if (!isWorkingReal(flueTempF, t) || !isWorkingReal(oxygenPct, o) || !isWorkingReal(combustiblesPct, c) ||
+        !(t > 0))
+        return false;
+    const Fraction<BoundedReal> f =
+        fractionOf(coefficientsOf(fuel, BoundedReal(t, 0)), BoundedReal(o, 0), BoundedReal(c, 0));
+    if (std::isnan(f.numerator.value) || std::isnan(f.denominator.value))
+        return false;
+    // Both are working reals between 2^-100 and 2^100 in magnitude: the quotient cannot fault.
+    efficiency = static_cast<Extended>(f.numerator.value) / f.denominator.value * 100;
+    return true;
+#endif
+}
+
 } // namespace
 
 EfficiencyCoefficients computeCoefficients(FuelKind fuel, Extended flueTempF)
 {
-    return coefficientsAt(fuel, flueTempF);
+    const Coefficients<Extended> k = coefficientsOf(fuel, storedTemperature(flueTempF));
+    return {k.numeratorConstant, k.numeratorOxygen, k.numeratorCombustibles, k.denominatorOxygen,
+            k.denominatorCombustibles};
+}
+
+std::optional<Extended> boundedEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct,
+                                          Extended combustiblesPct)
+{
+    Extended efficiency = 0;
+    if (byBounds(fuel, flueTempF, oxygenPct, combustiblesPct, efficiency))
+        return efficiency;
+    return std::nullopt;
+}
+
+Extended extendedEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct, Extended combustiblesPct)
+{
+    const Coefficients<Extended> k = coefficientsOf(fuel, storedTemperature(flueTempF));
+    const Fraction<Extended> f = fractionOf(k, storeInline(oxygenPct), storeInline(combustiblesPct));
+    return checkFiniteInline(divideInline(f.numerator, f.denominator) * 100);
 }
 
 Extended computeEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct, Extended combustiblesPct)
 {
-    const EfficiencyCoefficients k = coefficientsAt(fuel, flueTempF);
-    const Extended o = storeInline(oxygenPct);
-    const Extended c = storeInline(combustiblesPct);
-    const Extended numerator = storeInline(k.numeratorCombustibles * c + (k.numeratorOxygen * o + k.numeratorConstant));
-    const Extended denominator = storeInline(k.denominatorCombustibles * c + (k.denominatorOxygen * o + 1));
-    return checkFiniteInline(divideInline(numerator, denominator) * 100);
+    Extended efficiency = 0;
+    if (byBounds(fuel, flueTempF, oxygenPct, combustiblesPct, efficiency))
+        return efficiency;
+    return extendedEfficiency(fuel, flueTempF, oxygenPct, combustiblesPct);
 }
 
 Extended fahrenheitFromCelsius(Extended celsius)

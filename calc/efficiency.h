@@ -3,6 +3,8 @@
 #include "calc/kinds.h"
 #include "calc/working_real.h"
 
+#include <optional>
+
 namespace calc {
 
 // The five fitted coefficients of the efficiency formula, each a function of fuel and flue gas
@@ -21,6 +23,15 @@ EfficiencyCoefficients computeCoefficients(FuelKind fuel, Extended flueTempF);
 
 // Combustion efficiency in percent: (a + b*O + c*K) / (1 + d*O + e*K) * 100, unrounded and unclamped.
 Extended computeEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct, Extended combustiblesPct);
+
+// The two roads computeEfficiency takes, each with exactly its result; the tests hold them to each
+// other. The bounded road works in doubles with error bounds and is several times faster; it gives
+// nothing when its inputs are not working reals or it cannot prove every store (one or two readings
+// in a hundred over the pages' ranges), and never fails. The extended road works in the extended type throughout and
+// decides every case, faults included.
+std::optional<Extended> boundedEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct,
+                                          Extended combustiblesPct);
+Extended extendedEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPct, Extended combustiblesPct);
 
 // The unit conversions the pages make before calling the model.
 Extended fahrenheitFromCelsius(Extended celsius);

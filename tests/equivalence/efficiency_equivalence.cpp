@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -181,6 +182,56 @@ long long compareStores(std::mt19937_64& random, long long count)
     return differences;
 }
 
+// The two roads of computeEfficiency must give the same bits whenever the bounded road gives a
+// result. Readings over the pages' ranges, and arbitrary working reals of any sign and magnitude: the
+// bounded road must decline wherever it cannot prove its stores (near a rounding tie of one, far out
+// of range, on a zero divisor) rather than answer differently.
+long long compareRoads(std::mt19937_64& random, long long count)
+{
+    std::uniform_int_distribution<int> fuelDist(0, 3), exponentDist(-60, 60), signDist(0, 3);
+    std::uniform_real_distribution<double> tDist(149, 1832), oDist(0.2, 14), kDist(0, 5), unit(1, 2);
+    const auto anyReal = [&](bool positive) {
+        const Extended magnitude = std::ldexp(static_cast<Extended>(unit(random)), exponentDist(random));
+        const int sign = signDist(random);
+        if (sign == 0)
+            return Extended(0);
+        return calc::store(!positive && sign == 1 ? -magnitude : magnitude);
+    };
+    long long declined = 0, declinedOnPages = 0, differences = 0;
+    for (long long i = 0; i < count; ++i) {
+        const auto fuel = static_cast<FuelKind>(fuelDist(random));
+        Extended t = 0, o = 0, k = 0;
+        if (i % 2 == 0) {
+            t = calc::store(tDist(random));
+            o = calc::store(oDist(random));
+            k = calc::store(kDist(random));
+        } else {
+            t = anyReal(true);
+            o = anyReal(false);
+            k = anyReal(false);
+        }
+        const std::optional<Extended> bounded = calc::boundedEfficiency(fuel, t, o, k);
+        if (!bounded) {
+            ++declined;
+            declinedOnPages += i % 2 == 0;
+            continue;
+        }
+        Extended extended = 0;
+        try {
+            extended = calc::extendedEfficiency(fuel, t, o, k);
+        } catch (const calc::FloatError& error) {
+            std::fprintf(stderr, "the bounded road answered where the extended one fails (%s)\n", error.what());
+        }
+        if (std::memcmp(&extended, &*bounded, 10) != 0 && ++differences <= 5)
+            std::fprintf(stderr, "roads differ: fuel %d, T %.21Lg, O %.21Lg, K %.21Lg: %.21Lg and %.21Lg\n",
+                         static_cast<int>(fuel), t, o, k, *bounded, extended);
+    }
+    std::printf("%lld readings on both roads, %lld declined by the bounded road (%lld of the %lld in the pages' "
+                "ranges), %lld differ\n",
+                count, declined, declinedOnPages, (count + 1) / 2, differences);
+    return differences;
+}
+
 long long argument(int argc, char** argv, int index, long long fallback)
 {
     return argc > index ? std::atoll(argv[index]) : fallback;
@@ -194,7 +245,7 @@ int main(int argc, char** argv)
     const long long tieCount = argument(argc, argv, 2, 100'000);
     std::mt19937_64 random(static_cast<std::uint64_t>(argument(argc, argv, 3, 20261215)));
 
-    if (compareStores(random, randomCount) != 0)
+    if (compareStores(random, randomCount) != 0 || compareRoads(random, randomCount) != 0)
         return 1;
     Tally tally;
     randomReadings(random, randomCount, tally);
