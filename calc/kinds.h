@@ -7,6 +7,7 @@
 //   efficiency.h    combustion efficiency from flue gas readings
 //   annual_fuel.h   annual fuel consumption and cost, as six steps
 //   what_if.h       the same at desired readings, and the savings
+//   flue_gas.h      what analyzers show beside it: dry and wet oxygen, excess air, CO2, air-free CO
 //
 // The windows (ui/) read control texts, call these functions and write the results back as texts;
 // the platform layer (platform/) supplies the locale-aware text conversions on top of decimal.h.
