@@ -1,10 +1,10 @@
 add_executable(calculator_tests ${CMAKE_CURRENT_SOURCE_DIR}/calculator_test.cpp)
-target_link_libraries(calculator_tests PRIVATE ui_test_support kv_ui)
+target_link_libraries(calculator_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
 # Every window, walked at random with a fixed seed.
 add_executable(random_walk_tests ${CMAKE_CURRENT_SOURCE_DIR}/random_walk_test.cpp)
-target_link_libraries(random_walk_tests PRIVATE ui_test_support kv_ui shown_number)
+target_link_libraries(random_walk_tests PRIVATE ui_test_support ui shown_number)
 gtest_discover_tests(random_walk_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 
 # What a person reads, at the scale factors of larger screens too.

@@ -2,7 +2,7 @@
 # and their printouts, the request form, the theory window, and the content they show; what a
 # reader gets on screen (texts whole, placement, every control within reach).
 add_executable(shell_tests shell_test.cpp shell_fixture.h shell_layout_test.cpp)
-target_link_libraries(shell_tests PRIVATE ui_test_support kv_ui)
+target_link_libraries(shell_tests PRIVATE ui_test_support ui)
 # The offscreen screens the tests run on.
 target_compile_definitions(shell_tests PRIVATE SHELL_TEST_SCREEN="${CMAKE_CURRENT_SOURCE_DIR}/shell_test_screen.json"
                                                SHELL_TEST_SCREEN_FULL_HD="${CMAKE_CURRENT_SOURCE_DIR}/shell_test_screen_full_hd.json")
