@@ -1,7 +1,7 @@
 // The cost of the exact working-precision model against the same formula in plain double.
 #include "calc/annual_fuel.h"
 #include "calc/efficiency.h"
-#include "tests/equivalence/efficiency_reference.h"
+#include "tests/calc/equivalence/efficiency_reference.h"
 
 #include <benchmark/benchmark.h>
 
