@@ -1,18 +1,17 @@
 #include "ui/calculator/calculator.h"
 
-#include "ui/shell/about.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "calc/annual_fuel.h"
 #include "calc/efficiency.h"
 #include "calc/what_if.h"
 #include "content/content.h"
+#include "content/settings.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/numbertext.h"
 #include "platform/printing.h"
-#include "platform/settings.h"
 
 #include <QFrame>
 #include <QMenu>
@@ -31,11 +30,6 @@ using platform::programNumber;
 using platform::strToFloat;
 
 namespace {
-
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kYellow(0xFF, 0xFF, 0x00);
 
 constexpr int kPageEfficiency = 0;
 constexpr int kPageFuelCost = 1;
@@ -176,7 +170,7 @@ constexpr int kUnitGap = 3;
 // A result label that follows its text from a fixed left edge, never past `right`.
 platform::Label* addResult(QWidget* parent, const QString& name, const QString& text, int x, int y, int right)
 {
-    auto* label = addLabel(parent, name, text, x, y, fontPx(Face::MsSansSerif, 13, true), kNavy);
+    auto* label = addLabel(parent, name, text, x, y, fontPx(Face::MsSansSerif, 13, true), look::navy);
     label->setRightLimit(right);
     return label;
 }
@@ -198,8 +192,8 @@ platform::ResultField* addResultField(QWidget* parent, const QString& name, int 
     // The figure stands on the line of the captions beside it, at the top of the field.
     field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, kSilver);
-    palette.setColor(QPalette::Text, kNavy);
+    palette.setColor(QPalette::Base, look::silver);
+    palette.setColor(QPalette::Text, look::navy);
     field->setPalette(palette);
     return field;
 }
@@ -207,7 +201,7 @@ platform::ResultField* addResultField(QWidget* parent, const QString& name, int 
 } // namespace
 
 TCalculator::TCalculator()
-    : Form(QStringLiteral("Calculator"), QStringLiteral("Korvex - Veltrix"), QSize(482, 323), Border::Fixed, kSilver)
+    : Form(QStringLiteral("Calculator"), look::windowCaption(), QSize(482, 323), Border::Fixed, look::silver)
 {
 }
 
@@ -296,12 +290,12 @@ void TCalculator::buildEfficiencyPage(QWidget* page)
 
     Efficiency = addResultField(page, QStringLiteral("Efficiency"), 168, 152, 41, 24);
     auto* percent = addLabel(page, QStringLiteral("Label12"), QStringLiteral("%"), 208, 152,
-                             fontPx(Face::MsSansSerif, 13, true), kNavy);
+                             fontPx(Face::MsSansSerif, 13, true), look::navy);
 
     Button1 = new platform::Button(page, QStringLiteral("Button1"), QStringLiteral("Calculate Efficiency"));
     place(Button1, 288, 152, 161, 25);
     Button1->setFont(fontPx(Face::MsSansSerif, 13));
-    platform::setTextColor(Button1, kNavy);
+    platform::setTextColor(Button1, look::navy);
 
     auto* note =
         new platform::Memo(page, QStringLiteral("Memo1"), content::text(QStringLiteral("efficiency_note.txt")));
@@ -379,8 +373,8 @@ void TCalculator::buildFuelCostPage(QWidget* page)
     AnnualFuelCost = addResultField(page, QStringLiteral("AnnualFuelCost"), 168, 256, 97, 24);
 
     const QString hint = QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
-                             .arg(platform::settings().fuelPriceWebAddress);
-    auto* priceHint = addLabel(page, QStringLiteral("Label10"), hint, 8, 280, fontPx(Face::Arial, 12), kNavy);
+                             .arg(content::settings().fuelPriceWebAddress);
+    auto* priceHint = addLabel(page, QStringLiteral("Label10"), hint, 8, 280, fontPx(Face::Arial, 12), look::navy);
     priceHint->resize(465, 15);
 
     BoilerRating->setAccessibleName(QStringLiteral("Boiler Rating"));
@@ -408,8 +402,8 @@ void TCalculator::buildWhatIfPage(QWidget* page)
 {
     const QFont label = fontPx(Face::MsSansSerif, 13);
     const QFont heading = fontPx(Face::MsSansSerif, 13, true, true);
-    addLabel(page, QStringLiteral("Label16"), QStringLiteral("Current Statistics"), 176, 8, heading, kRed);
-    addLabel(page, QStringLiteral("Label21"), QStringLiteral("What If Analysis"), 328, 8, heading, kRed);
+    addLabel(page, QStringLiteral("Label16"), QStringLiteral("Current Statistics"), 176, 8, heading, look::red);
+    addLabel(page, QStringLiteral("Label21"), QStringLiteral("What If Analysis"), 328, 8, heading, look::red);
     addLabel(page, QStringLiteral("Label26"), QStringLiteral("Current Oxygen "), 8, 32, label);
     addLabel(page, QStringLiteral("Label27"), QStringLiteral("Current Combustibles "), 8, 56, label);
     addLabel(page, QStringLiteral("Label17"), QStringLiteral("Efficiency"), 8, 80, label);
@@ -434,12 +428,12 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     const auto addSavingsLabel = [](QWidget* panel, const QString& name, const QString& text) {
         auto* savings = new platform::Label(panel, name, text);
         savings->setFont(fontPx(Face::MsSansSerif, 13, true));
-        platform::setTextColor(savings, kNavy);
+        platform::setTextColor(savings, look::navy);
         savings->setAlignment(Qt::AlignCenter);
         savings->setAutoFillBackground(true);
         savings->setShrinkToFit(true);
         QPalette palette = savings->palette();
-        palette.setColor(QPalette::Window, kYellow);
+        palette.setColor(QPalette::Window, look::yellow);
         savings->setPalette(palette);
         place(savings, 0, 128, 137, 16);
         return savings;
@@ -462,8 +456,8 @@ void TCalculator::buildWhatIfPage(QWidget* page)
     QFrame* whatIf = addPanel(QStringLiteral("Panel2"), 320);
     whatIf->setAccessibleName(QStringLiteral("What If Analysis"));
     NewEfficiency = addResult(whatIf, QStringLiteral("NewEfficiency"), QString(), 16, 56, kPanelInnerRight);
-    auto* newPercent =
-        addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 56, 56, fontPx(Face::System, 13, true), kNavy);
+    auto* newPercent = addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 56, 56,
+                                fontPx(Face::System, 13, true), look::navy);
     NewEfficiency->setFollower(newPercent, kUnitGap);
     NewFuel = addResult(whatIf, QStringLiteral("NewFuel"), QString(), 8, 80, kPanelInnerRight);
     WhatIfLabel2 = addLabel(whatIf, QStringLiteral("WhatIfLabel2"), QString::fromLatin1(kFuelUnits[0].consumptionUnit),
@@ -566,24 +560,22 @@ void TCalculator::ClearForm1Click()
 
 void TCalculator::MainMenu2Click()
 {
-    Close();
+    follow(this, "MainMenu2Click");
 }
 
 void TCalculator::Exit1Click()
 {
-    platform::application::Terminate();
+    follow(this, "Exit1Click");
 }
 
 void TCalculator::About1Click()
 {
-    if (windows() && windows()->AboutBox)
-        windows()->AboutBox->ShowModal();
+    follow(this, "About1Click");
 }
 
 void TCalculator::FormClose()
 {
-    if (windows() && windows()->StartUpForm)
-        windows()->StartUpForm->Show();
+    follow(this, "FormClose");
 }
 
 // --- Efficiency page ----------------------------------------------------------------------------
