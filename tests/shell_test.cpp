@@ -15,9 +15,9 @@
 #include "ui/shell/windowset.h"
 
 #include "content/content.h"
+#include "content/settings.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/settings.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -100,7 +100,7 @@ QList<PrintedLine> printedLines(const QString& pdf)
 // What a specification printout holds, line by line.
 QStringList expectedPrintout(const char* printTitle, const QStringList& sheet)
 {
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     QStringList lines{QString::fromLatin1(printTitle), QString()};
     lines << sheet << QString() << QString() << QStringLiteral("Korvex - Veltrix") << maker.street << maker.cityLine
           << maker.printTelephoneAndFaxLine() << maker.webAddress;
@@ -447,7 +447,7 @@ TEST_F(Shell, about_box_names_the_program_its_version_and_the_maker_from_the_set
     set->AboutBox->ensureControls();
     for (const QLabel* label : set->AboutBox->findChildren<QLabel*>())
         texts << label->text();
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     for (const QString& expected :
          {QStringLiteral("Veltrix"), QStringLiteral("\u00AE"), QStringLiteral("Efficiency Calculations"),
           QStringLiteral("Version 1.02"), maker.companyName, maker.street, maker.cityLine, maker.telephone, maker.fax,
@@ -467,8 +467,8 @@ TEST_F(Shell, product_list_note_names_the_maker_and_web_site_and_is_skipped_by_t
     const QStringList lines = note->lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Other Sensor and Control Unit styles are available."));
-    EXPECT_TRUE(lines[1].contains(platform::settings().companyName));
-    EXPECT_TRUE(lines[1].contains(platform::settings().webAddress));
+    EXPECT_TRUE(lines[1].contains(content::settings().companyName));
+    EXPECT_TRUE(lines[1].contains(content::settings().webAddress));
     EXPECT_FALSE(note->focusPolicy() & Qt::TabFocus);
 }
 

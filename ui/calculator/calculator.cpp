@@ -1,9 +1,7 @@
 #include "ui/calculator/calculator.h"
 
-#include "ui/calculator/page_look.h"
-#include "ui/shell/about.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
@@ -33,8 +31,7 @@ const std::array<QString, 4> kPageNames = {QStringLiteral("Efficiency"), QString
 } // namespace
 
 TCalculator::TCalculator()
-    : Form(QStringLiteral("Calculator"), QStringLiteral("Korvex - Veltrix"), QSize(482, 323), Border::Fixed,
-           page_look::silver)
+    : Form(QStringLiteral("Calculator"), look::windowCaption(), QSize(482, 323), Border::Fixed, look::silver)
 {
 }
 
@@ -140,24 +137,22 @@ void TCalculator::ClearForm1Click()
 
 void TCalculator::MainMenu2Click()
 {
-    Close();
+    follow(this, "MainMenu2Click");
 }
 
 void TCalculator::Exit1Click()
 {
-    platform::application::Terminate();
+    follow(this, "Exit1Click");
 }
 
 void TCalculator::About1Click()
 {
-    if (windows() && windows()->AboutBox)
-        windows()->AboutBox->ShowModal();
+    follow(this, "About1Click");
 }
 
 void TCalculator::FormClose()
 {
-    if (windows() && windows()->StartUpForm)
-        windows()->StartUpForm->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui

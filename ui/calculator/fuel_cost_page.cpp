@@ -5,9 +5,9 @@
 #include "ui/calculator/readings.h"
 
 #include "calc/annual_fuel.h"
+#include "content/settings.h"
 #include "platform/fonts.h"
 #include "platform/numbertext.h"
-#include "platform/settings.h"
 
 #include <array>
 
@@ -86,7 +86,7 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
     AnnualFuelCost = addResultField(page, QStringLiteral("AnnualFuelCost"), 168, 256, 97, 24);
 
     const QString hint = QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
-                             .arg(platform::settings().fuelPriceWebAddress);
+                             .arg(content::settings().fuelPriceWebAddress);
     auto* priceHint = addLabel(page, QStringLiteral("Label10"), hint, 8, 280, fontPx(Face::Arial, 12), navy);
     priceHint->resize(465, 15);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look.h"
+
 #include "platform/controls.h"
 
 #include <QColor>
@@ -10,10 +12,10 @@
 // fields, the inputs' look.
 namespace ui::page_look {
 
-inline const QColor silver{0xC0, 0xC0, 0xC0};
-inline const QColor navy{0x00, 0x00, 0x80};
-inline const QColor red{0xFF, 0x00, 0x00};
-inline const QColor yellow{0xFF, 0xFF, 0x00};
+using look::navy;
+using look::red;
+using look::silver;
+using look::yellow;
 
 // The inner right edge of a What If result panel: its texts end before its border.
 constexpr int kPanelInnerRight = 136;

@@ -1,10 +1,10 @@
 #include "ui/shell/about.h"
 
-#include "ui/shell/colours.h"
+#include "ui/look.h"
 
 #include "content/content.h"
+#include "content/settings.h"
 #include "platform/fonts.h"
-#include "platform/settings.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ using platform::fontPt;
 using platform::place;
 
 TAboutBox::TAboutBox()
-    : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, colours::silver)
+    : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, look::silver)
 {
 }
 
@@ -49,7 +49,7 @@ void TAboutBox::createControls()
     const auto titlePart = [&](const char* name, const QString& text, int gapAfter) {
         auto* label = new platform::Label(Panel1, QString::fromLatin1(name), text);
         label->setFont(titleFont);
-        platform::setTextColor(label, colours::black);
+        platform::setTextColor(label, look::black);
         label->setAutoSize(true);
         label->move(x, 7);
         x += titleMetrics.horizontalAdvance(text) + gapAfter;
@@ -63,12 +63,12 @@ void TAboutBox::createControls()
     const QFont smallFont = fontPt(Face::MsSansSerif, 7);
     Version = new platform::Label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.02"));
     Version->setFont(smallFont);
-    platform::setTextColor(Version, colours::black);
+    platform::setTextColor(Version, look::black);
     Version->setAutoSize(true);
     Version->move(101, 29);
 
     // The maker's lines, centred under the version, one a line; the web address stands out.
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     const struct {
         const char* name;
         QString text;
@@ -85,7 +85,7 @@ void TAboutBox::createControls()
     for (const auto& line : makerLines) {
         auto* label = new platform::Label(Panel1, QString::fromLatin1(line.name), line.text);
         label->setFont(fontPt(Face::MsSansSerif, 7, line.web));
-        platform::setTextColor(label, line.web ? colours::navy : colours::black);
+        platform::setTextColor(label, line.web ? look::navy : look::black);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         place(label, 4, y, 273, 14);
         y += 16;

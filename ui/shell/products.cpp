@@ -1,15 +1,12 @@
 #include "ui/shell/products.h"
 
-#include "ui/shell/about.h"
-#include "ui/shell/colours.h"
-#include "ui/shell/specification.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
+#include "content/settings.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
-#include "platform/settings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,8 +19,7 @@ using platform::fontPt;
 using platform::place;
 
 TProductForm::TProductForm()
-    : Form(QStringLiteral("ProductForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 226), Border::Fixed,
-           colours::silver)
+    : Form(QStringLiteral("ProductForm"), look::windowCaption(), QSize(482, 226), Border::Fixed, look::silver)
 {
 }
 
@@ -62,7 +58,7 @@ void TProductForm::createControls()
         const QString caption = QString::fromLatin1(row.caption);
         auto* button = new platform::Button(area, QString::fromLatin1(row.name), caption);
         button->setFont(fontPt(Face::MsSansSerif, 10, true));
-        platform::setTextColor(button, colours::blue);
+        platform::setTextColor(button, look::blue);
         button->setAccessibleName(caption);
         place(button, row.x, row.y, 217, 25);
         button->onClick([this, handler = row.handler] { (this->*handler)(); });
@@ -72,7 +68,7 @@ void TProductForm::createControls()
         previous = button;
     }
 
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     Memo1 =
         new platform::Memo(area, QStringLiteral("Memo1"),
                            content::text(QStringLiteral("product_note.txt")).arg(maker.companyName, maker.webAddress));
@@ -83,8 +79,8 @@ void TProductForm::createControls()
     // A note to read, not a stop on the way through the buttons.
     Memo1->setFocusPolicy(Qt::ClickFocus);
     QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Base, colours::white);
-    palette.setColor(QPalette::Text, colours::black);
+    palette.setColor(QPalette::Base, look::white);
+    palette.setColor(QPalette::Text, look::black);
     Memo1->setPalette(palette);
     Memo1->setAccessibleName(QStringLiteral("Note"));
     place(Memo1, 16, 104, 449, 57);
@@ -94,44 +90,42 @@ void TProductForm::createControls()
 
 void TProductForm::BitBtn1Click()
 {
-    showInstead(this, windowOf(&WindowSet::StavoForm));
+    follow(this, "BitBtn1Click");
 }
 
 void TProductForm::BitBtn2Click()
 {
-    showInstead(this, windowOf(&WindowSet::QZRRUMAForm));
+    follow(this, "BitBtn2Click");
 }
 
 void TProductForm::BitBtn3Click()
 {
-    showInstead(this, windowOf(&WindowSet::QZRTALNOForm));
+    follow(this, "BitBtn3Click");
 }
 
 void TProductForm::BitBtn4Click()
 {
-    showInstead(this, windowOf(&WindowSet::SeriesMirelForm));
+    follow(this, "BitBtn4Click");
 }
 
 void TProductForm::BitBtn5Click()
 {
-    Close();
+    follow(this, "BitBtn5Click");
 }
 
 void TProductForm::Exit1Click()
 {
-    platform::application::Terminate();
+    follow(this, "Exit1Click");
 }
 
 void TProductForm::About1Click()
 {
-    if (TAboutBox* about = windowOf(&WindowSet::AboutBox))
-        about->ShowModal();
+    follow(this, "About1Click");
 }
 
 void TProductForm::FormClose()
 {
-    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
-        start->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui

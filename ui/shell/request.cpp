@@ -1,14 +1,13 @@
 #include "ui/shell/request.h"
 
-#include "ui/shell/colours.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
+#include "content/settings.h"
 #include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/printing.h"
-#include "platform/settings.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -75,7 +74,7 @@ platform::RadioGroup* radioGroup(QWidget* parent, const char* name, const QStrin
     const QFont font = fontPt(Face::MsSansSerif, 10);
     auto* group = new platform::RadioGroup(parent, QString::fromLatin1(name), caption, items, columns, font);
     group->setFont(font);
-    platform::setTextColor(group, colours::black);
+    platform::setTextColor(group, look::black);
     group->setAccessibleName(accessibleName);
     place(group, x, y, width, height);
     return group;
@@ -85,7 +84,7 @@ platform::Button* button(QWidget* parent, const char* name, const QString& capti
 {
     auto* control = new platform::Button(parent, QString::fromLatin1(name), caption);
     control->setFont(fontPt(Face::MsSansSerif, 10));
-    platform::setTextColor(control, colours::blue);
+    platform::setTextColor(control, look::blue);
     control->setAccessibleName(caption);
     return control;
 }
@@ -93,8 +92,7 @@ platform::Button* button(QWidget* parent, const char* name, const QString& capti
 } // namespace
 
 TRequestForm::TRequestForm()
-    : Form(QStringLiteral("RequestForm"), QStringLiteral("Korvex - Veltrix"), QSize(480, 704), Border::Sizeable,
-           colours::white)
+    : Form(QStringLiteral("RequestForm"), look::windowCaption(), QSize(480, 704), Border::Sizeable, look::white)
 {
 }
 
@@ -107,7 +105,7 @@ void TRequestForm::createControls()
 
     QWidget* area = client();
     Label1 = textLabel(area, QStringLiteral("Label1"), QStringLiteral("Request for Quote"),
-                       fontPt(Face::MsSansSerif, 12, true), colours::navy, 176, 0);
+                       fontPt(Face::MsSansSerif, 12, true), look::navy, 176, 0);
 
     SystemType = radioGroup(area, "SystemType", QStringLiteral("System Type"), QStringLiteral("System Type"),
                             {QStringLiteral("QZR Mirel/Stavo"), QStringLiteral("QZR Ruma"), QStringLiteral("QZR Talno"),
@@ -167,10 +165,10 @@ void TRequestForm::buildEntryFields(QWidget* area)
     for (const EntryRow& row : kEntries) {
         const QString caption = QString::fromLatin1(row.label);
         platform::Label* label =
-            textLabel(area, QString::fromLatin1(row.labelName), caption, font, colours::black, row.labelX, row.labelY);
+            textLabel(area, QString::fromLatin1(row.labelName), caption, font, look::black, row.labelX, row.labelY);
         auto* field = new platform::EditField(area, QString::fromLatin1(row.fieldName));
         field->setFont(font);
-        platform::setTextColor(field, colours::maroon);
+        platform::setTextColor(field, look::maroon);
         field->setAccessibleName(caption);
         label->setBuddy(field);
         place(field, row.fieldX, row.fieldY, row.fieldWidth, 24);
@@ -187,14 +185,14 @@ void TRequestForm::buildMakerBlock(QWidget* area)
     place(Image1, 176, 592, 132, 25);
     Image1->setAccessibleName(QStringLiteral("Korvex logo"));
 
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     const QFont font = fontPt(Face::MsSansSerif, 7);
-    textLabel(area, QStringLiteral("Label20"), maker.businessUnitName, font, colours::black, 189, 625);
-    textLabel(area, QStringLiteral("Label15"), maker.street, font, colours::black, 197, 641);
-    textLabel(area, QStringLiteral("Label16"), maker.cityLine, font, colours::black, 197, 655);
-    textLabel(area, QStringLiteral("Label17"), maker.telephone, font, colours::black, 142, 670);
-    textLabel(area, QStringLiteral("Label18"), maker.fax, font, colours::black, 264, 670);
-    textLabel(area, QStringLiteral("Label19"), maker.webAddress, fontPt(Face::MsSansSerif, 7, true), colours::navy, 191,
+    textLabel(area, QStringLiteral("Label20"), maker.businessUnitName, font, look::black, 189, 625);
+    textLabel(area, QStringLiteral("Label15"), maker.street, font, look::black, 197, 641);
+    textLabel(area, QStringLiteral("Label16"), maker.cityLine, font, look::black, 197, 655);
+    textLabel(area, QStringLiteral("Label17"), maker.telephone, font, look::black, 142, 670);
+    textLabel(area, QStringLiteral("Label18"), maker.fax, font, look::black, 264, 670);
+    textLabel(area, QStringLiteral("Label19"), maker.webAddress, fontPt(Face::MsSansSerif, 7, true), look::navy, 191,
               683);
 }
 
@@ -225,13 +223,12 @@ void TRequestForm::PrintRequest1Click()
 
 void TRequestForm::BitBtn1Click()
 {
-    showInstead(this, windowOf(&WindowSet::StartUpForm));
+    follow(this, "BitBtn1Click");
 }
 
 void TRequestForm::FormClose()
 {
-    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
-        start->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui

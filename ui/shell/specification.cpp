@@ -1,14 +1,12 @@
 #include "ui/shell/specification.h"
 
-#include "ui/shell/colours.h"
-#include "ui/shell/products.h"
-#include "ui/shell/reading_font.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
+#include "content/settings.h"
 #include "platform/fonts.h"
 #include "platform/printing.h"
-#include "platform/settings.h"
 
 #include <QPixmap>
 
@@ -48,7 +46,7 @@ platform::Button* button(QWidget* parent, const char* name, const QString& capti
 {
     auto* control = new platform::Button(parent, QString::fromLatin1(name), caption);
     control->setFont(fontPt(Face::MsSansSerif, 10, bold));
-    platform::setTextColor(control, colours::blue);
+    platform::setTextColor(control, look::blue);
     control->setAccessibleName(caption);
     return control;
 }
@@ -62,7 +60,7 @@ const std::array<SpecificationWindow, 4>& specificationWindows()
 
 TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
     : Form(QString::fromLatin1(data.instanceName), QString::fromLatin1(data.caption), QSize(482, 342), Border::Fixed,
-           colours::silver)
+           look::silver)
     , m_data(data)
 {
 }
@@ -72,11 +70,11 @@ void TSpecificationForm::createControls()
     QWidget* area = client();
 
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QString::fromLatin1(m_data.sheet)));
-    Memo1->setFont(readingFont());
+    Memo1->setFont(look::readingFont());
     // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Base, colours::white);
+    palette.setColor(QPalette::Base, look::white);
     Memo1->setPalette(palette);
     Memo1->setAccessibleName(QStringLiteral("Specifications"));
     place(Memo1, 8, 16, 265, 289);
@@ -109,15 +107,12 @@ void TSpecificationForm::createControls()
 
 void TSpecificationForm::BitBtn1Click()
 {
-    if (TProductForm* products = windowOf(&WindowSet::ProductForm))
-        products->Show();
-    Close();
+    follow(this, "BitBtn1Click");
 }
 
 void TSpecificationForm::FormClose()
 {
-    if (TProductForm* products = windowOf(&WindowSet::ProductForm))
-        products->Show();
+    follow(this, "FormClose");
 }
 
 void TSpecificationForm::BitBtn3Click()
@@ -141,7 +136,7 @@ void TSpecificationForm::BitBtn2Click()
     channel.writeLine(QString());
     channel.writeLine(QString());
     channel.writeLine(QStringLiteral("Korvex - Veltrix"));
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     for (const QString& line : {maker.street, maker.cityLine, maker.printTelephoneAndFaxLine(), maker.webAddress})
         channel.writeLine(line);
     channel.close();

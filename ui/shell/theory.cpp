@@ -1,9 +1,7 @@
 #include "ui/shell/theory.h"
 
-#include "ui/shell/colours.h"
-#include "ui/shell/reading_font.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
 #include "platform/fonts.h"
@@ -15,8 +13,7 @@ using platform::fontPt;
 using platform::place;
 
 TTheoryForm::TTheoryForm()
-    : Form(QStringLiteral("TheoryForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 342), Border::Fixed,
-           colours::silver)
+    : Form(QStringLiteral("TheoryForm"), look::windowCaption(), QSize(482, 342), Border::Fixed, look::silver)
 {
 }
 
@@ -25,16 +22,16 @@ void TTheoryForm::createControls()
     QWidget* area = client();
 
     Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));
-    Memo1->setFont(readingFont());
+    Memo1->setFont(look::readingFont());
     // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    platform::setTextColor(Memo1, colours::black);
+    platform::setTextColor(Memo1, look::black);
     Memo1->setAccessibleName(QStringLiteral("Essay"));
     place(Memo1, 16, 16, 457, 281);
 
     BitBtn1 = new platform::Button(area, QStringLiteral("BitBtn1"), QStringLiteral("Return to Main menu"));
     BitBtn1->setFont(fontPt(Face::MsSansSerif, 10));
-    platform::setTextColor(BitBtn1, colours::blue);
+    platform::setTextColor(BitBtn1, look::blue);
     BitBtn1->setAccessibleName(BitBtn1->text());
     place(BitBtn1, 296, 304, 177, 25);
     BitBtn1->onClick([this] { BitBtn1Click(); });
@@ -45,13 +42,12 @@ void TTheoryForm::createControls()
 
 void TTheoryForm::BitBtn1Click()
 {
-    showInstead(this, windowOf(&WindowSet::StartUpForm));
+    follow(this, "BitBtn1Click");
 }
 
 void TTheoryForm::FormClose()
 {
-    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
-        start->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui
