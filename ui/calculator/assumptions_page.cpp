@@ -1,16 +1,25 @@
 #include "ui/calculator/assumptions_page.h"
 
+#include "ui/look.h"
+
 #include "content/content.h"
 #include "platform/fonts.h"
+#include "platform/rows.h"
 
 namespace ui {
 
 void AssumptionsPage::build(QWidget* page)
 {
-    Memo2 = new platform::Memo(page, QStringLiteral("Memo2"), content::text(QStringLiteral("assumptions.txt")));
-    platform::place(Memo2, 0, 0, 481, 289);
-    Memo2->setFont(platform::fontPx(platform::Face::MsSansSerif, 13));
-    Memo2->setAccessibleName(QStringLiteral("Assumptions"));
+    const platform::Style text = {.font = platform::fontPx(platform::Face::MsSansSerif, 13)};
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = platform::Kind::Memo, .name = "Memo2", .place = {0, 0, 481, 289},
+         .text = content::text(QStringLiteral("assumptions.txt")),
+         .style = text, .accessibleName = "Assumptions",
+         .into = &Memo2},
+    };
+    // clang-format on
+    platform::build(page, rows);
 }
 
 } // namespace ui

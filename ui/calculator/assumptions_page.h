@@ -9,6 +9,7 @@ namespace ui {
 struct AssumptionsPage {
     platform::Memo* Memo2 = nullptr;
 
+    // Creates the page's one control on `page` from its row.
     void build(QWidget* page);
 };
 

@@ -3,11 +3,10 @@
 #include "ui/look.h"
 #include "ui/routes.h"
 
-#include "platform/errorbox.h"
 #include "platform/fonts.h"
 #include "platform/printing.h"
+#include "platform/rows.h"
 
-#include <QMenu>
 #include <QMenuBar>
 
 #include <array>
@@ -16,7 +15,7 @@ namespace ui {
 
 using platform::Face;
 using platform::fontPx;
-using platform::place;
+using platform::Kind;
 
 namespace {
 
@@ -38,55 +37,54 @@ TCalculator::TCalculator()
 void TCalculator::createControls()
 {
     setFont(fontPx(Face::System, 13));
-    QWidget* area = client();
+    // The notebook and its pages first, then each page's controls, then the tab set and the menu: the
+    // controls are made in the order of their rows, which is also the order the Tab key visits them.
+    // A page's controls are a table of their own, as a page may share its name with one of them.
+    // clang-format off
+    const platform::Row notebook[] = {
+        {.kind = Kind::Notebook, .name = "Notebook1", .place = {0, 0, 482, 298}, .accessibleName = "Calculator pages",
+         .into = &Notebook1},
+        {.kind = Kind::Page, .name = kPageNames[kPageEfficiency], .parent = "Notebook1"},
+        {.kind = Kind::Page, .name = kPageNames[kPageFuelCost], .parent = "Notebook1"},
+        {.kind = Kind::Page, .name = kPageNames[kPageWhatIf], .parent = "Notebook1"},
+        {.kind = Kind::Page, .name = kPageNames[kPageAssumptions], .parent = "Notebook1"},
+    };
+    // clang-format on
+    const platform::Controls pages = platform::build(*this, notebook);
+    efficiency.build(pages.get(kPageNames[kPageEfficiency]), *this);
+    fuelCost.build(pages.get(kPageNames[kPageFuelCost]), *this);
+    whatIf.build(pages.get(kPageNames[kPageWhatIf]), *this);
+    assumptions.build(pages.get(kPageNames[kPageAssumptions]));
 
-    Notebook1 = new platform::Notebook(area, QStringLiteral("Notebook1"));
-    place(Notebook1, 0, 0, 482, 298);
-    efficiency.build(Notebook1->addPage(kPageNames[kPageEfficiency]), *this);
-    fuelCost.build(Notebook1->addPage(kPageNames[kPageFuelCost]), *this);
-    whatIf.build(Notebook1->addPage(kPageNames[kPageWhatIf]), *this);
-    assumptions.build(Notebook1->addPage(kPageNames[kPageAssumptions]));
-
-    TabSet1 = new platform::TabSet(area, QStringLiteral("TabSet1"),
-                                   {QStringLiteral("&Efficiency"), QStringLiteral("F&uel Cost"),
-                                    QStringLiteral("&What If"), QStringLiteral("&Assumptions")});
-    place(TabSet1, 0, 298, 482, 25);
-    TabSet1->setFont(fontPx(Face::MsSansSerif, 11));
-    TabSet1->setAccessibleName(QStringLiteral("Pages"));
-    TabSet1->setAutoFillBackground(true);
-    TabSet1->setStyleSheet(QStringLiteral("QTabBar { background: #C0C0C0; }"
+    const platform::Style tabs = {.font = fontPx(Face::MsSansSerif, 11), .background = look::silver};
+    // clang-format off
+    const platform::Row tabsAndMenu[] = {
+        {.kind = Kind::TabSet, .name = "TabSet1", .place = {0, 298, 482, 25},
+         .items = {"&Efficiency", "F&uel Cost", "&What If", "&Assumptions"},
+         .style = tabs, .accessibleName = "Pages",
+         .onClick = [this] { TabSet1Click(); }, .into = &TabSet1},
+        {.kind = Kind::Menu, .name = "File1", .text = "&File"},
+        {.kind = Kind::MenuCommand, .name = "Print1", .parent = "File1", .text = "&Print",
+         .onClick = [this] { Print1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "MainMenu2", .parent = "File1", .text = "&Main Menu",
+         .onClick = [this] { MainMenu2Click(); }},
+        {.kind = Kind::MenuSeparator, .name = "N1", .parent = "File1"},
+        {.kind = Kind::MenuCommand, .name = "Exit1", .parent = "File1", .text = "E&xit",
+         .onClick = [this] { Exit1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "ClearForm1", .text = "&Clear Form",
+         .onClick = [this] { ClearForm1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "About1", .text = "&About", .onClick = [this] { About1Click(); }},
+    };
+    // clang-format on
+    platform::build(*this, tabsAndMenu);
+    // The tabs hang below the pages: white, the chosen one yellow, on the window's silver.
+    TabSet1->setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
                                           "QTabBar::tab { background: white; color: black; border: 1px solid gray;"
                                           " border-top: none; padding: 2px 10px; height: 14px; margin-right: -1px; }"
-                                          "QTabBar::tab:selected { background: yellow; }"));
-    TabSet1->onClick([this] { TabSet1Click(); });
-
-    buildMenu();
+                                          "QTabBar::tab:selected { background: %2; }")
+                               .arg(look::silver.name(), look::yellow.name()));
     menuBar()->setAccessibleName(QStringLiteral("Calculator menu"));
-    Notebook1->setAccessibleName(QStringLiteral("Calculator pages"));
     FormCreate();
-}
-
-void TCalculator::buildMenu()
-{
-    QMenu* file = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
-    QAction* print = file->addAction(QStringLiteral("&Print"));
-    print->setObjectName(QStringLiteral("Print1"));
-    QAction* mainMenu = file->addAction(QStringLiteral("&Main Menu"));
-    mainMenu->setObjectName(QStringLiteral("MainMenu2"));
-    file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    QAction* clear = addMenuCommand(QStringLiteral("&Clear Form"), QStringLiteral("ClearForm1"));
-    QAction* about = addMenuCommand(QStringLiteral("&About"), QStringLiteral("About1"));
-
-    const auto bind = [this](QAction* action, void (TCalculator::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
-    };
-    bind(print, &TCalculator::Print1Click);
-    bind(mainMenu, &TCalculator::MainMenu2Click);
-    bind(exit, &TCalculator::Exit1Click);
-    bind(clear, &TCalculator::ClearForm1Click);
-    bind(about, &TCalculator::About1Click);
 }
 
 void TCalculator::FormCreate()

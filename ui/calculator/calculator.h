@@ -1,7 +1,7 @@
 #pragma once
 
 // The calculator window (ui/calculator/):
-//   calculator.*        the frame: notebook, tab set, menu, Clear Form, Print, navigation
+//   calculator.*        the frame: notebook, tab set, menu, Clear Form, Print, navigation by the routes
 //   efficiency_page.*   the Efficiency page's controls and its flows (Calculate Efficiency, exit checks)
 //   fuel_cost_page.*    the Fuel Cost page's controls, the unit labels per fuel, Calculate Annual Fuel Cost
 //   what_if_page.*      the What If page's controls and Calc What If
@@ -9,8 +9,12 @@
 //   field_checks.*      the exit checks of the input fields, shared by the Efficiency and What If pages
 //   readings.*          how the flows read a field as a number and a selector as a kind
 // Each page keeps its controls in a struct of its own, a member of the window, so a flow that writes
-// into another page names it: `fuelCost.EfficiencyLabel`. The handlers stay members of the window,
-// defined in the file of the page they belong to.
+// into another page names it: `fuelCost.EfficiencyLabel`. A page's controls are a table of rows in
+// its build (platform/rows.h), one row per control with all its facts, in the order the Tab key
+// visits them. The handlers stay members of the window, defined in the file of the page they
+// belong to; navigation follows the routes (ui/routes.h), so no other window's header is included.
+// To add a page: its name in the frame's page list and its tab (calculator.cpp), a struct with its
+// rows in a file of its own, and a member of that struct here.
 
 #include "ui/calculator/assumptions_page.h"
 #include "ui/calculator/efficiency_page.h"
@@ -68,8 +72,6 @@ protected:
     void FormClose() override; // shows the start window again
 
 private:
-    void buildMenu();
-
     // The annual fuel chain up to the consumption, on the boiler data of the Fuel Cost page and the
     // given efficiency text (fuel_cost_page.cpp).
     struct Consumption {

@@ -2,92 +2,71 @@
 
 #include "ui/calculator/calculator.h"
 #include "ui/calculator/field_checks.h"
-#include "ui/calculator/page_look.h"
 #include "ui/calculator/readings.h"
+#include "ui/look.h"
 
 #include "calc/efficiency.h"
 #include "content/content.h"
 #include "platform/fonts.h"
 #include "platform/numbertext.h"
+#include "platform/rows.h"
 
 namespace ui {
 
 using calc::Extended;
 using platform::Face;
 using platform::fontPx;
-using platform::place;
+using platform::Kind;
 using platform::programNumber;
 
 void EfficiencyPage::build(QWidget* page, TCalculator& window)
 {
-    using namespace page_look;
-    const QFont label = fontPx(Face::MsSansSerif, 13);
-    addLabel(page, QStringLiteral("Label7"), QStringLiteral("Fuel"), 16, 16, label);
-    addLabel(page, QStringLiteral("Label4"), QStringLiteral("Flue Gas Temperature"), 16, 48, label);
-    addLabel(page, QStringLiteral("Label5"), QStringLiteral("Percent Oxygen"), 16, 80, label);
-    addLabel(page, QStringLiteral("Label6"), QStringLiteral("Combustibles"), 16, 112, label);
-    addLabel(page, QStringLiteral("Label20"), QStringLiteral("Efficiency"), 96, 152, label);
+    const QFont regular = fontPx(Face::MsSansSerif, 13);
+    const platform::Style caption = look::text(regular);
+    const platform::Style input = look::inputField();
+    const platform::Style unit = look::text(fontPx(Face::MsSansSerif, 13, true), look::navy);
+    const platform::Style note = {.font = fontPx(Face::MsSansSerif, 11)};
+    const QStringList combustiblesUnits{QStringLiteral("Percent"), QStringLiteral("PPM")};
+    // The captions come first, then the controls in the order the Tab key visits them.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Label, .name = "Label7", .place = {16, 16, 0, 0}, .text = "Fuel", .style = caption},
+        {.kind = Kind::Label, .name = "Label4", .place = {16, 48, 0, 0}, .text = "Flue Gas Temperature",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label5", .place = {16, 80, 0, 0}, .text = "Percent Oxygen", .style = caption},
+        {.kind = Kind::Label, .name = "Label6", .place = {16, 112, 0, 0}, .text = "Combustibles", .style = caption},
+        {.kind = Kind::Label, .name = "Label20", .place = {96, 152, 0, 0}, .text = "Efficiency", .style = caption},
 
-    FuelType = new platform::Selector(page, QStringLiteral("FuelType"),
-                                      {QStringLiteral("Natural Gas"), QStringLiteral("Light Oil"),
-                                       QStringLiteral("Heavy Oil"), QStringLiteral("Coal")});
-    place(FuelType, 168, 8, 153, 24);
-    FlueGasTemperature = new platform::EditField(page, QStringLiteral("FlueGasTemperature"), programNumber("600"));
-    place(FlueGasTemperature, 168, 40, 65, 24);
-    TempUnits = new platform::Selector(page, QStringLiteral("TempUnits"),
-                                       {QStringLiteral("Degrees F"), QStringLiteral("Degrees C")});
-    place(TempUnits, 240, 40, 97, 24);
-    PercentOxygen = new platform::EditField(page, QStringLiteral("PercentOxygen"), programNumber("10.00"));
-    place(PercentOxygen, 168, 72, 65, 24);
-    CombustibleSelector = new platform::Selector(page, QStringLiteral("CombustibleSelector"),
-                                                 {QStringLiteral("Percent"), QStringLiteral("PPM")});
-    place(CombustibleSelector, 240, 104, 97, 24);
-    PercentCombustibles = new platform::EditField(page, QStringLiteral("PercentCombustibles"), programNumber("200"));
-    place(PercentCombustibles, 168, 104, 65, 24);
-    for (QWidget* input : std::initializer_list<QWidget*>{FuelType, FlueGasTemperature, TempUnits, PercentOxygen,
-                                                          CombustibleSelector, PercentCombustibles})
-        styleInput(input);
+        {.kind = Kind::Selector, .name = "FuelType", .place = {168, 8, 153, 24},
+         .items = {"Natural Gas", "Light Oil", "Heavy Oil", "Coal"}, .style = input, .accessibleName = "Fuel",
+         .onChange = [&window] { window.FuelTypeChange(); }, .into = &FuelType},
+        {.kind = Kind::EditField, .name = "FlueGasTemperature", .place = {168, 40, 65, 24},
+         .text = programNumber("600"), .style = input, .accessibleName = "Flue Gas Temperature",
+         .onExit = [&window] { window.FlueGasTemperatureExit(); }, .into = &FlueGasTemperature},
+        {.kind = Kind::Selector, .name = "TempUnits", .place = {240, 40, 97, 24},
+         .items = {"Degrees F", "Degrees C"}, .style = input, .accessibleName = "Flue gas temperature unit",
+         .onExit = [&window] { window.TempUnitsExit(); }, .into = &TempUnits},
+        {.kind = Kind::EditField, .name = "PercentOxygen", .place = {168, 72, 65, 24},
+         .text = programNumber("10.00"), .style = input, .accessibleName = "Percent Oxygen",
+         .onExit = [&window] { window.PercentOxygenExit(); }, .into = &PercentOxygen},
+        {.kind = Kind::Selector, .name = "CombustibleSelector", .place = {240, 104, 97, 24},
+         .items = combustiblesUnits, .style = input, .accessibleName = "Combustibles unit",
+         .onChange = [&window] { window.CombustibleSelectorChange(); }, .into = &CombustibleSelector},
+        {.kind = Kind::EditField, .name = "PercentCombustibles", .place = {168, 104, 65, 24},
+         .text = programNumber("200"), .style = input, .accessibleName = "Combustibles",
+         .onExit = [&window] { window.PercentCombustiblesExit(); }, .into = &PercentCombustibles},
 
-    Efficiency = addResultField(page, QStringLiteral("Efficiency"), 168, 152, 41, 24);
-    auto* percent = addLabel(page, QStringLiteral("Label12"), QStringLiteral("%"), 208, 152,
-                             fontPx(Face::MsSansSerif, 13, true), navy);
-
-    Button1 = new platform::Button(page, QStringLiteral("Button1"), QStringLiteral("Calculate Efficiency"));
-    place(Button1, 288, 152, 161, 25);
-    Button1->setFont(fontPx(Face::MsSansSerif, 13));
-    platform::setTextColor(Button1, navy);
-
-    auto* note =
-        new platform::Memo(page, QStringLiteral("Memo1"), content::text(QStringLiteral("efficiency_note.txt")));
-    place(note, 8, 192, 457, 97);
-    note->setFont(fontPx(Face::MsSansSerif, 11));
-    note->setFocusPolicy(Qt::ClickFocus);
-    note->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-
-    FuelType->setAccessibleCaption(QStringLiteral("Fuel"));
-    FlueGasTemperature->setAccessibleName(QStringLiteral("Flue Gas Temperature"));
-    TempUnits->setAccessibleCaption(QStringLiteral("Flue gas temperature unit"));
-    PercentOxygen->setAccessibleName(QStringLiteral("Percent Oxygen"));
-    CombustibleSelector->setAccessibleCaption(QStringLiteral("Combustibles unit"));
-    PercentCombustibles->setAccessibleName(QStringLiteral("Combustibles"));
-    Efficiency->setAccessibleCaption(QStringLiteral("Efficiency"), percent);
-    note->setAccessibleName(QStringLiteral("Method note"));
-
-    QWidget::setTabOrder(FuelType, FlueGasTemperature);
-    QWidget::setTabOrder(FlueGasTemperature, TempUnits);
-    QWidget::setTabOrder(TempUnits, PercentOxygen);
-    QWidget::setTabOrder(PercentOxygen, CombustibleSelector);
-    QWidget::setTabOrder(CombustibleSelector, PercentCombustibles);
-    QWidget::setTabOrder(PercentCombustibles, Button1);
-
-    TCalculator* w = &window;
-    FuelType->onChange([w] { w->FuelTypeChange(); });
-    FlueGasTemperature->onExit([w] { w->FlueGasTemperatureExit(); });
-    TempUnits->onExit([w] { w->TempUnitsExit(); });
-    PercentOxygen->onExit([w] { w->PercentOxygenExit(); });
-    PercentCombustibles->onExit([w] { w->PercentCombustiblesExit(); });
-    CombustibleSelector->onChange([w] { w->CombustibleSelectorChange(); });
-    Button1->onClick([w] { w->Button1Click(); });
+        {.kind = Kind::ResultField, .name = "Efficiency", .place = {168, 152, 41, 24}, .style = look::resultField(),
+         .accessibleName = "Efficiency", .align = look::resultFieldAlignment, .unit = "Label12", .into = &Efficiency},
+        {.kind = Kind::Label, .name = "Label12", .place = {208, 152, 0, 0}, .text = "%", .style = unit},
+        {.kind = Kind::Button, .name = "Button1", .place = {288, 152, 161, 25}, .text = "Calculate Efficiency",
+         .style = look::text(regular, look::navy), .onClick = [&window] { window.Button1Click(); }, .into = &Button1},
+        {.kind = Kind::Memo, .name = "Memo1", .place = {8, 192, 457, 97},
+         .text = content::text(QStringLiteral("efficiency_note.txt")), .style = note,
+         .accessibleName = "Method note", .verticalScroll = Qt::ScrollBarAsNeeded, .tabStop = false},
+    };
+    // clang-format on
+    platform::build(page, rows);
 }
 
 void TCalculator::Button1Click()

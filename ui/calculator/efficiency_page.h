@@ -17,7 +17,7 @@ struct EfficiencyPage {
     platform::ResultField* Efficiency = nullptr;
     platform::Button* Button1 = nullptr;
 
-    // Creates the page's controls on `page`, their events running the window's handlers.
+    // Creates the page's controls on `page` from its rows, their events running the window's handlers.
     void build(QWidget* page, TCalculator& window);
 };
 

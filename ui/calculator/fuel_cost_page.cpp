@@ -1,13 +1,14 @@
 #include "ui/calculator/fuel_cost_page.h"
 
 #include "ui/calculator/calculator.h"
-#include "ui/calculator/page_look.h"
 #include "ui/calculator/readings.h"
+#include "ui/look.h"
 
 #include "calc/annual_fuel.h"
 #include "content/settings.h"
 #include "platform/fonts.h"
 #include "platform/numbertext.h"
+#include "platform/rows.h"
 
 #include <array>
 
@@ -16,7 +17,7 @@ namespace ui {
 using calc::Extended;
 using platform::Face;
 using platform::fontPx;
-using platform::place;
+using platform::Kind;
 using platform::strToFloat;
 
 namespace {
@@ -43,73 +44,61 @@ FuelUnitTexts fuelUnitTexts(int fuelIndex)
 
 void FuelCostPage::build(QWidget* page, TCalculator& window)
 {
-    using namespace page_look;
-    const QFont label = fontPx(Face::MsSansSerif, 13);
-    addLabel(page, QStringLiteral("Label1"), QStringLiteral("Boiler Rating"), 16, 24, label);
-    addLabel(page, QStringLiteral("Label3"), QStringLiteral("Hours of Operation"), 16, 56, label);
-    addLabel(page, QStringLiteral("Label9"), QStringLiteral("Firing Rate (%)"), 16, 88, label);
-    addLabel(page, QStringLiteral("Label11"), QStringLiteral("Fuel Cost ($)"), 16, 120, label);
-    addLabel(page, QStringLiteral("Label13"), QStringLiteral("Efficiency"), 8, 208, label);
-    addLabel(page, QStringLiteral("Label8"), QStringLiteral("Annual Fuel Consumption"), 8, 232, label);
-    addLabel(page, QStringLiteral("Label2"), QStringLiteral("Annual Fuel Cost"), 8, 256, label);
-
-    BoilerRating = new platform::EditField(page, QStringLiteral("BoilerRating"));
-    place(BoilerRating, 168, 16, 65, 24);
-    RatingUnits = new platform::Selector(page, QStringLiteral("RatingUnits"),
-                                         {QStringLiteral("Horsepower"), QStringLiteral("lbs. of Steam per Hour"),
-                                          QStringLiteral("BTU Output per Hour")});
-    place(RatingUnits, 240, 16, 185, 24);
-    HoursOfOperation = new platform::EditField(page, QStringLiteral("HoursOfOperation"));
-    place(HoursOfOperation, 168, 48, 65, 24);
-    OperationUnits =
-        new platform::Selector(page, QStringLiteral("OperationUnits"),
-                               {QStringLiteral("per Year"), QStringLiteral("per Month"), QStringLiteral("per Day")});
-    place(OperationUnits, 240, 48, 97, 24);
-    FiringRate = new platform::EditField(page, QStringLiteral("FiringRate"));
-    place(FiringRate, 168, 80, 65, 24);
-    FuelCost = new platform::EditField(page, QStringLiteral("FuelCost"));
-    place(FuelCost, 168, 112, 65, 24);
-    for (QWidget* input : std::initializer_list<QWidget*>{BoilerRating, RatingUnits, HoursOfOperation, OperationUnits,
-                                                          FiringRate, FuelCost})
-        styleInput(input);
+    const QFont regular = fontPx(Face::MsSansSerif, 13);
+    const platform::Style caption = look::text(regular);
+    const platform::Style input = look::inputField();
+    const platform::Style button = {.font = regular};
+    const platform::Style result = look::resultField();
     const FuelUnitTexts designedUnits = fuelUnitTexts(0);
-    FuelUnits = addLabel(page, QStringLiteral("FuelUnits"), designedUnits.priceUnit, 240, 120, label);
+    const QString priceHint =
+        QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
+            .arg(content::settings().fuelPriceWebAddress);
+    // The captions come first, then the controls in the order the Tab key visits them.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Label, .name = "Label1", .place = {16, 24, 0, 0}, .text = "Boiler Rating", .style = caption},
+        {.kind = Kind::Label, .name = "Label3", .place = {16, 56, 0, 0}, .text = "Hours of Operation",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label9", .place = {16, 88, 0, 0}, .text = "Firing Rate (%)", .style = caption},
+        {.kind = Kind::Label, .name = "Label11", .place = {16, 120, 0, 0}, .text = "Fuel Cost ($)", .style = caption},
+        {.kind = Kind::Label, .name = "Label13", .place = {8, 208, 0, 0}, .text = "Efficiency", .style = caption},
+        {.kind = Kind::Label, .name = "Label8", .place = {8, 232, 0, 0}, .text = "Annual Fuel Consumption",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label2", .place = {8, 256, 0, 0}, .text = "Annual Fuel Cost", .style = caption},
 
-    Button2 = new platform::Button(page, QStringLiteral("Button2"), QStringLiteral("Calculate Annual Fuel Cost"));
-    place(Button2, 248, 152, 201, 25);
-    Button2->setFont(label);
+        {.kind = Kind::EditField, .name = "BoilerRating", .place = {168, 16, 65, 24}, .style = input,
+         .accessibleName = "Boiler Rating", .into = &BoilerRating},
+        {.kind = Kind::Selector, .name = "RatingUnits", .place = {240, 16, 185, 24},
+         .items = {"Horsepower", "lbs. of Steam per Hour", "BTU Output per Hour"}, .style = input,
+         .accessibleName = "Boiler rating unit", .into = &RatingUnits},
+        {.kind = Kind::EditField, .name = "HoursOfOperation", .place = {168, 48, 65, 24}, .style = input,
+         .accessibleName = "Hours of Operation", .into = &HoursOfOperation},
+        {.kind = Kind::Selector, .name = "OperationUnits", .place = {240, 48, 97, 24},
+         .items = {"per Year", "per Month", "per Day"}, .style = input, .accessibleName = "Hours of operation period",
+         .into = &OperationUnits},
+        {.kind = Kind::EditField, .name = "FiringRate", .place = {168, 80, 65, 24}, .style = input,
+         .accessibleName = "Firing Rate (%)", .into = &FiringRate},
+        {.kind = Kind::EditField, .name = "FuelCost", .place = {168, 112, 65, 24}, .style = input,
+         .accessibleName = "Fuel Cost ($)", .into = &FuelCost},
+        {.kind = Kind::Label, .name = "FuelUnits", .place = {240, 120, 0, 0}, .text = designedUnits.priceUnit,
+         .style = caption, .accessibleName = "Fuel cost unit", .into = &FuelUnits},
+        {.kind = Kind::Button, .name = "Button2", .place = {248, 152, 201, 25}, .text = "Calculate Annual Fuel Cost",
+         .style = button, .onClick = [&window] { window.Button2Click(); }, .into = &Button2},
 
-    EfficiencyLabel = addResult(page, QStringLiteral("EfficiencyLabel"), QStringLiteral("%"), 168, 208, 482);
-    FuelPerYear = addResultField(page, QStringLiteral("FuelPerYear"), 168, 232, 97, 24);
-    FuelConsumptionLabel =
-        addLabel(page, QStringLiteral("FuelConsumptionLabel"), designedUnits.consumptionUnit, 272, 232, label);
-    AnnualFuelCost = addResultField(page, QStringLiteral("AnnualFuelCost"), 168, 256, 97, 24);
-
-    const QString hint = QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
-                             .arg(content::settings().fuelPriceWebAddress);
-    auto* priceHint = addLabel(page, QStringLiteral("Label10"), hint, 8, 280, fontPx(Face::Arial, 12), navy);
-    priceHint->resize(465, 15);
-
-    BoilerRating->setAccessibleName(QStringLiteral("Boiler Rating"));
-    RatingUnits->setAccessibleCaption(QStringLiteral("Boiler rating unit"));
-    HoursOfOperation->setAccessibleName(QStringLiteral("Hours of Operation"));
-    OperationUnits->setAccessibleCaption(QStringLiteral("Hours of operation period"));
-    FiringRate->setAccessibleName(QStringLiteral("Firing Rate (%)"));
-    FuelCost->setAccessibleName(QStringLiteral("Fuel Cost ($)"));
-    FuelPerYear->setAccessibleCaption(QStringLiteral("Annual Fuel Consumption"), FuelConsumptionLabel);
-    AnnualFuelCost->setAccessibleCaption(QStringLiteral("Annual Fuel Cost"));
-    EfficiencyLabel->setAccessibleCaption(QStringLiteral("Efficiency"));
-    FuelUnits->setAccessibleCaption(QStringLiteral("Fuel cost unit"));
-
-    QWidget::setTabOrder(BoilerRating, RatingUnits);
-    QWidget::setTabOrder(RatingUnits, HoursOfOperation);
-    QWidget::setTabOrder(HoursOfOperation, OperationUnits);
-    QWidget::setTabOrder(OperationUnits, FiringRate);
-    QWidget::setTabOrder(FiringRate, FuelCost);
-    QWidget::setTabOrder(FuelCost, Button2);
-
-    TCalculator* w = &window;
-    Button2->onClick([w] { w->Button2Click(); });
+        {.kind = Kind::Label, .name = "EfficiencyLabel", .place = {168, 208, 0, 0}, .text = "%",
+         .style = look::resultLabel(), .accessibleName = "Efficiency", .rightLimit = 482, .into = &EfficiencyLabel},
+        {.kind = Kind::ResultField, .name = "FuelPerYear", .place = {168, 232, 97, 24}, .style = result,
+         .accessibleName = "Annual Fuel Consumption", .align = look::resultFieldAlignment,
+         .unit = "FuelConsumptionLabel", .into = &FuelPerYear},
+        {.kind = Kind::Label, .name = "FuelConsumptionLabel", .place = {272, 232, 0, 0},
+         .text = designedUnits.consumptionUnit, .style = caption, .into = &FuelConsumptionLabel},
+        {.kind = Kind::ResultField, .name = "AnnualFuelCost", .place = {168, 256, 97, 24}, .style = result,
+         .accessibleName = "Annual Fuel Cost", .align = look::resultFieldAlignment, .into = &AnnualFuelCost},
+        {.kind = Kind::Label, .name = "Label10", .place = {8, 280, 0, 0}, .text = priceHint,
+         .style = look::text(fontPx(Face::Arial, 12), look::navy)},
+    };
+    // clang-format on
+    platform::build(page, rows);
 }
 
 void TCalculator::FuelTypeChange()

@@ -3,140 +3,118 @@
 #include "ui/calculator/calculator.h"
 #include "ui/calculator/field_checks.h"
 #include "ui/calculator/fuel_cost_page.h"
-#include "ui/calculator/page_look.h"
 #include "ui/calculator/readings.h"
+#include "ui/look.h"
 
 #include "calc/annual_fuel.h"
 #include "calc/efficiency.h"
 #include "calc/what_if.h"
 #include "platform/fonts.h"
 #include "platform/numbertext.h"
-
-#include <QFrame>
+#include "platform/rows.h"
 
 namespace ui {
 
 using calc::Extended;
 using platform::Face;
 using platform::fontPx;
-using platform::place;
+using platform::Kind;
 using platform::programNumber;
 using platform::strToFloat;
 
 namespace {
 
-// A white sunken panel of figures, one column of the page.
-QFrame* addPanel(QWidget* page, const QString& name, int x)
-{
-    auto* panel = new QFrame(page);
-    panel->setObjectName(name);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(1);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    place(panel, x, 24, 137, 161);
-    return panel;
-}
-
-// The savings at the foot of a panel: centred on yellow, shrunk to fit the panel's width.
-platform::Label* addSavingsLabel(QWidget* panel, const QString& name, const QString& text)
-{
-    auto* savings = new platform::Label(panel, name, text);
-    savings->setFont(fontPx(Face::MsSansSerif, 13, true));
-    platform::setTextColor(savings, page_look::navy);
-    savings->setAlignment(Qt::AlignCenter);
-    savings->setAutoFillBackground(true);
-    savings->setShrinkToFit(true);
-    QPalette palette = savings->palette();
-    palette.setColor(QPalette::Window, page_look::yellow);
-    savings->setPalette(palette);
-    place(savings, 0, 128, 137, 16);
-    return savings;
-}
+// The inner right edge of a result panel: its figures end before its border.
+constexpr int kPanelInnerRight = 136;
 
 } // namespace
 
 void WhatIfPage::build(QWidget* page, TCalculator& window)
 {
-    using namespace page_look;
-    const QFont label = fontPx(Face::MsSansSerif, 13);
-    const QFont heading = fontPx(Face::MsSansSerif, 13, true, true);
-    addLabel(page, QStringLiteral("Label16"), QStringLiteral("Current Statistics"), 176, 8, heading, red);
-    addLabel(page, QStringLiteral("Label21"), QStringLiteral("What If Analysis"), 328, 8, heading, red);
-    addLabel(page, QStringLiteral("Label26"), QStringLiteral("Current Oxygen "), 8, 32, label);
-    addLabel(page, QStringLiteral("Label27"), QStringLiteral("Current Combustibles "), 8, 56, label);
-    addLabel(page, QStringLiteral("Label17"), QStringLiteral("Efficiency"), 8, 80, label);
-    addLabel(page, QStringLiteral("Label15"), QStringLiteral("Annual Fuel Consumption"), 8, 104, label);
-    addLabel(page, QStringLiteral("Label14"), QStringLiteral("Annual Fuel Cost"), 8, 128, label);
-    addLabel(page, QStringLiteral("Label18"), QStringLiteral("Annual Fuel Savings"), 8, 152, label);
-    addLabel(page, QStringLiteral("Label28"), QStringLiteral("Desired Oxygen"), 8, 216, label);
-    addLabel(page, QStringLiteral("Label29"), QStringLiteral("Desired Combustibles"), 8, 248, label);
+    const QFont regular = fontPx(Face::MsSansSerif, 13);
+    const platform::Style caption = look::text(regular);
+    const platform::Style button = {.font = regular};
+    const platform::Style heading = look::text(fontPx(Face::MsSansSerif, 13, true, true), look::red);
+    const platform::Style panel = {.background = look::white};
+    const platform::Style figure = look::resultLabel();
+    platform::Style savings = look::resultLabel();
+    savings.background = look::yellow;
+    const platform::Style input = look::inputField();
     const QString designedConsumptionUnit = fuelUnitTexts(0).consumptionUnit;
+    const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
+    // Each figure reads as its row caption and its value, the unit after it where one stands beside
+    // it. The captions come first, then the two panels of figures, then the desired readings in the
+    // order the Tab key visits them.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Label, .name = "Label16", .place = {176, 8, 0, 0}, .text = "Current Statistics",
+         .style = heading},
+        {.kind = Kind::Label, .name = "Label21", .place = {328, 8, 0, 0}, .text = "What If Analysis", .style = heading},
+        {.kind = Kind::Label, .name = "Label26", .place = {8, 32, 0, 0}, .text = "Current Oxygen ", .style = caption},
+        {.kind = Kind::Label, .name = "Label27", .place = {8, 56, 0, 0}, .text = "Current Combustibles ",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label17", .place = {8, 80, 0, 0}, .text = "Efficiency", .style = caption},
+        {.kind = Kind::Label, .name = "Label15", .place = {8, 104, 0, 0}, .text = "Annual Fuel Consumption",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label14", .place = {8, 128, 0, 0}, .text = "Annual Fuel Cost", .style = caption},
+        {.kind = Kind::Label, .name = "Label18", .place = {8, 152, 0, 0}, .text = "Annual Fuel Savings",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label28", .place = {8, 216, 0, 0}, .text = "Desired Oxygen", .style = caption},
+        {.kind = Kind::Label, .name = "Label29", .place = {8, 248, 0, 0}, .text = "Desired Combustibles",
+         .style = caption},
 
-    QFrame* current = addPanel(page, QStringLiteral("Panel1"), 168);
-    current->setAccessibleName(QStringLiteral("Current Statistics"));
-    CurrentOxygen = addResult(current, QStringLiteral("CurrentOxygen"), QString(), 14, 7, kPanelInnerRight);
-    CurrentCombustibles =
-        addResult(current, QStringLiteral("CurrentCombustibles"), QString(), 14, 31, kPanelInnerRight);
-    WhatIfEfficiency =
-        addResult(current, QStringLiteral("WhatIfEfficiency"), QStringLiteral("%"), 17, 55, kPanelInnerRight);
-    WhatIfConsumption = addResult(current, QStringLiteral("WhatIfConsumption"), QString(), 6, 79, kPanelInnerRight);
-    WhatIfLabel = addLabel(current, QStringLiteral("WhatIfLabel"), designedConsumptionUnit, 90, 79, label);
-    WhatIfConsumption->setFollower(WhatIfLabel, kUnitGap);
-    WhatIfCost = addResult(current, QStringLiteral("WhatIfCost"), QString(), 6, 103, kPanelInnerRight);
-    auto* currentSavings = addSavingsLabel(current, QStringLiteral("Label19"), QStringLiteral("$0.00"));
+        {.kind = Kind::Panel, .name = "Panel1", .place = {168, 24, 137, 161}, .style = panel,
+         .accessibleName = "Current Statistics"},
+        {.kind = Kind::Label, .name = "CurrentOxygen", .parent = "Panel1", .place = {14, 7, 0, 0}, .style = figure,
+         .accessibleName = "Current oxygen", .rightLimit = kPanelInnerRight, .into = &CurrentOxygen},
+        {.kind = Kind::Label, .name = "CurrentCombustibles", .parent = "Panel1", .place = {14, 31, 0, 0},
+         .style = figure, .accessibleName = "Current combustibles", .rightLimit = kPanelInnerRight,
+         .into = &CurrentCombustibles},
+        {.kind = Kind::Label, .name = "WhatIfEfficiency", .parent = "Panel1", .place = {17, 55, 0, 0}, .text = "%",
+         .style = figure, .accessibleName = "Current efficiency", .rightLimit = kPanelInnerRight,
+         .into = &WhatIfEfficiency},
+        {.kind = Kind::Label, .name = "WhatIfConsumption", .parent = "Panel1", .place = {6, 79, 0, 0},
+         .style = figure, .accessibleName = "Current annual fuel consumption", .rightLimit = kPanelInnerRight,
+         .unit = "WhatIfLabel", .into = &WhatIfConsumption},
+        {.kind = Kind::Label, .name = "WhatIfLabel", .parent = "Panel1", .place = {90, 79, 0, 0},
+         .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel},
+        {.kind = Kind::Label, .name = "WhatIfCost", .parent = "Panel1", .place = {6, 103, 0, 0}, .style = figure,
+         .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .into = &WhatIfCost},
+        {.kind = Kind::Label, .name = "Label19", .parent = "Panel1", .place = savingsPlace, .text = "$0.00",
+         .style = savings, .accessibleName = "Current annual fuel savings", .align = Qt::AlignCenter,
+         .shrinkToFit = true},
 
-    QFrame* whatIf = addPanel(page, QStringLiteral("Panel2"), 320);
-    whatIf->setAccessibleName(QStringLiteral("What If Analysis"));
-    NewEfficiency = addResult(whatIf, QStringLiteral("NewEfficiency"), QString(), 16, 56, kPanelInnerRight);
-    auto* newPercent =
-        addLabel(whatIf, QStringLiteral("Label22"), QStringLiteral("%"), 56, 56, fontPx(Face::System, 13, true), navy);
-    NewEfficiency->setFollower(newPercent, kUnitGap);
-    NewFuel = addResult(whatIf, QStringLiteral("NewFuel"), QString(), 8, 80, kPanelInnerRight);
-    WhatIfLabel2 = addLabel(whatIf, QStringLiteral("WhatIfLabel2"), designedConsumptionUnit, 90, 79, label);
-    NewFuel->setFollower(WhatIfLabel2, kUnitGap);
-    NewCost = addResult(whatIf, QStringLiteral("NewCost"), QString(), 8, 104, kPanelInnerRight);
-    Savings = addSavingsLabel(whatIf, QStringLiteral("Savings"), QString());
+        {.kind = Kind::Panel, .name = "Panel2", .place = {320, 24, 137, 161}, .style = panel,
+         .accessibleName = "What If Analysis"},
+        {.kind = Kind::Label, .name = "NewEfficiency", .parent = "Panel2", .place = {16, 56, 0, 0}, .style = figure,
+         .accessibleName = "New efficiency", .rightLimit = kPanelInnerRight, .unit = "Label22",
+         .into = &NewEfficiency},
+        {.kind = Kind::Label, .name = "Label22", .parent = "Panel2", .place = {56, 56, 0, 0}, .text = "%",
+         .style = look::text(fontPx(Face::System, 13, true), look::navy)},
+        {.kind = Kind::Label, .name = "NewFuel", .parent = "Panel2", .place = {8, 80, 0, 0}, .style = figure,
+         .accessibleName = "New annual fuel consumption", .rightLimit = kPanelInnerRight, .unit = "WhatIfLabel2",
+         .into = &NewFuel},
+        {.kind = Kind::Label, .name = "WhatIfLabel2", .parent = "Panel2", .place = {90, 79, 0, 0},
+         .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel2},
+        {.kind = Kind::Label, .name = "NewCost", .parent = "Panel2", .place = {8, 104, 0, 0}, .style = figure,
+         .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .into = &NewCost},
+        {.kind = Kind::Label, .name = "Savings", .parent = "Panel2", .place = savingsPlace, .style = savings,
+         .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .into = &Savings},
 
-    DesiredOxygen = new platform::EditField(page, QStringLiteral("DesiredOxygen"), programNumber("14.00"));
-    place(DesiredOxygen, 112, 208, 57, 24);
-    DesiredCombustibles = new platform::EditField(page, QStringLiteral("DesiredCombustibles"), programNumber("1.00"));
-    place(DesiredCombustibles, 152, 240, 57, 24);
-    DesiredCombustibleSelector = new platform::Selector(page, QStringLiteral("DesiredCombustibleSelector"),
-                                                        {QStringLiteral("Percent"), QStringLiteral("PPM")});
-    place(DesiredCombustibleSelector, 224, 240, 89, 24);
-    for (QWidget* input :
-         std::initializer_list<QWidget*>{DesiredOxygen, DesiredCombustibles, DesiredCombustibleSelector})
-        styleInput(input);
-    Button3 = new platform::Button(page, QStringLiteral("Button3"), QStringLiteral("Calc What If"));
-    place(Button3, 344, 240, 113, 25);
-    Button3->setFont(label);
-
-    // Each figure reads as its row caption and its value, the unit after it where one stands beside it.
-    CurrentOxygen->setAccessibleCaption(QStringLiteral("Current oxygen"));
-    CurrentCombustibles->setAccessibleCaption(QStringLiteral("Current combustibles"));
-    WhatIfEfficiency->setAccessibleCaption(QStringLiteral("Current efficiency"));
-    WhatIfConsumption->setAccessibleCaption(QStringLiteral("Current annual fuel consumption"), WhatIfLabel);
-    WhatIfCost->setAccessibleCaption(QStringLiteral("Current annual fuel cost"));
-    currentSavings->setAccessibleCaption(QStringLiteral("Current annual fuel savings"));
-    NewEfficiency->setAccessibleCaption(QStringLiteral("New efficiency"), newPercent);
-    NewFuel->setAccessibleCaption(QStringLiteral("New annual fuel consumption"), WhatIfLabel2);
-    NewCost->setAccessibleCaption(QStringLiteral("New annual fuel cost"));
-    Savings->setAccessibleCaption(QStringLiteral("Annual fuel savings"));
-    DesiredOxygen->setAccessibleName(QStringLiteral("Desired Oxygen"));
-    DesiredCombustibles->setAccessibleName(QStringLiteral("Desired Combustibles"));
-    DesiredCombustibleSelector->setAccessibleCaption(QStringLiteral("Desired combustibles unit"));
-
-    QWidget::setTabOrder(DesiredOxygen, DesiredCombustibleSelector);
-    QWidget::setTabOrder(DesiredCombustibleSelector, DesiredCombustibles);
-    QWidget::setTabOrder(DesiredCombustibles, Button3);
-
-    TCalculator* w = &window;
-    DesiredOxygen->onExit([w] { w->DesiredOxygenExit(); });
-    DesiredCombustibles->onExit([w] { w->DesiredCombustiblesExit(); });
-    Button3->onClick([w] { w->Button3Click(); });
+        {.kind = Kind::EditField, .name = "DesiredOxygen", .place = {112, 208, 57, 24}, .text = programNumber("14.00"),
+         .style = input, .accessibleName = "Desired Oxygen", .onExit = [&window] { window.DesiredOxygenExit(); },
+         .into = &DesiredOxygen},
+        {.kind = Kind::Selector, .name = "DesiredCombustibleSelector", .place = {224, 240, 89, 24},
+         .items = {"Percent", "PPM"}, .style = input, .accessibleName = "Desired combustibles unit",
+         .into = &DesiredCombustibleSelector},
+        {.kind = Kind::EditField, .name = "DesiredCombustibles", .place = {152, 240, 57, 24},
+         .text = programNumber("1.00"), .style = input, .accessibleName = "Desired Combustibles",
+         .onExit = [&window] { window.DesiredCombustiblesExit(); }, .into = &DesiredCombustibles},
+        {.kind = Kind::Button, .name = "Button3", .place = {344, 240, 113, 25}, .text = "Calc What If",
+         .style = button, .onClick = [&window] { window.Button3Click(); }, .into = &Button3},
+    };
+    // clang-format on
+    platform::build(page, rows);
 }
 
 void TCalculator::Button3Click()
