@@ -31,16 +31,16 @@ bool isTextEntry(Kind kind)
 template <typename Control> Control* styled(Control* control, const Row& row)
 {
     const Style& style = row.style;
-    if (style.font)
-        control->setFont(*style.font);
-    if (style.text)
-        setTextColor(control, *style.text);
-    if (style.background) {
+    if (style.font.resolveMask() != 0)
+        control->setFont(style.font);
+    if (style.text.isValid())
+        setTextColor(control, style.text);
+    if (style.background.isValid()) {
         QPalette palette = control->palette();
         if (isTextEntry(row.kind)) {
-            palette.setColor(QPalette::Base, *style.background);
+            palette.setColor(QPalette::Base, style.background);
         } else {
-            palette.setColor(QPalette::Window, *style.background);
+            palette.setColor(QPalette::Window, style.background);
             control->setAutoFillBackground(true);
         }
         control->setPalette(palette);
@@ -111,8 +111,8 @@ private:
         case Kind::Selector: {
             auto* selector = styled(new Selector(parentWidget(row), row.name, row.items), row);
             placeAt(selector, row);
-            if (row.selected)
-                selector->setItemIndex(*row.selected);
+            if (row.selected >= 0)
+                selector->setItemIndex(row.selected);
             if (row.onChange)
                 selector->onChange(row.onChange);
             if (row.onExit)
@@ -218,11 +218,11 @@ private:
     RadioGroup* radioGroup(const Row& row)
     {
         QWidget* parent = parentWidget(row);
-        const QFont itemFont = row.style.font.value_or(parent->font());
+        const QFont itemFont = row.style.font.resolveMask() != 0 ? row.style.font : parent->font();
         auto* group = styled(new RadioGroup(parent, row.name, row.text, row.items, row.columns, itemFont), row);
         placeAt(group, row);
-        if (row.selected)
-            group->setItemIndex(*row.selected);
+        if (row.selected >= 0)
+            group->setItemIndex(row.selected);
         if (row.onClick)
             group->onClick(row.onClick);
         return group;

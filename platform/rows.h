@@ -8,7 +8,6 @@
 #include <QRect>
 
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -42,12 +41,13 @@ enum class Kind {
     MenuSeparator, // a separator in the Menu named as parent
 };
 
-// How a control looks; what is not given is inherited from its parent.
+// How a control looks; what is not given (a font that sets nothing, an invalid colour) comes from its
+// parent.
 struct Style {
-    std::optional<QFont> font{};
-    std::optional<QColor> text{};
+    QFont font{};
+    QColor text{};
     // A field's or memo's base, or the filled background of any other control.
-    std::optional<QColor> background{};
+    QColor background{};
 };
 
 // Fills a typed pointer with the control a row creates: `.into = &BitBtn2`.
@@ -98,7 +98,7 @@ struct Row {
     QString buddy{};          // the field a label captions
 
     // Selectors and radio groups
-    std::optional<int> selected{};
+    int selected = -1; // the item selected at first; -1: none
     int columns = 1;
 
     // Buttons

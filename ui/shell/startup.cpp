@@ -55,31 +55,26 @@ TStartUpForm::TStartUpForm()
     BitBtn2->setFocus();
 }
 
-// Shows the calculator instead of the start window.
 void TStartUpForm::SpeedButton1Click()
 {
     follow(this, "SpeedButton1Click");
 }
 
-// Shows the product list instead of the start window.
 void TStartUpForm::BitBtn3Click()
 {
     follow(this, "BitBtn3Click");
 }
 
-// Shows the request form instead of the start window.
 void TStartUpForm::BitBtn4Click()
 {
     follow(this, "BitBtn4Click");
 }
 
-// Shows the theory window instead of the start window.
 void TStartUpForm::BitBtn5Click()
 {
     follow(this, "BitBtn5Click");
 }
 
-// Ends the program.
 void TStartUpForm::SpeedButton3Click()
 {
     follow(this, "SpeedButton3Click");

@@ -4,13 +4,11 @@
 #include "ui/routes.h"
 
 #include "content/content.h"
-#include "platform/fonts.h"
+#include "platform/rows.h"
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using platform::Kind;
 
 TTheoryForm::TTheoryForm()
     : Form(QStringLiteral("TheoryForm"), look::windowCaption(), QSize(482, 342), Border::Fixed, look::silver)
@@ -19,24 +17,17 @@ TTheoryForm::TTheoryForm()
 
 void TTheoryForm::createControls()
 {
-    QWidget* area = client();
-
-    Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));
-    Memo1->setFont(look::readingFont());
-    // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    platform::setTextColor(Memo1, look::black);
-    Memo1->setAccessibleName(QStringLiteral("Essay"));
-    place(Memo1, 16, 16, 457, 281);
-
-    BitBtn1 = new platform::Button(area, QStringLiteral("BitBtn1"), QStringLiteral("Return to Main menu"));
-    BitBtn1->setFont(fontPt(Face::MsSansSerif, 10));
-    platform::setTextColor(BitBtn1, look::blue);
-    BitBtn1->setAccessibleName(BitBtn1->text());
-    place(BitBtn1, 296, 304, 177, 25);
-    BitBtn1->onClick([this] { BitBtn1Click(); });
-
-    setTabOrder(Memo1, BitBtn1);
+    // The essay's lines are not wrapped and fit the memo's width: it scrolls up and down only.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Memo, .name = "Memo1", .place = {16, 16, 457, 281}, .text = content::text("theory.txt"),
+         .style = look::text(look::readingFont()), .accessibleName = "Essay",
+         .horizontalScroll = Qt::ScrollBarAlwaysOff, .into = &Memo1},
+        {.kind = Kind::Button, .name = "BitBtn1", .place = {296, 304, 177, 25}, .text = "Return to Main menu",
+         .style = look::button(), .onClick = [this] { BitBtn1Click(); }, .into = &BitBtn1},
+    };
+    // clang-format on
+    platform::build(*this, rows);
     Memo1->setFocus();
 }
 
