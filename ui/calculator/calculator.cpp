@@ -61,8 +61,7 @@ void TCalculator::createControls()
     const platform::Row tabsAndMenu[] = {
         {.kind = Kind::TabSet, .name = "TabSet1", .place = {0, 298, 482, 25},
          .items = {"&Efficiency", "F&uel Cost", "&What If", "&Assumptions"},
-         .style = tabs, .accessibleName = "Pages",
-         .onClick = [this] { TabSet1Click(); }, .into = &TabSet1},
+         .style = tabs, .accessibleName = "Pages", .onClick = [this] { TabSet1Click(); }, .into = &TabSet1},
         {.kind = Kind::Menu, .name = "File1", .text = "&File"},
         {.kind = Kind::MenuCommand, .name = "Print1", .parent = "File1", .text = "&Print",
          .onClick = [this] { Print1Click(); }},

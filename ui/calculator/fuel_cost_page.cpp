@@ -22,7 +22,7 @@ using platform::strToFloat;
 
 namespace {
 
-// In the order of the fuel selector's items.
+// By fuel, in the order of calc::FuelKind.
 struct FuelUnitRow {
     const char* priceUnit;
     const char* consumptionUnit;
@@ -36,9 +36,9 @@ constexpr std::array<FuelUnitRow, 4> kFuelUnits = {{
 
 } // namespace
 
-FuelUnitTexts fuelUnitTexts(int fuelIndex)
+FuelUnitTexts fuelUnitTexts(calc::FuelKind fuel)
 {
-    const FuelUnitRow& row = kFuelUnits.at(static_cast<size_t>(fuelIndex));
+    const FuelUnitRow& row = kFuelUnits.at(static_cast<size_t>(fuel));
     return {QString::fromLatin1(row.priceUnit), QString::fromLatin1(row.consumptionUnit)};
 }
 
@@ -49,7 +49,7 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
     const platform::Style input = look::inputField();
     const platform::Style button = {.font = regular};
     const platform::Style result = look::resultField();
-    const FuelUnitTexts designedUnits = fuelUnitTexts(0);
+    const FuelUnitTexts designedUnits = fuelUnitTexts(calc::FuelKind::NaturalGas);
     const QString priceHint =
         QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
             .arg(content::settings().fuelPriceWebAddress);
@@ -106,7 +106,7 @@ void TCalculator::FuelTypeChange()
     const int fuel = efficiency.FuelType->itemIndex();
     if (!readings::isFuelIndex(fuel))
         return;
-    const FuelUnitTexts units = fuelUnitTexts(fuel);
+    const FuelUnitTexts units = fuelUnitTexts(static_cast<calc::FuelKind>(fuel));
     fuelCost.FuelUnits->setText(units.priceUnit);
     fuelCost.FuelConsumptionLabel->setText(units.consumptionUnit);
     whatIf.WhatIfLabel->setText(units.consumptionUnit);

@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 
+#include "calc/kinds.h"
+
 #include <QString>
 
 namespace ui {
@@ -32,7 +34,7 @@ struct FuelUnitTexts {
     QString priceUnit;
     QString consumptionUnit;
 };
-// By the index of the fuel selector's items; the unit labels are designed with those of item 0.
-FuelUnitTexts fuelUnitTexts(int fuelIndex);
+// The unit labels are designed with those of natural gas, the fuel a fresh window shows.
+FuelUnitTexts fuelUnitTexts(calc::FuelKind fuel);
 
 } // namespace ui

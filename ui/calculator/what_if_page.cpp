@@ -40,7 +40,7 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
     platform::Style savings = look::resultLabel();
     savings.background = look::yellow;
     const platform::Style input = look::inputField();
-    const QString designedConsumptionUnit = fuelUnitTexts(0).consumptionUnit;
+    const QString designedConsumptionUnit = fuelUnitTexts(calc::FuelKind::NaturalGas).consumptionUnit;
     const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
     // Each figure reads as its row caption and its value, the unit after it where one stands beside
     // it. The captions come first, then the two panels of figures, then the desired readings in the
