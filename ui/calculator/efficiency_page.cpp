@@ -27,7 +27,7 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
     const platform::Style unit = look::text(fontPx(Face::MsSansSerif, 13, true), look::navy);
     const platform::Style note = {.font = fontPx(Face::MsSansSerif, 11)};
     const QStringList combustiblesUnits{QStringLiteral("Percent"), QStringLiteral("PPM")};
-    // The captions come first, then the controls in the order the Tab key visits them.
+    // The captions first, then the inputs and the button in the order the Tab key visits them.
     // clang-format off
     const platform::Row rows[] = {
         {.kind = Kind::Label, .name = "Label7", .place = {16, 16, 0, 0}, .text = "Fuel", .style = caption},

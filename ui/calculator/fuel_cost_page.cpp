@@ -53,7 +53,7 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
     const QString priceHint =
         QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
             .arg(content::settings().fuelPriceWebAddress);
-    // The captions come first, then the controls in the order the Tab key visits them.
+    // The captions first, then the inputs and the button in the order the Tab key visits them.
     // clang-format off
     const platform::Row rows[] = {
         {.kind = Kind::Label, .name = "Label1", .place = {16, 24, 0, 0}, .text = "Boiler Rating", .style = caption},
