@@ -8,6 +8,7 @@ add_executable(platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/numbertext_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rows_test.cpp
 )
 target_link_libraries(platform_tests PRIVATE ui_test_support)
 # Printing tests wait for the printing system to deliver a PDF; each wait is bounded.

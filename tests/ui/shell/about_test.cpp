@@ -4,7 +4,7 @@
 
 #include "ui/shell/about.h"
 
-#include "platform/settings.h"
+#include "content/settings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,7 +90,7 @@ TEST_F(Shell, about_box_names_the_program_its_version_and_the_maker_from_the_set
     set->AboutBox->ensureControls();
     for (const QLabel* label : set->AboutBox->findChildren<QLabel*>())
         texts << label->text();
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     for (const QString& expected :
          {QStringLiteral("Veltrix"), QStringLiteral("\u00AE"), QStringLiteral("Efficiency Calculations"),
           QStringLiteral("Version 1.02"), maker.companyName, maker.street, maker.cityLine, maker.telephone, maker.fax,

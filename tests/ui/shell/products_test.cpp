@@ -5,7 +5,7 @@
 #include "ui/shell/products.h"
 
 #include "platform/controls.h"
-#include "platform/settings.h"
+#include "content/settings.h"
 
 using testing_support::child;
 using testing_support::Shell;
@@ -19,8 +19,8 @@ TEST_F(Shell, product_list_note_names_the_maker_and_web_site_and_is_skipped_by_t
     const QStringList lines = note->lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Other Sensor and Control Unit styles are available."));
-    EXPECT_TRUE(lines[1].contains(platform::settings().companyName));
-    EXPECT_TRUE(lines[1].contains(platform::settings().webAddress));
+    EXPECT_TRUE(lines[1].contains(content::settings().companyName));
+    EXPECT_TRUE(lines[1].contains(content::settings().webAddress));
     EXPECT_FALSE(note->focusPolicy() & Qt::TabFocus);
 }
 

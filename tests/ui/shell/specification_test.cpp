@@ -9,7 +9,7 @@
 
 #include "content/content.h"
 #include "platform/controls.h"
-#include "platform/settings.h"
+#include "content/settings.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -69,7 +69,7 @@ QList<PrintedLine> printedLines(const QString& pdf)
 // What a specification printout holds, line by line.
 QStringList expectedPrintout(const char* printTitle, const QStringList& sheet)
 {
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     QStringList lines{QString::fromLatin1(printTitle), QString()};
     lines << sheet << QString() << QString() << QStringLiteral("Korvex - Veltrix") << maker.street << maker.cityLine
           << maker.printTelephoneAndFaxLine() << maker.webAddress;

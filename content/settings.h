@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace content {
 
 // The maker's name and contact lines and the fuel-price web address: the program's settings,
 // kept in this one place. They are built in; the program stores nothing between runs.
@@ -22,4 +22,4 @@ struct Settings {
 
 const Settings& settings();
 
-} // namespace platform
+} // namespace content

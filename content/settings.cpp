@@ -1,6 +1,6 @@
-#include "platform/settings.h"
+#include "content/settings.h"
 
-namespace platform {
+namespace content {
 
 const Settings& settings()
 {
@@ -25,4 +25,4 @@ QString Settings::printTelephoneAndFaxLine() const
     return telephone + QStringLiteral("   ") + fax;
 }
 
-} // namespace platform
+} // namespace content
