@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <vector>
+
 using namespace testing_support;
 
 namespace {
@@ -761,6 +763,35 @@ TEST_F(ReadableCalculatorTest, captions_and_their_figures_start_on_the_same_row)
     clickTab(0);
     EXPECT_NEAR(inkTop(w("Label20")), inkTop(edit("Efficiency")), 1) << "Efficiency caption and its value";
     EXPECT_NEAR(inkTop(edit("Efficiency")), inkTop(w("Label12")), 1) << "efficiency and its %";
+}
+
+// The Tab key walks each page's inputs in the designed order, passing by the result fields, the
+// labels and the notes. The rows a page is built from set that order, so a row out of place shows here.
+TEST_F(CalculatorTest, tab_walks_each_page_in_its_designed_order)
+{
+    const struct {
+        int tab;
+        std::vector<const char*> order;
+    } pages[] = {
+        {0, {"FuelType", "FlueGasTemperature", "TempUnits", "PercentOxygen", "CombustibleSelector",
+             "PercentCombustibles", "Button1"}},
+        {1, {"BoilerRating", "RatingUnits", "HoursOfOperation", "OperationUnits", "FiringRate", "FuelCost", "Button2"}},
+        {2, {"DesiredOxygen", "DesiredCombustibleSelector", "DesiredCombustibles", "Button3"}},
+    };
+    click("Button1"); // the other pages open once there is an efficiency
+    for (const auto& p : pages) {
+        clickTab(p.tab);
+        w(p.order.front())->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i < p.order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            // A selector's text part has the focus on behalf of its selector.
+            while (focus && focus->objectName().isEmpty())
+                focus = focus->parentWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->objectName(), p.order[i]) << "tab " << p.tab << ", after " << p.order[i - 1];
+        }
+    }
 }
 
 int main(int argc, char** argv)
