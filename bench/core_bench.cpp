@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,53 @@ void BM_PlainDoubleGasEfficiency(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainDoubleGasEfficiency);
+
+// Readings spread over the pages' ranges, all fuels, stored as the pages store them: the fast road's
+// declines (one or two in a hundred) are paid here at their true rate.
+struct Reading {
+    calc::FuelKind fuel;
+    calc::Extended t, o, c;
+};
+
+const std::vector<Reading>& mixedReadings()
+{
+    static const std::vector<Reading> readings = [] {
+        std::mt19937_64 random(42);
+        std::uniform_int_distribution<int> fuel(0, 3);
+        std::uniform_real_distribution<double> t(149, 1832), o(0.2, 14), c(0, 5);
+        std::vector<Reading> list(4096);
+        for (Reading& r : list)
+            r = {static_cast<calc::FuelKind>(fuel(random)), calc::store(t(random)), calc::store(o(random)),
+                 calc::store(c(random))};
+        return list;
+    }();
+    return readings;
+}
+
+void BM_ComputeEfficiencyMixed(benchmark::State& state)
+{
+    const std::vector<Reading>& readings = mixedReadings();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Reading& r = readings[i++ & 4095];
+        benchmark::DoNotOptimize(calc::computeEfficiency(r.fuel, r.t, r.o, r.c));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeEfficiencyMixed);
+
+void BM_PlainDoubleGasEfficiencyMixed(benchmark::State& state)
+{
+    const std::vector<Reading>& readings = mixedReadings();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Reading& r = readings[i++ & 4095];
+        benchmark::DoNotOptimize(plainGasEfficiency(static_cast<double>(r.t), static_cast<double>(r.o),
+                                                    static_cast<double>(r.c)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainDoubleGasEfficiencyMixed);
 
 void BM_ComputeAnnualFuel(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // veltrix-calc and the calculator window, driven in the same test with the same inputs, must show
 // the same texts: results, bounded fields and error messages, under each supported locale.
+#include "tests/support/calculator_fixture.h"
 #include "tests/support/ui_fixture.h"
 
 #include "ui/calculator/calculator.h"
@@ -331,61 +332,13 @@ CliRun runCli(const Case& c)
     return run;
 }
 
-class CliWindowTest : public WindowTest, public ::testing::WithParamInterface<Case> {
+class CliWindowTest : public CalculatorFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
         QLocale::setDefault(localeNamed(GetParam().locale));
-        calculator = std::make_unique<ui::TCalculator>();
-        calculator->Show();
-        QApplication::setActiveWindow(calculator.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(calculator.get()));
-    }
-
-    void TearDown() override
-    {
-        calculator.reset();
-        WindowTest::TearDown();
-    }
-
-    QLineEdit* edit(const char* name) { return child<QLineEdit>(calculator.get(), name); }
-    QString text(const char* name)
-    {
-        if (auto* label = calculator->findChild<QLabel*>(QString::fromLatin1(name)))
-            return label->text();
-        return edit(name)->text();
-    }
-
-    void leave() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
-
-    void enter(const char* name, const char* typed)
-    {
-        QLineEdit* field = edit(name);
-        QTest::mouseClick(field, Qt::LeftButton);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, QString::fromUtf8(typed));
-        leave();
-    }
-
-    void choose(const char* name, int index)
-    {
-        auto* combo = child<platform::Selector>(calculator.get(), name);
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
-        if (!combo->view()->isVisible())
-            combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(view->isVisible());
-        view->setCurrentIndex(view->model()->index(index, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_EQ(combo->itemIndex(), index);
-    }
-
-    void clickTab(int index)
-    {
-        auto* tabs = child<QTabBar>(calculator.get(), "TabSet1");
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        openCalculator();
     }
 
     // Clicks a button; false when the flow failed, as the command line then stops too.
@@ -428,8 +381,6 @@ protected:
             enter("DesiredCombustibles", c.desired.combustibles);
         press("Button3");
     }
-
-    std::unique_ptr<ui::TCalculator> calculator;
 };
 
 } // namespace

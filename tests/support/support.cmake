@@ -1,8 +1,9 @@
 # What the window tests share: one fixture for every window test (the offscreen platform, the error
-# box and the printer behind seams), the shell's fixture of the ten windows, the platform tests'
+# box and the printer behind seams), the calculator's and the shell's fixtures, the platform tests'
 # helpers, the print outbox of the test run's print scheduler, PDF tools and the whole-text check.
 # Window tests run on Qt's offscreen platform unless a display is asked for.
 add_library(ui_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/calculator_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/pdf_tools.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pdf_tools.h
     ${CMAKE_CURRENT_LIST_DIR}/platform_test_support.h

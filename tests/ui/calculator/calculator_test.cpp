@@ -2,6 +2,7 @@
 // mouse events.
 #include "tests/support/pdf_tools.h"
 #include "tests/support/print_outbox.h"
+#include "tests/support/calculator_fixture.h"
 #include "tests/support/ui_fixture.h"
 #include "tests/support/visible_text.h"
 
@@ -21,64 +22,12 @@ using namespace testing_support;
 
 namespace {
 
-class CalculatorTest : public WindowTest {
+class CalculatorTest : public CalculatorFixture {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        calculator = std::make_unique<ui::TCalculator>();
-        calculator->Show();
-        QApplication::setActiveWindow(calculator.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(calculator.get()));
-    }
-
-    void TearDown() override
-    {
-        calculator.reset();
-        WindowTest::TearDown();
-    }
-
-    QWidget* w(const char* name) { return child<QWidget>(calculator.get(), name); }
-    QLineEdit* edit(const char* name) { return child<QLineEdit>(calculator.get(), name); }
-    platform::Selector* selector(const char* name) { return child<platform::Selector>(calculator.get(), name); }
-    QString text(const char* name)
-    {
-        if (auto* label = calculator->findChild<QLabel*>(QString::fromLatin1(name)))
-            return label->text();
-        return edit(name)->text();
-    }
-
-    // Clicks into a field, replaces its text by typing, and stays in it.
-    void type(const char* name, const QString& typed)
-    {
-        QLineEdit* field = edit(name);
-        QTest::mouseClick(field, Qt::LeftButton);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, typed);
-    }
-
-    // Types into a field and leaves it with Tab.
-    void enter(const char* name, const QString& typed)
-    {
-        type(name, typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-
-    void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
-
-    // Opens a selector's drop-down list with the mouse and picks an item with the keyboard.
-    void choose(const char* name, int index)
-    {
-        platform::Selector* combo = selector(name);
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
-        if (!combo->view()->isVisible())
-            combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(view->isVisible());
-        view->setCurrentIndex(view->model()->index(index, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_FALSE(view->isVisible());
+        openCalculator();
     }
 
     // Types into a selector's text part.
@@ -89,12 +38,6 @@ protected:
         combo->lineEdit()->selectAll();
         QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
         QTest::keyClicks(combo->lineEdit(), typed);
-    }
-
-    void clickTab(int index)
-    {
-        auto* tabs = child<QTabBar>(calculator.get(), "TabSet1");
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
 
     QString page() { return child<platform::Notebook>(calculator.get(), "Notebook1")->activePage(); }
@@ -119,8 +62,6 @@ protected:
         enter("FiringRate", firing);
         enter("FuelCost", price);
     }
-
-    std::unique_ptr<ui::TCalculator> calculator;
 };
 
 } // namespace
