@@ -29,18 +29,26 @@ double plainGasEfficiency(double t, double o, double k)
     return (c * k + (b * o + a)) / (e * k + (d * o + 1)) * 100;
 }
 
-void BM_ComputeEfficiency(benchmark::State& state)
+using EfficiencyFunction = calc::Extended (*)(calc::FuelKind, calc::Extended, calc::Extended, calc::Extended);
+
+// One reading, the Efficiency page's first (600 degrees F, 10 % oxygen, 200 ppm combustibles),
+// stored as every caller stores its readings (the pages and the command line store what they read).
+void timeEfficiency(benchmark::State& state, EfficiencyFunction efficiency)
 {
     const auto fuel = static_cast<calc::FuelKind>(state.range(0));
-    // Stored, as every caller's readings are (the pages and the command line store what they read).
     calc::Extended t = 600;
     const calc::Extended oxygen = 10;
     const calc::Extended combustibles = calc::store(0.02L);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::computeEfficiency(fuel, t, oxygen, combustibles));
+        benchmark::DoNotOptimize(efficiency(fuel, t, oxygen, combustibles));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ComputeEfficiency(benchmark::State& state)
+{
+    timeEfficiency(state, calc::computeEfficiency);
 }
 BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
@@ -48,15 +56,7 @@ BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 // it declines cost now.
 void BM_ExtendedEfficiency(benchmark::State& state)
 {
-    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
-    calc::Extended t = 600;
-    const calc::Extended oxygen = 10;
-    const calc::Extended combustibles = calc::store(0.02L);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::extendedEfficiency(fuel, t, oxygen, combustibles));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEfficiency(state, calc::extendedEfficiency);
 }
 BENCHMARK(BM_ExtendedEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
@@ -64,13 +64,7 @@ BENCHMARK(BM_ExtendedEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 // the square-root form above.
 void BM_ExpLogEfficiency(benchmark::State& state)
 {
-    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
-    calc::Extended t = 600;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::referenceEfficiency(fuel, t, 10, 0.02L));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEfficiency(state, calc::referenceEfficiency);
 }
 BENCHMARK(BM_ExpLogEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 

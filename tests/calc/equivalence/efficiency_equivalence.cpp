@@ -59,6 +59,15 @@ bool compare(FuelKind fuel, Extended t, Extended o, Extended k, Tally& tally)
     return false;
 }
 
+// Arbitrary stored reals over the ranges that reach the model (below).
+void storedReading(std::mt19937_64& random, Extended& t, Extended& o, Extended& k)
+{
+    std::uniform_real_distribution<double> tDist(149, 1832), oDist(0.2, 14), kDist(0, 5);
+    t = calc::store(tDist(random));
+    o = calc::store(oDist(random));
+    k = calc::store(kDist(random));
+}
+
 // Readings spread over the ranges that reach the model: temperatures 149 to 1832 degrees F (the
 // upper end is 1000 typed under degrees C), oxygen 0.2 to 14 %, combustibles 0 to 5 %. Half are
 // arbitrary stored reals, half what a user types: whole degrees F or C, oxygen with two decimals,
@@ -66,15 +75,12 @@ bool compare(FuelKind fuel, Extended t, Extended o, Extended k, Tally& tally)
 void randomReadings(std::mt19937_64& random, long long count, Tally& tally)
 {
     std::uniform_int_distribution<int> fuelDist(0, 3);
-    std::uniform_real_distribution<double> tDist(149, 1832), oDist(0.2, 14), kDist(0, 5);
     std::uniform_int_distribution<int> typedF(149, 1000), typedC(149, 1000), typedO(20, 1400), typedPpm(0, 50000);
     for (long long i = 0; i < count; ++i) {
         const auto fuel = static_cast<FuelKind>(fuelDist(random));
         Extended t = 0, o = 0, k = 0;
         if (i % 2 == 0) {
-            t = calc::store(tDist(random));
-            o = calc::store(oDist(random));
-            k = calc::store(kDist(random));
+            storedReading(random, t, o, k);
         } else {
             t = (i % 4 == 1) ? calc::store(typedF(random)) : calc::fahrenheitFromCelsius(typedC(random));
             o = calc::store(static_cast<Extended>(typedO(random)) / 100);
@@ -189,7 +195,7 @@ long long compareStores(std::mt19937_64& random, long long count)
 long long compareRoads(std::mt19937_64& random, long long count)
 {
     std::uniform_int_distribution<int> fuelDist(0, 3), exponentDist(-60, 60), signDist(0, 3);
-    std::uniform_real_distribution<double> tDist(149, 1832), oDist(0.2, 14), kDist(0, 5), unit(1, 2);
+    std::uniform_real_distribution<double> unit(1, 2);
     const auto anyReal = [&](bool positive) {
         const Extended magnitude = std::ldexp(static_cast<Extended>(unit(random)), exponentDist(random));
         const int sign = signDist(random);
@@ -202,9 +208,7 @@ long long compareRoads(std::mt19937_64& random, long long count)
         const auto fuel = static_cast<FuelKind>(fuelDist(random));
         Extended t = 0, o = 0, k = 0;
         if (i % 2 == 0) {
-            t = calc::store(tDist(random));
-            o = calc::store(oDist(random));
-            k = calc::store(kDist(random));
+            storedReading(random, t, o, k);
         } else {
             t = anyReal(true);
             o = anyReal(false);
