@@ -1,11 +1,13 @@
 // The cost of the exact working-precision model against the same formula in plain double.
 #include "calc/annual_fuel.h"
 #include "calc/efficiency.h"
-#include "tests/equivalence/efficiency_reference.h"
+#include "tests/calc/equivalence/efficiency_reference.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -27,18 +29,26 @@ double plainGasEfficiency(double t, double o, double k)
     return (c * k + (b * o + a)) / (e * k + (d * o + 1)) * 100;
 }
 
-void BM_ComputeEfficiency(benchmark::State& state)
+using EfficiencyFunction = calc::Extended (*)(calc::FuelKind, calc::Extended, calc::Extended, calc::Extended);
+
+// One reading, the Efficiency page's first (600 degrees F, 10 % oxygen, 200 ppm combustibles),
+// stored as every caller stores its readings (the pages and the command line store what they read).
+void timeEfficiency(benchmark::State& state, EfficiencyFunction efficiency)
 {
     const auto fuel = static_cast<calc::FuelKind>(state.range(0));
-    // Stored, as every caller's readings are (the pages and the command line store what they read).
     calc::Extended t = 600;
     const calc::Extended oxygen = 10;
     const calc::Extended combustibles = calc::store(0.02L);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::computeEfficiency(fuel, t, oxygen, combustibles));
+        benchmark::DoNotOptimize(efficiency(fuel, t, oxygen, combustibles));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ComputeEfficiency(benchmark::State& state)
+{
+    timeEfficiency(state, calc::computeEfficiency);
 }
 BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
@@ -46,15 +56,7 @@ BENCHMARK(BM_ComputeEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 // it declines cost now.
 void BM_ExtendedEfficiency(benchmark::State& state)
 {
-    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
-    calc::Extended t = 600;
-    const calc::Extended oxygen = 10;
-    const calc::Extended combustibles = calc::store(0.02L);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::extendedEfficiency(fuel, t, oxygen, combustibles));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEfficiency(state, calc::extendedEfficiency);
 }
 BENCHMARK(BM_ExtendedEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
@@ -62,13 +64,7 @@ BENCHMARK(BM_ExtendedEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 // the square-root form above.
 void BM_ExpLogEfficiency(benchmark::State& state)
 {
-    const auto fuel = static_cast<calc::FuelKind>(state.range(0));
-    calc::Extended t = 600;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::referenceEfficiency(fuel, t, 10, 0.02L));
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEfficiency(state, calc::referenceEfficiency);
 }
 BENCHMARK(BM_ExpLogEfficiency)->DenseRange(0, 3)->ArgName("fuel");
 
@@ -82,6 +78,53 @@ void BM_PlainDoubleGasEfficiency(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainDoubleGasEfficiency);
+
+// Readings spread over the pages' ranges, all fuels, stored as the pages store them: the fast road's
+// declines (one or two in a hundred) are paid here at their true rate.
+struct Reading {
+    calc::FuelKind fuel;
+    calc::Extended t, o, c;
+};
+
+const std::vector<Reading>& mixedReadings()
+{
+    static const std::vector<Reading> readings = [] {
+        std::mt19937_64 random(42);
+        std::uniform_int_distribution<int> fuel(0, 3);
+        std::uniform_real_distribution<double> t(149, 1832), o(0.2, 14), c(0, 5);
+        std::vector<Reading> list(4096);
+        for (Reading& r : list)
+            r = {static_cast<calc::FuelKind>(fuel(random)), calc::store(t(random)), calc::store(o(random)),
+                 calc::store(c(random))};
+        return list;
+    }();
+    return readings;
+}
+
+void BM_ComputeEfficiencyMixed(benchmark::State& state)
+{
+    const std::vector<Reading>& readings = mixedReadings();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Reading& r = readings[i++ & 4095];
+        benchmark::DoNotOptimize(calc::computeEfficiency(r.fuel, r.t, r.o, r.c));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeEfficiencyMixed);
+
+void BM_PlainDoubleGasEfficiencyMixed(benchmark::State& state)
+{
+    const std::vector<Reading>& readings = mixedReadings();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Reading& r = readings[i++ & 4095];
+        benchmark::DoNotOptimize(plainGasEfficiency(static_cast<double>(r.t), static_cast<double>(r.o),
+                                                    static_cast<double>(r.c)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainDoubleGasEfficiencyMixed);
 
 void BM_ComputeAnnualFuel(benchmark::State& state)
 {

@@ -1,5 +1,11 @@
 #pragma once
 
+// What the program ships besides its code (content/): texts and pictures compiled in as resources,
+// and its settings.
+//   content.h   the texts (Windows-1252 files, by name) and the pictures' resource paths
+//   settings.h  the maker's name and contact lines, the fuel-price web address
+//   sheets/, pictures/, *.txt   the files themselves; tools/ checks and renders them
+
 #include <QString>
 #include <QStringList>
 

@@ -4,10 +4,10 @@
 //
 //   numbertext.h  text to number and the three number forms, in the user's locale
 //   errorbox.h    the application's one error box, and `guarded` to run a handler under it
-//   settings.h    the maker's name and contact lines, the fuel-price web address
 //   fonts.h       the fonts the windows name, mapped to installed faces of similar metrics
 //   form.h        the window protocol: Show, Hide, Close, ShowModal, Terminate; centring
 //   controls.h    controls whose change and exit events follow user actions only
+//   rows.h        a window's controls as a table, one row per control, built in one call
 //   printing.h    window images and lines of text to the default printer
 //
 // Event handlers of the windows throw on failure (a conversion error, a floating point fault, a

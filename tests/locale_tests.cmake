@@ -6,8 +6,8 @@ set(locale_dir ${PROJECT_BINARY_DIR}/locales)
 add_test(NAME system_locales COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-locales.sh ${locale_dir} ${VELTRIX_TEST_LOCALES})
 set_tests_properties(system_locales PROPERTIES FIXTURES_SETUP system_locales TIMEOUT 300)
 
-add_executable(locale_digits_tests locale_digits_test.cpp)
-target_link_libraries(locale_digits_tests PRIVATE ui_test_support kv_ui)
+# The calculator's results in digits (locale_digits_tests, built in tests/ui/calculator), first under
+# US English.
 add_test(NAME locale.en_US.calculator_digits COMMAND locale_digits_tests)
 set_tests_properties(locale.en_US.calculator_digits PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_US.UTF-8;LANG=en_US.UTF-8")

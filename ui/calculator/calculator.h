@@ -1,12 +1,31 @@
 #pragma once
 
+// The calculator window (ui/calculator/):
+//   calculator.*        the frame: notebook, tab set, menu, Clear Form, Print, navigation by the routes
+//   efficiency_page.*   the Efficiency page's controls and its flows (Calculate Efficiency, exit checks)
+//   fuel_cost_page.*    the Fuel Cost page's controls, the unit labels per fuel, Calculate Annual Fuel Cost
+//   what_if_page.*      the What If page's controls and Calc What If
+//   assumptions_page.*  the Assumptions page: one text
+//   field_checks.*      the exit checks of the input fields, shared by the Efficiency and What If pages
+//   readings.*          how the flows read a field as a number and a selector as a kind
+// Each page keeps its controls in a struct of its own, a member of the window, so a flow that writes
+// into another page names it: `fuelCost.EfficiencyLabel`. A page's controls are a table of rows in
+// its build (platform/rows.h), one row per control with all its facts, in the order the Tab key
+// visits them. The handlers stay members of the window, defined in the file of the page they
+// belong to; navigation follows the routes (ui/routes.h), so no other window's header is included.
+// To add a page: its name in the frame's page list and its tab (calculator.cpp), a struct with its
+// rows in a file of its own, and a member of that struct here.
+
+#include "ui/calculator/assumptions_page.h"
+#include "ui/calculator/efficiency_page.h"
+#include "ui/calculator/fuel_cost_page.h"
+#include "ui/calculator/what_if_page.h"
+
 #include "platform/controls.h"
 #include "platform/form.h"
 
 #include "calc/kinds.h"
 #include "calc/working_real.h"
-
-#include <optional>
 
 namespace ui {
 
@@ -22,42 +41,39 @@ public:
     bool EfficiencyCalculated = false;
     calc::Extended CurrentAnnualCost = 0;
 
-    // Handlers, as the menu and controls run them.
-    void FormCreate();
-    void TabSet1Click();
-    void Print1Click();
-    void ClearForm1Click();
-    void MainMenu2Click();
-    void Exit1Click();
-    void About1Click();
+    // The frame's handlers, as the menu and the tab set run them.
+    void FormCreate();      // shows the Efficiency page and selects the designed units
+    void TabSet1Click();    // opens the chosen page, or snaps back to Efficiency until one is calculated
+    void Print1Click();     // prints an image of the client area
+    void ClearForm1Click(); // empties the Efficiency inputs and the boiler rating and hours
+    void MainMenu2Click();  // closes the calculator, back to the start window
+    void Exit1Click();      // ends the program at once
+    void About1Click();     // shows the about box, modally
 
-    void Button1Click();
-    void FlueGasTemperatureExit();
-    void TempUnitsExit();
-    void PercentOxygenExit();
-    void PercentCombustiblesExit();
-    void CombustibleSelectorChange();
+    // The Efficiency page's handlers (efficiency_page.cpp).
+    void Button1Click();              // Calculate Efficiency, copied on to the Fuel Cost and What If pages
+    void FlueGasTemperatureExit();    // bounds the flue gas temperature
+    void TempUnitsExit();             // bounds the temperature by its unit
+    void PercentOxygenExit();         // bounds the oxygen by the fuel
+    void PercentCombustiblesExit();   // bounds the combustibles by their unit
+    void CombustibleSelectorChange(); // re-bounds the combustibles, the What If unit follows
 
-    void FuelTypeChange();
-    void Button2Click();
+    // The Fuel Cost page's handlers (fuel_cost_page.cpp).
+    void FuelTypeChange(); // sets the price and consumption units of the chosen fuel
+    void Button2Click();   // Calculate Annual Fuel Cost, copied on to the What If page
 
-    void Button3Click();
-    void DesiredOxygenExit();
-    void DesiredCombustiblesExit();
+    // The What If page's handlers (what_if_page.cpp).
+    void Button3Click();            // Calc What If: the new efficiency, fuel, cost and savings
+    void DesiredOxygenExit();       // bounds the desired oxygen by the fuel
+    void DesiredCombustiblesExit(); // bounds the desired combustibles by their unit
 
 protected:
     void createControls() override;
-    void FormClose() override;
+    void FormClose() override; // shows the start window again
 
 private:
-    void buildEfficiencyPage(QWidget* page);
-    void buildFuelCostPage(QWidget* page);
-    void buildWhatIfPage(QWidget* page);
-    void buildAssumptionsPage(QWidget* page);
-    void buildMenu();
-
     // The annual fuel chain up to the consumption, on the boiler data of the Fuel Cost page and the
-    // given efficiency text.
+    // given efficiency text (fuel_cost_page.cpp).
     struct Consumption {
         calc::FuelKind fuel;
         calc::Extended perYear;
@@ -67,46 +83,10 @@ private:
     platform::Notebook* Notebook1 = nullptr;
     platform::TabSet* TabSet1 = nullptr;
 
-    // Efficiency page
-    platform::Selector* FuelType = nullptr;
-    platform::EditField* FlueGasTemperature = nullptr;
-    platform::Selector* TempUnits = nullptr;
-    platform::EditField* PercentOxygen = nullptr;
-    platform::Selector* CombustibleSelector = nullptr;
-    platform::EditField* PercentCombustibles = nullptr;
-    platform::ResultField* Efficiency = nullptr;
-    platform::Button* Button1 = nullptr;
-
-    // Fuel Cost page
-    platform::EditField* BoilerRating = nullptr;
-    platform::Selector* RatingUnits = nullptr;
-    platform::EditField* HoursOfOperation = nullptr;
-    platform::Selector* OperationUnits = nullptr;
-    platform::EditField* FiringRate = nullptr;
-    platform::EditField* FuelCost = nullptr;
-    platform::Label* FuelUnits = nullptr;
-    platform::Button* Button2 = nullptr;
-    platform::Label* EfficiencyLabel = nullptr;
-    platform::ResultField* FuelPerYear = nullptr;
-    platform::Label* FuelConsumptionLabel = nullptr;
-    platform::ResultField* AnnualFuelCost = nullptr;
-
-    // What If page
-    platform::Label* CurrentOxygen = nullptr;
-    platform::Label* CurrentCombustibles = nullptr;
-    platform::Label* WhatIfEfficiency = nullptr;
-    platform::Label* WhatIfConsumption = nullptr;
-    platform::Label* WhatIfLabel = nullptr;
-    platform::Label* WhatIfCost = nullptr;
-    platform::Label* NewEfficiency = nullptr;
-    platform::Label* NewFuel = nullptr;
-    platform::Label* WhatIfLabel2 = nullptr;
-    platform::Label* NewCost = nullptr;
-    platform::Label* Savings = nullptr;
-    platform::EditField* DesiredOxygen = nullptr;
-    platform::EditField* DesiredCombustibles = nullptr;
-    platform::Selector* DesiredCombustibleSelector = nullptr;
-    platform::Button* Button3 = nullptr;
+    EfficiencyPage efficiency;
+    FuelCostPage fuelCost;
+    WhatIfPage whatIf;
+    AssumptionsPage assumptions;
 };
 
 } // namespace ui

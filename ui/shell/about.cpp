@@ -1,104 +1,75 @@
 #include "ui/shell/about.h"
 
-#include "ui/shell/colours.h"
+#include "ui/look.h"
 
 #include "content/content.h"
-#include "platform/fonts.h"
-#include "platform/settings.h"
+#include "content/settings.h"
+#include "platform/rows.h"
 
-#include <QFrame>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QStyle>
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using platform::Kind;
 
 TAboutBox::TAboutBox()
-    : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, colours::silver)
+    : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, look::silver)
 {
 }
 
 void TAboutBox::createControls()
 {
-    QWidget* area = client();
-
-    Panel1 = new QFrame(area);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    // A lowered outer bevel around a raised inner one.
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    place(Panel1, 8, 8, 281, 161);
-
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setPixmap(QPixmap(content::picture(QStringLiteral("icon.ico"))));
-    ProgramIcon->setScaledContents(true);
-    place(ProgramIcon, 8, 8, 32, 32);
-    ProgramIcon->setAccessibleName(QStringLiteral("Veltrix program icon"));
-    Panel1->setAccessibleName(QStringLiteral("About Veltrix Efficiency Calculations"));
-
     // The name, the registered sign and the title read as one line from x = 50: each part starts
     // where the one before it ends, the title a blank further on, whatever the face's widths.
-    const QFont titleFont = fontPt(Face::MsSansSerif, 11);
-    const QFontMetrics titleMetrics(titleFont);
-    int x = 50;
-    const auto titlePart = [&](const char* name, const QString& text, int gapAfter) {
-        auto* label = new platform::Label(Panel1, QString::fromLatin1(name), text);
-        label->setFont(titleFont);
-        platform::setTextColor(label, colours::black);
-        label->setAutoSize(true);
-        label->move(x, 7);
-        x += titleMetrics.horizontalAdvance(text) + gapAfter;
-        return label;
+    const QString name = QStringLiteral("Veltrix");
+    const QString registered = QStringLiteral("\u00AE");
+    const QFont titleFont = look::sans(11);
+    const QFontMetrics title(titleFont);
+    const int registeredX = 50 + title.horizontalAdvance(name);
+    const int titleX = registeredX + title.horizontalAdvance(registered) + title.horizontalAdvance(QLatin1Char(' '));
+
+    // The maker's lines stand centred under the version, one a line; the web address stands out.
+    const content::Settings& maker = content::settings();
+    const platform::Style makerLine = look::text(look::sans(7));
+    const platform::Style webAddress = look::text(look::sans(7, look::Weight::Bold), look::navy);
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+
+    // A lowered outer bevel around a raised inner one.
+    const int bevels = QFrame::Box | QFrame::Sunken;
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Panel, .name = "Panel1", .place = {8, 8, 281, 161},
+         .accessibleName = "About Veltrix Efficiency Calculations", .frameStyle = bevels, .into = &Panel1},
+        {.kind = Kind::Image, .name = "ProgramIcon", .parent = "Panel1", .place = {8, 8, 32, 32},
+         .text = content::picture("icon.ico"), .accessibleName = "Veltrix program icon", .into = &ProgramIcon},
+        {.kind = Kind::Label, .name = "ProductName", .parent = "Panel1", .place = {50, 7, 0, 0}, .text = name,
+         .style = look::text(titleFont), .into = &ProductName},
+        {.kind = Kind::Label, .name = "RegisteredMark", .parent = "Panel1", .place = {registeredX, 7, 0, 0},
+         .text = registered, .style = look::text(titleFont), .into = &RegisteredMark},
+        {.kind = Kind::Label, .name = "Label5", .parent = "Panel1", .place = {titleX, 7, 0, 0},
+         .text = "Efficiency Calculations", .style = look::text(titleFont), .into = &Label5},
+        {.kind = Kind::Label, .name = "Version", .parent = "Panel1", .place = {101, 29, 0, 0}, .text = "Version 1.02",
+         .style = look::text(look::sans(7)), .into = &Version},
+        {.kind = Kind::Label, .name = "CompanyName", .parent = "Panel1", .place = {4, 52, 273, 14},
+         .text = maker.companyName, .style = makerLine, .align = centred},
+        {.kind = Kind::Label, .name = "Street", .parent = "Panel1", .place = {4, 68, 273, 14},
+         .text = maker.street, .style = makerLine, .align = centred},
+        {.kind = Kind::Label, .name = "CityLine", .parent = "Panel1", .place = {4, 84, 273, 14},
+         .text = maker.cityLine, .style = makerLine, .align = centred},
+        {.kind = Kind::Label, .name = "Telephone", .parent = "Panel1", .place = {4, 100, 273, 14},
+         .text = maker.telephone, .style = makerLine, .align = centred},
+        {.kind = Kind::Label, .name = "Fax", .parent = "Panel1", .place = {4, 116, 273, 14},
+         .text = maker.fax, .style = makerLine, .align = centred},
+        {.kind = Kind::Label, .name = "WebAddress", .parent = "Panel1", .place = {4, 132, 273, 14},
+         .text = maker.webAddress, .style = webAddress, .align = centred},
+        // The default button: Enter presses it, as does a click; either ends the modal showing.
+        {.kind = Kind::Button, .name = "OKButton", .place = {111, 178, 77, 27}, .text = "OK",
+         .style = {.font = look::sans(8, look::Weight::Bold)}, .icon = style()->standardIcon(QStyle::SP_DialogOkButton),
+         .defaultButton = true, .onClick = [this] { Hide(); }, .into = &OKButton},
     };
-    ProductName = titlePart("ProductName", QStringLiteral("Veltrix"), 0);
-    RegisteredMark =
-        titlePart("RegisteredMark", QStringLiteral("\u00AE"), titleMetrics.horizontalAdvance(QLatin1Char(' ')));
-    Label5 = titlePart("Label5", QStringLiteral("Efficiency Calculations"), 0);
-
-    const QFont smallFont = fontPt(Face::MsSansSerif, 7);
-    Version = new platform::Label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.02"));
-    Version->setFont(smallFont);
-    platform::setTextColor(Version, colours::black);
-    Version->setAutoSize(true);
-    Version->move(101, 29);
-
-    // The maker's lines, centred under the version, one a line; the web address stands out.
-    const platform::Settings& maker = platform::settings();
-    const struct {
-        const char* name;
-        QString text;
-        bool web;
-    } makerLines[] = {
-        {"CompanyName", maker.companyName, false},
-        {"Street", maker.street, false},
-        {"CityLine", maker.cityLine, false},
-        {"Telephone", maker.telephone, false},
-        {"Fax", maker.fax, false},
-        {"WebAddress", maker.webAddress, true},
-    };
-    int y = 52;
-    for (const auto& line : makerLines) {
-        auto* label = new platform::Label(Panel1, QString::fromLatin1(line.name), line.text);
-        label->setFont(fontPt(Face::MsSansSerif, 7, line.web));
-        platform::setTextColor(label, line.web ? colours::navy : colours::black);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        place(label, 4, y, 273, 14);
-        y += 16;
-    }
-
-    OKButton = new platform::Button(area, QStringLiteral("OKButton"), QStringLiteral("OK"));
-    OKButton->setFont(fontPt(Face::MsSansSerif, 8, true));
-    OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    OKButton->setAccessibleName(QStringLiteral("OK"));
-    // The default button: Enter presses it, as does a click; either ends the modal showing.
-    OKButton->setDefault(true);
-    place(OKButton, 111, 178, 77, 27);
-    OKButton->onClick([this] { Hide(); });
+    // clang-format on
+    platform::build(*this, rows);
     OKButton->setFocus();
 }
 

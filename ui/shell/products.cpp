@@ -1,137 +1,99 @@
 #include "ui/shell/products.h"
 
-#include "ui/shell/about.h"
-#include "ui/shell/colours.h"
-#include "ui/shell/specification.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
-#include "platform/errorbox.h"
-#include "platform/fonts.h"
-#include "platform/settings.h"
+#include "content/settings.h"
+#include "platform/rows.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QMenuBar>
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using look::Weight;
+using platform::Kind;
 
 TProductForm::TProductForm()
-    : Form(QStringLiteral("ProductForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 226), Border::Fixed,
-           colours::silver)
+    : Form(QStringLiteral("ProductForm"), look::windowCaption(), QSize(482, 226), Border::Fixed, look::silver)
 {
 }
 
 void TProductForm::createControls()
 {
-    QMenu* File1 = addMenu(QStringLiteral("&File"), QStringLiteral("File1"));
+    const content::Settings& maker = content::settings();
+    const QString note = content::text(QStringLiteral("product_note.txt")).arg(maker.companyName, maker.webAddress);
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Menu, .name = "File1", .text = "&File"},
+        {.kind = Kind::MenuCommand, .name = "MainMenu2", .parent = "File1", .text = "&Main Menu",
+         .onClick = [this] { BitBtn5Click(); }, .into = &MainMenu2},
+        {.kind = Kind::MenuSeparator, .name = "N1", .parent = "File1"},
+        {.kind = Kind::MenuCommand, .name = "Exit1", .parent = "File1", .text = "E&xit",
+         .onClick = [this] { Exit1Click(); }, .into = &Exit1},
+        {.kind = Kind::MenuCommand, .name = "About1", .text = "&About", .onClick = [this] { About1Click(); },
+         .into = &About1},
+
+        {.kind = Kind::Button, .name = "BitBtn1", .place = {16, 24, 217, 25}, .text = "QZR Stavo",
+         .style = look::button(Weight::Bold), .onClick = [this] { BitBtn1Click(); }, .into = &BitBtn1},
+        {.kind = Kind::Button, .name = "BitBtn2", .place = {248, 24, 217, 25}, .text = "QZR Ruma",
+         .style = look::button(Weight::Bold), .onClick = [this] { BitBtn2Click(); }, .into = &BitBtn2},
+        {.kind = Kind::Button, .name = "BitBtn3", .place = {16, 56, 217, 25}, .text = "QZR Talno",
+         .style = look::button(Weight::Bold), .onClick = [this] { BitBtn3Click(); }, .into = &BitBtn3},
+        {.kind = Kind::Button, .name = "BitBtn4", .place = {248, 56, 217, 25}, .text = "QZR Mirel/Stavo",
+         .style = look::button(Weight::Bold), .onClick = [this] { BitBtn4Click(); }, .into = &BitBtn4},
+        {.kind = Kind::Button, .name = "BitBtn5", .place = {128, 184, 217, 25}, .text = "Main Menu",
+         .style = look::button(Weight::Bold), .onClick = [this] { BitBtn5Click(); }, .into = &BitBtn5},
+        // A note to read, not a stop on the way through the buttons; it wraps and fits its lines.
+        {.kind = Kind::Memo, .name = "Memo1", .place = {16, 104, 449, 57}, .text = note,
+         .style = {.font = look::sans(10), .text = look::black, .background = look::white},
+         .accessibleName = "Note", .wrapLines = true, .horizontalScroll = Qt::ScrollBarAlwaysOff,
+         .verticalScroll = Qt::ScrollBarAlwaysOff, .tabStop = false, .into = &Memo1},
+    };
+    // clang-format on
+    platform::build(*this, rows);
     menuBar()->setAccessibleName(QStringLiteral("Product list menu"));
-    MainMenu2 = File1->addAction(QStringLiteral("&Main Menu"));
-    MainMenu2->setObjectName(QStringLiteral("MainMenu2"));
-    File1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Exit1 = File1->addAction(QStringLiteral("E&xit"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    About1 = addMenuCommand(QStringLiteral("&About"), QStringLiteral("About1"));
-    connect(MainMenu2, &QAction::triggered, this, [this] { platform::guarded([this] { BitBtn5Click(); }); });
-    connect(Exit1, &QAction::triggered, this, [this] { platform::guarded([this] { Exit1Click(); }); });
-    connect(About1, &QAction::triggered, this, [this] { platform::guarded([this] { About1Click(); }); });
-
-    QWidget* area = client();
-    struct ButtonRow {
-        platform::Button* TProductForm::*member;
-        const char* name;
-        int x;
-        int y;
-        const char* caption;
-        void (TProductForm::*handler)();
-    };
-    static const ButtonRow rows[] = {
-        {&TProductForm::BitBtn1, "BitBtn1", 16, 24, "QZR Stavo", &TProductForm::BitBtn1Click},
-        {&TProductForm::BitBtn2, "BitBtn2", 248, 24, "QZR Ruma", &TProductForm::BitBtn2Click},
-        {&TProductForm::BitBtn3, "BitBtn3", 16, 56, "QZR Talno", &TProductForm::BitBtn3Click},
-        {&TProductForm::BitBtn4, "BitBtn4", 248, 56, "QZR Mirel/Stavo", &TProductForm::BitBtn4Click},
-        {&TProductForm::BitBtn5, "BitBtn5", 128, 184, "Main Menu", &TProductForm::BitBtn5Click},
-    };
-    QWidget* previous = nullptr;
-    for (const ButtonRow& row : rows) {
-        const QString caption = QString::fromLatin1(row.caption);
-        auto* button = new platform::Button(area, QString::fromLatin1(row.name), caption);
-        button->setFont(fontPt(Face::MsSansSerif, 10, true));
-        platform::setTextColor(button, colours::blue);
-        button->setAccessibleName(caption);
-        place(button, row.x, row.y, 217, 25);
-        button->onClick([this, handler = row.handler] { (this->*handler)(); });
-        this->*row.member = button;
-        if (previous)
-            setTabOrder(previous, button);
-        previous = button;
-    }
-
-    const platform::Settings& maker = platform::settings();
-    Memo1 =
-        new platform::Memo(area, QStringLiteral("Memo1"),
-                           content::text(QStringLiteral("product_note.txt")).arg(maker.companyName, maker.webAddress));
-    Memo1->setFont(fontPt(Face::MsSansSerif, 10));
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A note to read, not a stop on the way through the buttons.
-    Memo1->setFocusPolicy(Qt::ClickFocus);
-    QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Base, colours::white);
-    palette.setColor(QPalette::Text, colours::black);
-    Memo1->setPalette(palette);
-    Memo1->setAccessibleName(QStringLiteral("Note"));
-    place(Memo1, 16, 104, 449, 57);
-
     BitBtn1->setFocus();
 }
 
 void TProductForm::BitBtn1Click()
 {
-    showInstead(this, windowOf(&WindowSet::StavoForm));
+    follow(this, "BitBtn1Click");
 }
 
 void TProductForm::BitBtn2Click()
 {
-    showInstead(this, windowOf(&WindowSet::QZRRUMAForm));
+    follow(this, "BitBtn2Click");
 }
 
 void TProductForm::BitBtn3Click()
 {
-    showInstead(this, windowOf(&WindowSet::QZRTALNOForm));
+    follow(this, "BitBtn3Click");
 }
 
 void TProductForm::BitBtn4Click()
 {
-    showInstead(this, windowOf(&WindowSet::SeriesMirelForm));
+    follow(this, "BitBtn4Click");
 }
 
 void TProductForm::BitBtn5Click()
 {
-    Close();
+    follow(this, "BitBtn5Click");
 }
 
 void TProductForm::Exit1Click()
 {
-    platform::application::Terminate();
+    follow(this, "Exit1Click");
 }
 
 void TProductForm::About1Click()
 {
-    if (TAboutBox* about = windowOf(&WindowSet::AboutBox))
-        about->ShowModal();
+    follow(this, "About1Click");
 }
 
 void TProductForm::FormClose()
 {
-    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
-        start->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui

@@ -14,17 +14,17 @@ class TProductForm : public platform::Form {
 public:
     TProductForm();
 
-    void BitBtn1Click(); // "QZR Stavo"
-    void BitBtn2Click(); // "QZR Ruma"
-    void BitBtn3Click(); // "QZR Talno"
-    void BitBtn4Click(); // "QZR Mirel/Stavo"
-    void BitBtn5Click(); // "Main Menu", "&Main Menu"
-    void Exit1Click();
-    void About1Click();
+    void BitBtn1Click(); // "QZR Stavo": shows its specification window instead
+    void BitBtn2Click(); // "QZR Ruma": shows its specification window instead
+    void BitBtn3Click(); // "QZR Talno": shows its specification window instead
+    void BitBtn4Click(); // "QZR Mirel/Stavo": shows its specification window instead
+    void BitBtn5Click(); // "Main Menu", "&Main Menu": closes the list, back to the start window
+    void Exit1Click();   // "E&xit": ends the program
+    void About1Click();  // "&About": opens the about box over the list
 
 protected:
     void createControls() override;
-    void FormClose() override;
+    void FormClose() override; // shows the start window again
 
 private:
     platform::Button* BitBtn1 = nullptr;

@@ -1,201 +1,136 @@
 #include "ui/shell/request.h"
 
-#include "ui/shell/colours.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
-#include "platform/errorbox.h"
-#include "platform/fonts.h"
+#include "content/settings.h"
 #include "platform/printing.h"
-#include "platform/settings.h"
+#include "platform/rows.h"
 
-#include <QAction>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QRadioButton>
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using platform::Kind;
+using platform::Row;
 
 namespace {
 
 // System types by their item index in SystemType.
 enum SystemKind { MirelStavo = 0, Ruma = 1, Talno = 2, Stavo = 3 };
 
-struct EntryRow {
-    const char* label;
-    const char* labelName;
-    int labelX;
-    int labelY;
-    const char* fieldName;
-    int fieldX;
-    int fieldY;
-    int fieldWidth;
-};
-
-// In tab order.
-constexpr EntryRow kEntries[] = {
-    {"Number of Systems", "Label22", 24, 248, "Edit15", 152, 240, 57},
-    {"Name", "Label2", 24, 280, "Edit1", 96, 272, 225},
-    {"Title", "Label3", 24, 304, "Edit2", 96, 296, 225},
-    {"Company", "Label4", 24, 328, "Edit3", 96, 320, 225},
-    {"Address", "Label5", 24, 352, "Edit4", 96, 344, 225},
-    {"Address", "Label13", 24, 376, "Edit5", 96, 368, 225},
-    {"City", "Label6", 24, 408, "Edit6", 56, 400, 121},
-    {"State", "Label7", 192, 408, "Edit7", 232, 400, 89},
-    {"Zip", "Label8", 336, 408, "Edit8", 368, 400, 73},
-    {"Country", "Label14", 24, 440, "Edit9", 80, 432, 121},
-    {"Phone", "Label9", 24, 472, "Edit10", 80, 464, 161},
-    {"FAX", "Label10", 256, 472, "Edit11", 288, 464, 153},
-    {"E-mail Address", "Label21", 24, 504, "Edit14", 128, 496, 217},
-    {"Industry", "Label11", 24, 536, "Edit12", 128, 528, 217},
-    {"Application", "Label12", 24, 568, "Edit13", 128, 560, 217},
-};
-
-platform::Label* textLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                           const QColor& colour, int x, int y)
+// The caption standing before an entry field, as the field's buddy.
+Row caption(const char* name, QPoint at, const char* text, const char* field)
 {
-    auto* label = new platform::Label(parent, name, text);
-    label->setFont(font);
-    platform::setTextColor(label, colour);
-    label->setAutoSize(true);
-    label->move(x, y);
-    return label;
+    return {.kind = Kind::Label,
+            .name = name,
+            .place = {at, QSize(0, 0)},
+            .text = text,
+            .style = look::text(look::sans(10)),
+            .buddy = field};
 }
 
-// A group with its items in black; a caption-less group is named by the caption that heads it.
-platform::RadioGroup* radioGroup(QWidget* parent, const char* name, const QString& caption,
-                                 const QString& accessibleName, const QStringList& items, int columns, int x, int y,
-                                 int width, int height)
+// A field the user types into, read by a screen reader by its caption.
+Row entry(const char* name, const QRect& place, const char* accessibleName)
 {
-    const QFont font = fontPt(Face::MsSansSerif, 10);
-    auto* group = new platform::RadioGroup(parent, QString::fromLatin1(name), caption, items, columns, font);
-    group->setFont(font);
-    platform::setTextColor(group, colours::black);
-    group->setAccessibleName(accessibleName);
-    place(group, x, y, width, height);
-    return group;
+    return {.kind = Kind::EditField,
+            .name = name,
+            .place = place,
+            .style = look::text(look::sans(10), look::maroon),
+            .accessibleName = accessibleName};
 }
 
-platform::Button* button(QWidget* parent, const char* name, const QString& caption)
+// A line of the maker's block under the logo.
+Row makerLine(const char* name, QPoint at, const QString& text)
 {
-    auto* control = new platform::Button(parent, QString::fromLatin1(name), caption);
-    control->setFont(fontPt(Face::MsSansSerif, 10));
-    platform::setTextColor(control, colours::blue);
-    control->setAccessibleName(caption);
-    return control;
+    return {.kind = Kind::Label,
+            .name = name,
+            .place = {at, QSize(0, 0)},
+            .text = text,
+            .style = look::text(look::sans(7))};
 }
 
 } // namespace
 
 TRequestForm::TRequestForm()
-    : Form(QStringLiteral("RequestForm"), QStringLiteral("Korvex - Veltrix"), QSize(480, 704), Border::Sizeable,
-           colours::white)
+    : Form(QStringLiteral("RequestForm"), look::windowCaption(), QSize(480, 704), Border::Sizeable, look::white)
 {
 }
 
 void TRequestForm::createControls()
 {
-    PrintRequest1 = addMenuCommand(QStringLiteral("&Print Request"), QStringLiteral("PrintRequest1"));
-    MainMenu2 = addMenuCommand(QStringLiteral("&Main Menu"), QStringLiteral("MainMenu2"));
-    connect(PrintRequest1, &QAction::triggered, this, [this] { platform::guarded([this] { PrintRequest1Click(); }); });
-    connect(MainMenu2, &QAction::triggered, this, [this] { platform::guarded([this] { BitBtn1Click(); }); });
+    const platform::Style group = look::text(look::sans(10));
+    const content::Settings& maker = content::settings();
+    // clang-format off
+    const Row rows[] = {
+        {.kind = Kind::MenuCommand, .name = "PrintRequest1", .text = "&Print Request",
+         .onClick = [this] { PrintRequest1Click(); }, .into = &PrintRequest1},
+        {.kind = Kind::MenuCommand, .name = "MainMenu2", .text = "&Main Menu",
+         .onClick = [this] { BitBtn1Click(); }, .into = &MainMenu2},
 
-    QWidget* area = client();
-    Label1 = textLabel(area, QStringLiteral("Label1"), QStringLiteral("Request for Quote"),
-                       fontPt(Face::MsSansSerif, 12, true), colours::navy, 176, 0);
+        {.kind = Kind::Label, .name = "Label1", .place = {176, 0, 0, 0}, .text = "Request for Quote",
+         .style = look::text(look::sans(12, look::Weight::Bold), look::navy), .into = &Label1},
 
-    SystemType = radioGroup(area, "SystemType", QStringLiteral("System Type"), QStringLiteral("System Type"),
-                            {QStringLiteral("QZR Mirel/Stavo"), QStringLiteral("QZR Ruma"), QStringLiteral("QZR Talno"),
-                             QStringLiteral("QZR Stavo")},
-                            4, 8, 24, 457, 33);
-    SystemType->setItemIndex(MirelStavo);
-    SystemType->onClick([this] { SystemTypeClick(); });
-    ProbeLength = radioGroup(area, "ProbeLength", QStringLiteral("Probe Length"), QStringLiteral("Probe Length"),
-                             {QStringLiteral("9\" Probe"), QStringLiteral("18\" Probe"), QStringLiteral("36\" Probe"),
-                              QStringLiteral("72\" Probe"), QStringLiteral("108\" Probe")},
-                             2, 24, 72, 209, 89);
-    FlangeRequirement = radioGroup(area, "FlangeRequirement", QStringLiteral("Flange Requirement"),
-                                   QStringLiteral("Flange Requirement"),
-                                   {QStringLiteral("3\" - 300#"), QStringLiteral("4\" - 150#"),
-                                    QStringLiteral("3\" - 150#"), QStringLiteral("ANSI/SS")},
-                                   2, 280, 72, 169, 89);
-    // A single ampersand would mark an accelerator; the doubled one shows as "&".
-    Accessories1 =
-        radioGroup(area, "Accessories1", QStringLiteral("Accessories"), QStringLiteral("Accessories"),
-                   {QStringLiteral("Flame Arrestor"), QStringLiteral("Flame Arrestor && Filter")}, 1, 24, 168, 161, 65);
-    // Beside Accessories1 and headed by its caption.
-    Accessories2 = radioGroup(
-        area, "Accessories2", QString(), QStringLiteral("Accessories, probe filter"),
-        {QStringLiteral("Probe Filter, 5 Micron Ceramic w/Shield"), QStringLiteral("Probe Filter, 20 Micron, SS")}, 1,
-        184, 168, 265, 65);
+        {.kind = Kind::RadioGroup, .name = "SystemType", .place = {8, 24, 457, 33}, .text = "System Type",
+         .items = {"QZR Mirel/Stavo", "QZR Ruma", "QZR Talno", "QZR Stavo"}, .style = group,
+         .accessibleName = "System Type", .selected = MirelStavo, .columns = 4,
+         .onClick = [this] { SystemTypeClick(); }, .into = &SystemType},
+        {.kind = Kind::RadioGroup, .name = "ProbeLength", .place = {24, 72, 209, 89}, .text = "Probe Length",
+         .items = {"9\" Probe", "18\" Probe", "36\" Probe", "72\" Probe", "108\" Probe"}, .style = group,
+         .accessibleName = "Probe Length", .columns = 2, .into = &ProbeLength},
+        {.kind = Kind::RadioGroup, .name = "FlangeRequirement", .place = {280, 72, 169, 89},
+         .text = "Flange Requirement", .items = {"3\" - 300#", "4\" - 150#", "3\" - 150#", "ANSI/SS"}, .style = group,
+         .accessibleName = "Flange Requirement", .columns = 2, .into = &FlangeRequirement},
+        // A single ampersand would mark an accelerator; the doubled one shows as "&".
+        {.kind = Kind::RadioGroup, .name = "Accessories1", .place = {24, 168, 161, 65}, .text = "Accessories",
+         .items = {"Flame Arrestor", "Flame Arrestor && Filter"}, .style = group,
+         .accessibleName = "Accessories", .into = &Accessories1},
+        // Beside Accessories1 and headed by its caption.
+        {.kind = Kind::RadioGroup, .name = "Accessories2", .place = {184, 168, 265, 65},
+         .items = {"Probe Filter, 5 Micron Ceramic w/Shield", "Probe Filter, 20 Micron, SS"}, .style = group,
+         .accessibleName = "Accessories, probe filter", .into = &Accessories2},
 
-    buildEntryFields(area);
-    // The two address lines share one caption on screen; a screen reader tells them apart.
-    findChild<platform::EditField*>(QStringLiteral("Edit4"))->setAccessibleName(QStringLiteral("Address, line 1"));
-    findChild<platform::EditField*>(QStringLiteral("Edit5"))->setAccessibleName(QStringLiteral("Address, line 2"));
+        caption("Label22", {24, 248}, "Number of Systems", "Edit15"),
+        entry("Edit15", {152, 240, 57, 24}, "Number of Systems"),
+        caption("Label2", {24, 280}, "Name", "Edit1"),        entry("Edit1", {96, 272, 225, 24}, "Name"),
+        caption("Label3", {24, 304}, "Title", "Edit2"),       entry("Edit2", {96, 296, 225, 24}, "Title"),
+        caption("Label4", {24, 328}, "Company", "Edit3"),     entry("Edit3", {96, 320, 225, 24}, "Company"),
+        // The two address lines share one caption on screen; a screen reader tells them apart.
+        caption("Label5", {24, 352}, "Address", "Edit4"),     entry("Edit4", {96, 344, 225, 24}, "Address, line 1"),
+        caption("Label13", {24, 376}, "Address", "Edit5"),    entry("Edit5", {96, 368, 225, 24}, "Address, line 2"),
+        caption("Label6", {24, 408}, "City", "Edit6"),        entry("Edit6", {56, 400, 121, 24}, "City"),
+        caption("Label7", {192, 408}, "State", "Edit7"),      entry("Edit7", {232, 400, 89, 24}, "State"),
+        caption("Label8", {336, 408}, "Zip", "Edit8"),        entry("Edit8", {368, 400, 73, 24}, "Zip"),
+        caption("Label14", {24, 440}, "Country", "Edit9"),    entry("Edit9", {80, 432, 121, 24}, "Country"),
+        caption("Label9", {24, 472}, "Phone", "Edit10"),      entry("Edit10", {80, 464, 161, 24}, "Phone"),
+        caption("Label10", {256, 472}, "FAX", "Edit11"),      entry("Edit11", {288, 464, 153, 24}, "FAX"),
+        caption("Label21", {24, 504}, "E-mail Address", "Edit14"),
+        entry("Edit14", {128, 496, 217, 24}, "E-mail Address"),
+        caption("Label11", {24, 536}, "Industry", "Edit12"),  entry("Edit12", {128, 528, 217, 24}, "Industry"),
+        caption("Label12", {24, 568}, "Application", "Edit13"),
+        entry("Edit13", {128, 560, 217, 24}, "Application"),
+
+        {.kind = Kind::Image, .name = "Image1", .place = {176, 592, 132, 25}, .text = content::picture("logo.bmp"),
+         .accessibleName = "Korvex logo", .into = &Image1},
+        makerLine("Label20", {189, 625}, maker.businessUnitName),
+        makerLine("Label15", {197, 641}, maker.street),
+        makerLine("Label16", {197, 655}, maker.cityLine),
+        makerLine("Label17", {142, 670}, maker.telephone),
+        makerLine("Label18", {264, 670}, maker.fax),
+        {.kind = Kind::Label, .name = "Label19", .place = {191, 683, 0, 0}, .text = maker.webAddress,
+         .style = look::text(look::sans(7, look::Weight::Bold), look::navy)},
+
+        {.kind = Kind::Button, .name = "BitBtn2", .place = {16, 664, 97, 25}, .text = "Print Request",
+         .style = look::button(), .onClick = [this] { PrintRequest1Click(); }, .into = &BitBtn2},
+        {.kind = Kind::Button, .name = "BitBtn1", .place = {376, 664, 81, 25}, .text = "Main Menu",
+         .style = look::button(), .onClick = [this] { BitBtn1Click(); }, .into = &BitBtn1},
+    };
+    // clang-format on
+    const platform::Controls controls = platform::build(*this, rows);
     menuBar()->setAccessibleName(QStringLiteral("Request menu"));
-    buildMakerBlock(area);
-
-    BitBtn2 = button(area, "BitBtn2", QStringLiteral("Print Request"));
-    place(BitBtn2, 16, 664, 97, 25);
-    BitBtn2->onClick([this] { PrintRequest1Click(); });
-    BitBtn1 = button(area, "BitBtn1", QStringLiteral("Main Menu"));
-    place(BitBtn1, 376, 664, 81, 25);
-    BitBtn1->onClick([this] { BitBtn1Click(); });
-
-    // Tab order: the groups, the fields, the buttons.
-    QList<QWidget*> order;
-    for (platform::RadioGroup* group : {SystemType, ProbeLength, FlangeRequirement, Accessories1, Accessories2})
-        for (QRadioButton* item : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-            order << item;
-    for (platform::EditField* field : m_fields)
-        order << field;
-    order << BitBtn2 << BitBtn1;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    order.first()->setFocus();
-}
-
-void TRequestForm::buildEntryFields(QWidget* area)
-{
-    const QFont font = fontPt(Face::MsSansSerif, 10);
-    for (const EntryRow& row : kEntries) {
-        const QString caption = QString::fromLatin1(row.label);
-        platform::Label* label =
-            textLabel(area, QString::fromLatin1(row.labelName), caption, font, colours::black, row.labelX, row.labelY);
-        auto* field = new platform::EditField(area, QString::fromLatin1(row.fieldName));
-        field->setFont(font);
-        platform::setTextColor(field, colours::maroon);
-        field->setAccessibleName(caption);
-        label->setBuddy(field);
-        place(field, row.fieldX, row.fieldY, row.fieldWidth, 24);
-        m_fields << field;
-    }
-}
-
-void TRequestForm::buildMakerBlock(QWidget* area)
-{
-    Image1 = new QLabel(area);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(content::picture(QStringLiteral("logo.bmp"))));
-    Image1->setScaledContents(true);
-    place(Image1, 176, 592, 132, 25);
-    Image1->setAccessibleName(QStringLiteral("Korvex logo"));
-
-    const platform::Settings& maker = platform::settings();
-    const QFont font = fontPt(Face::MsSansSerif, 7);
-    textLabel(area, QStringLiteral("Label20"), maker.businessUnitName, font, colours::black, 189, 625);
-    textLabel(area, QStringLiteral("Label15"), maker.street, font, colours::black, 197, 641);
-    textLabel(area, QStringLiteral("Label16"), maker.cityLine, font, colours::black, 197, 655);
-    textLabel(area, QStringLiteral("Label17"), maker.telephone, font, colours::black, 142, 670);
-    textLabel(area, QStringLiteral("Label18"), maker.fax, font, colours::black, 264, 670);
-    textLabel(area, QStringLiteral("Label19"), maker.webAddress, fontPt(Face::MsSansSerif, 7, true), colours::navy, 191,
-              683);
+    // The Tab key goes through the groups' items, the fields and the buttons; it starts at the first.
+    controls.tabStops().first()->setFocus();
 }
 
 void TRequestForm::SystemTypeClick()
@@ -225,13 +160,12 @@ void TRequestForm::PrintRequest1Click()
 
 void TRequestForm::BitBtn1Click()
 {
-    showInstead(this, windowOf(&WindowSet::StartUpForm));
+    follow(this, "BitBtn1Click");
 }
 
 void TRequestForm::FormClose()
 {
-    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
-        start->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui

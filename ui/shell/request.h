@@ -14,25 +14,21 @@ class TRequestForm : public platform::Form {
 public:
     TRequestForm();
 
-    void SystemTypeClick();    // the enabling rule
-    void PrintRequest1Click(); // "Print Request", "&Print Request"
-    void BitBtn1Click();       // "Main Menu", "&Main Menu"
+    void SystemTypeClick();    // greys the groups the chosen system does not take
+    void PrintRequest1Click(); // "Print Request", "&Print Request": prints an image of the form
+    void BitBtn1Click();       // "Main Menu", "&Main Menu": shows the start window instead
 
 protected:
     void createControls() override;
-    void FormClose() override;
+    void FormClose() override; // shows the start window again
 
 private:
-    void buildEntryFields(QWidget* area);
-    void buildMakerBlock(QWidget* area);
-
     platform::Label* Label1 = nullptr;
     platform::RadioGroup* SystemType = nullptr;
     platform::RadioGroup* ProbeLength = nullptr;
     platform::RadioGroup* FlangeRequirement = nullptr;
     platform::RadioGroup* Accessories1 = nullptr;
     platform::RadioGroup* Accessories2 = nullptr;
-    QList<platform::EditField*> m_fields; // in tab order
     QLabel* Image1 = nullptr;
     platform::Button* BitBtn2 = nullptr;
     platform::Button* BitBtn1 = nullptr;

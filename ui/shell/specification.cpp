@@ -1,22 +1,16 @@
 #include "ui/shell/specification.h"
 
-#include "ui/shell/colours.h"
-#include "ui/shell/products.h"
-#include "ui/shell/reading_font.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
-#include "platform/fonts.h"
+#include "content/settings.h"
 #include "platform/printing.h"
-#include "platform/settings.h"
-
-#include <QPixmap>
+#include "platform/rows.h"
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using platform::Kind;
 
 namespace {
 
@@ -35,24 +29,6 @@ const std::array<SpecificationWindow, 4> kWindows = {{
      "mirel_controller.bmp", true, "sheets/mirel.txt", 288, 185},
 }};
 
-platform::Picture* stretchedPicture(QWidget* parent, const char* name, const char* file,
-                                    const SpecificationWindow& data)
-{
-    auto* picture =
-        new platform::Picture(parent, QString::fromLatin1(name), content::picture(QString::fromLatin1(file)));
-    place(picture, data.pictureLeft, 16, data.pictureWidth, 257);
-    return picture;
-}
-
-platform::Button* button(QWidget* parent, const char* name, const QString& caption, bool bold)
-{
-    auto* control = new platform::Button(parent, QString::fromLatin1(name), caption);
-    control->setFont(fontPt(Face::MsSansSerif, 10, bold));
-    platform::setTextColor(control, colours::blue);
-    control->setAccessibleName(caption);
-    return control;
-}
-
 } // namespace
 
 const std::array<SpecificationWindow, 4>& specificationWindows()
@@ -62,62 +38,53 @@ const std::array<SpecificationWindow, 4>& specificationWindows()
 
 TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
     : Form(QString::fromLatin1(data.instanceName), QString::fromLatin1(data.caption), QSize(482, 342), Border::Fixed,
-           colours::silver)
+           look::silver)
     , m_data(data)
 {
 }
 
 void TSpecificationForm::createControls()
 {
-    QWidget* area = client();
-
-    Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QString::fromLatin1(m_data.sheet)));
-    Memo1->setFont(readingFont());
-    // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Base, colours::white);
-    Memo1->setPalette(palette);
-    Memo1->setAccessibleName(QStringLiteral("Specifications"));
-    place(Memo1, 8, 16, 265, 289);
-
-    sensorPicture = stretchedPicture(area, m_data.sensorControlName, m_data.sensorPicture, m_data);
-    sensorPicture->setAccessibleName(QStringLiteral("Sensor"));
-    Controller = stretchedPicture(area, "Controller", m_data.controllerPicture, m_data);
-    Controller->setAccessibleName(QStringLiteral("Controller"));
+    // The pictures, their toggle and the return button share the picture column.
+    const int left = m_data.pictureLeft;
+    const int width = m_data.pictureWidth;
+    const QString sensor = content::picture(QString::fromLatin1(m_data.sensorPicture));
+    const QString controller = content::picture(QString::fromLatin1(m_data.controllerPicture));
+    // The sheet's lines are not wrapped and fit the memo's width: it scrolls up and down only.
+    // The toggle's caption names the picture that the next press shows.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Memo, .name = "Memo1", .place = {8, 16, 265, 289},
+         .text = content::text(QString::fromLatin1(m_data.sheet)),
+         .style = {.font = look::readingFont(), .background = look::white}, .accessibleName = "Specifications",
+         .horizontalScroll = Qt::ScrollBarAlwaysOff, .into = &Memo1},
+        {.kind = Kind::Picture, .name = m_data.sensorControlName, .place = {left, 16, width, 257}, .text = sensor,
+         .accessibleName = "Sensor", .into = &sensorPicture},
+        {.kind = Kind::Picture, .name = "Controller", .place = {left, 16, width, 257}, .text = controller,
+         .accessibleName = "Controller", .into = &Controller},
+        {.kind = Kind::Button, .name = "BitBtn3", .place = {left, 280, width, 25},
+         .text = m_data.controllerFirst ? kViewSensor : kViewController,
+         .style = look::button(), .onClick = [this] { BitBtn3Click(); }, .into = &BitBtn3},
+        {.kind = Kind::Button, .name = "BitBtn2", .place = {8, 312, 217, 25}, .text = "Print Specifications",
+         .style = look::button(), .onClick = [this] { BitBtn2Click(); }, .into = &BitBtn2},
+        {.kind = Kind::Button, .name = "BitBtn1", .place = {left, 312, width, 25}, .text = "Return to Product Page",
+         .style = look::button(look::Weight::Bold), .onClick = [this] { BitBtn1Click(); }, .into = &BitBtn1},
+    };
+    // clang-format on
+    platform::build(*this, rows);
     sensorPicture->setVisible(!m_data.controllerFirst);
     Controller->setVisible(m_data.controllerFirst);
-
-    // The toggle's caption names the picture that the next press shows.
-    BitBtn3 = button(area, "BitBtn3", m_data.controllerFirst ? kViewSensor : kViewController, false);
-    place(BitBtn3, m_data.pictureLeft, 280, m_data.pictureWidth, 25);
-    BitBtn3->onClick([this] { BitBtn3Click(); });
-
-    BitBtn2 = button(area, "BitBtn2", QStringLiteral("Print Specifications"), false);
-    place(BitBtn2, 8, 312, 217, 25);
-    BitBtn2->onClick([this] { BitBtn2Click(); });
-
-    BitBtn1 = button(area, "BitBtn1", QStringLiteral("Return to Product Page"), true);
-    place(BitBtn1, m_data.pictureLeft, 312, m_data.pictureWidth, 25);
-    BitBtn1->onClick([this] { BitBtn1Click(); });
-
-    setTabOrder(Memo1, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn1);
     Memo1->setFocus();
 }
 
 void TSpecificationForm::BitBtn1Click()
 {
-    if (TProductForm* products = windowOf(&WindowSet::ProductForm))
-        products->Show();
-    Close();
+    follow(this, "BitBtn1Click");
 }
 
 void TSpecificationForm::FormClose()
 {
-    if (TProductForm* products = windowOf(&WindowSet::ProductForm))
-        products->Show();
+    follow(this, "FormClose");
 }
 
 void TSpecificationForm::BitBtn3Click()
@@ -141,7 +108,7 @@ void TSpecificationForm::BitBtn2Click()
     channel.writeLine(QString());
     channel.writeLine(QString());
     channel.writeLine(QStringLiteral("Korvex - Veltrix"));
-    const platform::Settings& maker = platform::settings();
+    const content::Settings& maker = content::settings();
     for (const QString& line : {maker.street, maker.cityLine, maker.printTelephoneAndFaxLine(), maker.webAddress})
         channel.writeLine(line);
     channel.close();

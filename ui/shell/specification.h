@@ -32,13 +32,13 @@ class TSpecificationForm : public platform::Form {
 public:
     explicit TSpecificationForm(const SpecificationWindow& data);
 
-    void BitBtn1Click(); // "Return to Product Page"
-    void BitBtn2Click(); // "Print Specifications"
-    void BitBtn3Click(); // the picture toggle
+    void BitBtn1Click(); // "Return to Product Page": shows the product list and closes this window
+    void BitBtn2Click(); // "Print Specifications": prints the sheet as lines of text
+    void BitBtn3Click(); // "View Controller" / "View Sensor": shows the other picture
 
 protected:
     void createControls() override;
-    void FormClose() override;
+    void FormClose() override; // shows the product list again
 
 private:
     const SpecificationWindow& m_data;

@@ -1,89 +1,55 @@
 #include "ui/shell/startup.h"
 
-#include "ui/calculator/calculator.h"
-#include "ui/shell/colours.h"
-#include "ui/shell/products.h"
-#include "ui/shell/request.h"
-#include "ui/shell/theory.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
 #include "platform/fonts.h"
-
-#include <QPixmap>
+#include "platform/rows.h"
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using look::Weight;
+using platform::Kind;
 
 namespace {
 
 const QString kGreeting = QStringLiteral("Thank you for your interest in Korvex - Veltrix products.");
 
-platform::Label* greetingLabel(QWidget* parent, const QString& name, const QColor& colour)
+platform::Style greeting(const QColor& colour)
 {
-    auto* label = new platform::Label(parent, name, kGreeting);
-    label->setFont(fontPt(Face::ArialBlack, 12, true));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    platform::setTextColor(label, colour);
-    return label;
+    return look::text(platform::fontPt(platform::Face::ArialBlack, 12, true), colour);
 }
 
 } // namespace
 
 TStartUpForm::TStartUpForm()
-    : Form(QStringLiteral("StartUpForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 215), Border::Fixed,
-           colours::teal)
+    : Form(QStringLiteral("StartUpForm"), look::windowCaption(), QSize(482, 215), Border::Fixed, look::teal)
 {
-    QWidget* area = client();
-
     // The greeting is a shadowed title: the white copy is drawn over a black one placed 2 pixels up
-    // and to the left, so it is created second.
-    Label4 = greetingLabel(area, QStringLiteral("Label4"), colours::black);
-    place(Label4, 104, 31, 329, 66);
-    Label3 = greetingLabel(area, QStringLiteral("Label3"), colours::white);
-    place(Label3, 106, 33, 319, 64);
-
-    Image1 = new QLabel(area);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(content::picture(QStringLiteral("icon.ico"))));
-    Image1->setScaledContents(true);
-    place(Image1, 32, 40, 32, 32);
-    Image1->setAccessibleName(QStringLiteral("Veltrix logo"));
-
-    struct ButtonRow {
-        platform::Button* TStartUpForm::*member;
-        const char* name;
-        int x;
-        int y;
-        const char* caption;
-        bool bold;
-        void (TStartUpForm::*handler)();
+    // and to the left, so it comes second.
+    const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Label, .name = "Label4", .place = {104, 31, 329, 66}, .text = kGreeting,
+         .style = greeting(look::black), .align = topLeft, .wordWrap = true, .into = &Label4},
+        {.kind = Kind::Label, .name = "Label3", .place = {106, 33, 319, 64}, .text = kGreeting,
+         .style = greeting(look::white), .align = topLeft, .wordWrap = true, .into = &Label3},
+        {.kind = Kind::Image, .name = "Image1", .place = {32, 40, 32, 32}, .text = content::picture("icon.ico"),
+         .accessibleName = "Veltrix logo", .into = &Image1},
+        {.kind = Kind::Button, .name = "BitBtn2", .place = {16, 112, 225, 25}, .text = "Efficiency Calculator",
+         .style = look::button(Weight::Bold), .onClick = [this] { SpeedButton1Click(); }, .into = &BitBtn2},
+        {.kind = Kind::Button, .name = "BitBtn3", .place = {248, 112, 225, 25}, .text = "Veltrix Combustion Products",
+         .style = look::button(Weight::Bold), .onClick = [this] { BitBtn3Click(); }, .into = &BitBtn3},
+        {.kind = Kind::Button, .name = "BitBtn4", .place = {16, 144, 225, 25}, .text = "Request For Quote",
+         .style = look::button(), .onClick = [this] { BitBtn4Click(); }, .into = &BitBtn4},
+        {.kind = Kind::Button, .name = "BitBtn5", .place = {248, 144, 225, 25}, .text = "Combustion Theory",
+         .style = look::button(), .onClick = [this] { BitBtn5Click(); }, .into = &BitBtn5},
+        {.kind = Kind::Button, .name = "BitBtn1", .place = {136, 176, 225, 25}, .text = "Exit",
+         .style = look::button(Weight::Bold), .onClick = [this] { SpeedButton3Click(); }, .into = &BitBtn1},
     };
-    static const ButtonRow rows[] = {
-        {&TStartUpForm::BitBtn2, "BitBtn2", 16, 112, "Efficiency Calculator", true, &TStartUpForm::SpeedButton1Click},
-        {&TStartUpForm::BitBtn3, "BitBtn3", 248, 112, "Veltrix Combustion Products", true, &TStartUpForm::BitBtn3Click},
-        {&TStartUpForm::BitBtn4, "BitBtn4", 16, 144, "Request For Quote", false, &TStartUpForm::BitBtn4Click},
-        {&TStartUpForm::BitBtn5, "BitBtn5", 248, 144, "Combustion Theory", false, &TStartUpForm::BitBtn5Click},
-        {&TStartUpForm::BitBtn1, "BitBtn1", 136, 176, "Exit", true, &TStartUpForm::SpeedButton3Click},
-    };
-    QWidget* previous = nullptr;
-    for (const ButtonRow& row : rows) {
-        const QString caption = QString::fromLatin1(row.caption);
-        auto* button = new platform::Button(area, QString::fromLatin1(row.name), caption);
-        button->setFont(fontPt(Face::MsSansSerif, 10, row.bold));
-        platform::setTextColor(button, colours::blue);
-        button->setAccessibleName(caption);
-        place(button, row.x, row.y, 225, 25);
-        button->onClick([this, handler = row.handler] { (this->*handler)(); });
-        this->*row.member = button;
-        if (previous)
-            setTabOrder(previous, button);
-        previous = button;
-    }
+    // clang-format on
+    platform::build(*this, rows);
     // The first button has the focus when the window first opens; afterwards the window keeps the
     // focus on the button last used.
     BitBtn2->setFocus();
@@ -91,27 +57,27 @@ TStartUpForm::TStartUpForm()
 
 void TStartUpForm::SpeedButton1Click()
 {
-    showInstead(this, windowOf(&WindowSet::Calculator));
+    follow(this, "SpeedButton1Click");
 }
 
 void TStartUpForm::BitBtn3Click()
 {
-    showInstead(this, windowOf(&WindowSet::ProductForm));
+    follow(this, "BitBtn3Click");
 }
 
 void TStartUpForm::BitBtn4Click()
 {
-    showInstead(this, windowOf(&WindowSet::RequestForm));
+    follow(this, "BitBtn4Click");
 }
 
 void TStartUpForm::BitBtn5Click()
 {
-    showInstead(this, windowOf(&WindowSet::TheoryForm));
+    follow(this, "BitBtn5Click");
 }
 
 void TStartUpForm::SpeedButton3Click()
 {
-    platform::application::Terminate();
+    follow(this, "SpeedButton3Click");
 }
 
 } // namespace ui

@@ -12,11 +12,11 @@ class TStartUpForm : public platform::Form {
 public:
     TStartUpForm();
 
-    void SpeedButton1Click(); // "Efficiency Calculator"
-    void BitBtn3Click();      // "Veltrix Combustion Products"
-    void BitBtn4Click();      // "Request For Quote"
-    void BitBtn5Click();      // "Combustion Theory"
-    void SpeedButton3Click(); // "Exit"
+    void SpeedButton1Click(); // "Efficiency Calculator": shows the calculator instead
+    void BitBtn3Click();      // "Veltrix Combustion Products": shows the product list instead
+    void BitBtn4Click();      // "Request For Quote": shows the request form instead
+    void BitBtn5Click();      // "Combustion Theory": shows the essay instead
+    void SpeedButton3Click(); // "Exit": ends the program
 
 private:
     platform::Label* Label4 = nullptr;

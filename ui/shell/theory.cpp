@@ -1,57 +1,44 @@
 #include "ui/shell/theory.h"
 
-#include "ui/shell/colours.h"
-#include "ui/shell/reading_font.h"
-#include "ui/shell/startup.h"
-#include "ui/shell/windowset.h"
+#include "ui/look.h"
+#include "ui/routes.h"
 
 #include "content/content.h"
-#include "platform/fonts.h"
+#include "platform/rows.h"
 
 namespace ui {
 
-using platform::Face;
-using platform::fontPt;
-using platform::place;
+using platform::Kind;
 
 TTheoryForm::TTheoryForm()
-    : Form(QStringLiteral("TheoryForm"), QStringLiteral("Korvex - Veltrix"), QSize(482, 342), Border::Fixed,
-           colours::silver)
+    : Form(QStringLiteral("TheoryForm"), look::windowCaption(), QSize(482, 342), Border::Fixed, look::silver)
 {
 }
 
 void TTheoryForm::createControls()
 {
-    QWidget* area = client();
-
-    Memo1 = new platform::Memo(area, QStringLiteral("Memo1"), content::text(QStringLiteral("theory.txt")));
-    Memo1->setFont(readingFont());
-    // Lines are not wrapped and fit the memo's width: it scrolls up and down only.
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    platform::setTextColor(Memo1, colours::black);
-    Memo1->setAccessibleName(QStringLiteral("Essay"));
-    place(Memo1, 16, 16, 457, 281);
-
-    BitBtn1 = new platform::Button(area, QStringLiteral("BitBtn1"), QStringLiteral("Return to Main menu"));
-    BitBtn1->setFont(fontPt(Face::MsSansSerif, 10));
-    platform::setTextColor(BitBtn1, colours::blue);
-    BitBtn1->setAccessibleName(BitBtn1->text());
-    place(BitBtn1, 296, 304, 177, 25);
-    BitBtn1->onClick([this] { BitBtn1Click(); });
-
-    setTabOrder(Memo1, BitBtn1);
+    // The essay's lines are not wrapped and fit the memo's width: it scrolls up and down only.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Memo, .name = "Memo1", .place = {16, 16, 457, 281}, .text = content::text("theory.txt"),
+         .style = look::text(look::readingFont()), .accessibleName = "Essay",
+         .horizontalScroll = Qt::ScrollBarAlwaysOff, .into = &Memo1},
+        {.kind = Kind::Button, .name = "BitBtn1", .place = {296, 304, 177, 25}, .text = "Return to Main menu",
+         .style = look::button(), .onClick = [this] { BitBtn1Click(); }, .into = &BitBtn1},
+    };
+    // clang-format on
+    platform::build(*this, rows);
     Memo1->setFocus();
 }
 
 void TTheoryForm::BitBtn1Click()
 {
-    showInstead(this, windowOf(&WindowSet::StartUpForm));
+    follow(this, "BitBtn1Click");
 }
 
 void TTheoryForm::FormClose()
 {
-    if (TStartUpForm* start = windowOf(&WindowSet::StartUpForm))
-        start->Show();
+    follow(this, "FormClose");
 }
 
 } // namespace ui

@@ -11,11 +11,11 @@ class TTheoryForm : public platform::Form {
 public:
     TTheoryForm();
 
-    void BitBtn1Click(); // "Return to Main menu"
+    void BitBtn1Click(); // "Return to Main menu": shows the start window instead
 
 protected:
     void createControls() override;
-    void FormClose() override;
+    void FormClose() override; // shows the start window again
 
 private:
     platform::Memo* Memo1 = nullptr;

@@ -16,33 +16,37 @@
 #include <QIcon>
 #include <QLocale>
 
-#include <array>
-
 namespace ui {
 
 namespace {
 
 WindowSet* g_current = nullptr;
 
-// The windows, in the order they are created; the first is the main window.
-using Maker = void (*)(WindowSet&);
-constexpr Maker kCreationOrder[] = {
-    [](WindowSet& set) { set.StartUpForm = new TStartUpForm; },
-    [](WindowSet& set) { set.Calculator = new TCalculator; },
-    [](WindowSet& set) { set.AboutBox = new TAboutBox; },
-    [](WindowSet& set) { set.StavoForm = new TSpecificationForm(specificationWindows()[0]); },
-    [](WindowSet& set) { set.ProductForm = new TProductForm; },
-    [](WindowSet& set) { set.QZRRUMAForm = new TSpecificationForm(specificationWindows()[1]); },
-    [](WindowSet& set) { set.QZRTALNOForm = new TSpecificationForm(specificationWindows()[2]); },
-    [](WindowSet& set) { set.SeriesMirelForm = new TSpecificationForm(specificationWindows()[3]); },
-    [](WindowSet& set) { set.RequestForm = new TRequestForm; },
-    [](WindowSet& set) { set.TheoryForm = new TTheoryForm; },
-};
-
-std::array<platform::Form*, 10> formsOf(const WindowSet& set)
+// Creates a window as the one of that id, and keeps it under its class too.
+template <typename Window, typename... Arguments>
+void create(WindowSet& set, WindowId id, Window* WindowSet::*typed, const Arguments&... arguments)
 {
-    return {set.StartUpForm, set.Calculator,   set.AboutBox,        set.StavoForm,   set.ProductForm,
-            set.QZRRUMAForm, set.QZRTALNOForm, set.SeriesMirelForm, set.RequestForm, set.TheoryForm};
+    auto* window = new Window(arguments...);
+    Q_ASSERT(window->objectName().toStdString() == windowName(id));
+    set.*typed = window;
+    set.byId[static_cast<size_t>(id)] = window;
+}
+
+// In the order of the ids: the first window created is the main window.
+void createWindows(WindowSet& set)
+{
+    using enum WindowId;
+    const auto& sheets = specificationWindows();
+    create(set, StartUpForm, &WindowSet::StartUpForm);
+    create(set, Calculator, &WindowSet::Calculator);
+    create(set, AboutBox, &WindowSet::AboutBox);
+    create(set, StavoForm, &WindowSet::StavoForm, sheets[0]);
+    create(set, ProductForm, &WindowSet::ProductForm);
+    create(set, QZRRUMAForm, &WindowSet::QZRRUMAForm, sheets[1]);
+    create(set, QZRTALNOForm, &WindowSet::QZRTALNOForm, sheets[2]);
+    create(set, SeriesMirelForm, &WindowSet::SeriesMirelForm, sheets[3]);
+    create(set, RequestForm, &WindowSet::RequestForm);
+    create(set, TheoryForm, &WindowSet::TheoryForm);
 }
 
 } // namespace
@@ -51,9 +55,8 @@ WindowSetOwner::WindowSetOwner()
     : m_set(std::make_unique<WindowSet>())
 {
     Q_ASSERT(!g_current);
-    for (const Maker make : kCreationOrder)
-        make(*m_set);
-    platform::application::setMainForm(m_set->StartUpForm);
+    createWindows(*m_set);
+    platform::application::setMainForm(m_set->form(WindowId::StartUpForm));
     g_current = m_set.get();
 }
 
@@ -61,8 +64,7 @@ WindowSetOwner::~WindowSetOwner()
 {
     g_current = nullptr;
     // The main window goes last, as the application object would end it.
-    auto forms = formsOf(*m_set);
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+    for (auto it = m_set->byId.rbegin(); it != m_set->byId.rend(); ++it)
         delete *it;
 }
 
@@ -74,14 +76,6 @@ WindowSet& WindowSetOwner::windows()
 WindowSet* windows()
 {
     return g_current;
-}
-
-void showInstead(platform::Form* self, platform::Form* target)
-{
-    if (!target)
-        return;
-    target->Show();
-    self->Hide();
 }
 
 int runProgram(QApplication& app)
@@ -96,7 +90,7 @@ int runProgram(QApplication& app)
     platform::showKeyboardFocus();
 
     WindowSetOwner owner;
-    owner.windows().StartUpForm->Show();
+    owner.windows().form(WindowId::StartUpForm)->Show();
     return app.exec();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// The windows (ui/): one class per window, each built on platform::Form.
-//   ui/calculator/  TCalculator, the calculator with its Efficiency, Fuel Cost, What If and
-//                   Assumptions pages
-//   ui/shell/       start-up and navigation (this file), TStartUpForm, TAboutBox, TProductForm,
-//                   TSpecificationForm (the four analyzer windows), TRequestForm, TTheoryForm
-// Windows reach each other through the one WindowSet, created once at start-up.
+// The window set: the ten windows, created once at start-up, held by id (ui/routes.h); and the
+// start-up of the program. The windows reach each other only through the routes.
 
+#include "ui/routes.h"
+
+#include <array>
 #include <memory>
 
 class QApplication;
@@ -25,8 +24,12 @@ class TSpecificationForm;
 class TRequestForm;
 class TTheoryForm;
 
-// The ten windows of the program, created once, in this order; the first is the main window.
+// The ten windows of the program, created once, in the order of their ids.
 struct WindowSet {
+    platform::Form* form(WindowId id) const { return byId[static_cast<size_t>(id)]; }
+    std::array<platform::Form*, kWindowCount> byId{};
+
+    // The same windows by their classes, for code that needs a window's own members, such as tests.
     TStartUpForm* StartUpForm = nullptr;
     TCalculator* Calculator = nullptr;
     TAboutBox* AboutBox = nullptr;
@@ -53,20 +56,9 @@ private:
     std::unique_ptr<WindowSet> m_set;
 };
 
-// The current window set; the windows' navigation handlers reach their targets through it.
-// Null while no set exists (a window created on its own in a test).
+// The current window set, where the routes find their targets. Null while no set exists (a window
+// created on its own in a test).
 WindowSet* windows();
-
-// The window of the current set that member names, or null while no set exists.
-template <typename Window> Window* windowOf(Window* WindowSet::*member)
-{
-    WindowSet* set = windows();
-    return set ? set->*member : nullptr;
-}
-
-// A route from one window to another: Show(target), then Hide(self), in that order, so that a window
-// of the set stays on screen throughout. Without a target (no set) the route leads nowhere.
-void showInstead(platform::Form* self, platform::Form* target);
 
 // Start-up as the program runs it: fonts and locale, the window set, the start window shown,
 // the message loop until Terminate. Returns the exit code.

@@ -1,0 +1,31 @@
+# The command line's tests.
+
+# Its pieces without a window: the field checks as pure rules, the CSV reader, the batch.
+add_executable(cli_core_tests
+    ${CMAKE_CURRENT_LIST_DIR}/batch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/csv_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input_checks_test.cpp
+)
+target_link_libraries(cli_core_tests PRIVATE cli GTest::gtest GTest::gtest_main)
+gtest_discover_tests(cli_core_tests DISCOVERY_MODE PRE_TEST)
+
+if(VELTRIX_BUILD_UI)
+    # veltrix-calc against the calculator window, driven side by side.
+    add_executable(cli_window_tests
+        ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
+    )
+    target_link_libraries(cli_window_tests PRIVATE ui_test_support ui)
+    target_compile_definitions(cli_window_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>")
+    add_dependencies(cli_window_tests veltrix-calc)
+    gtest_discover_tests(cli_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
+
+# The veltrix-calc program as a user runs it.
+add_executable(cli_command_tests
+    ${CMAKE_CURRENT_LIST_DIR}/command_test.cpp
+)
+target_link_libraries(cli_command_tests PRIVATE GTest::gtest GTest::gtest_main)
+target_compile_definitions(cli_command_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>"
+                                                     VELTRIX_VERSION_TEXT="${PROJECT_VERSION}")
+add_dependencies(cli_command_tests veltrix-calc)
+gtest_discover_tests(cli_command_tests DISCOVERY_MODE PRE_TEST)

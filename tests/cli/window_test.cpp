@@ -1,0 +1,437 @@
+// veltrix-calc and the calculator window, driven in the same test with the same inputs, must show
+// the same texts: results, bounded fields and error messages, under each supported locale.
+#include "tests/support/calculator_fixture.h"
+#include "tests/support/ui_fixture.h"
+
+#include "ui/calculator/calculator.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QTabBar>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+const char* const kFuels[] = {"Natural Gas", "Light Oil", "Heavy Oil", "Coal"};
+const char* const kTemperatureUnits[] = {"Degrees F", "Degrees C"};
+const char* const kCombustiblesUnits[] = {"Percent", "PPM"};
+const char* const kRatingUnits[] = {"Horsepower", "lbs. of Steam per Hour", "BTU Output per Hour"};
+const char* const kPeriods[] = {"per Year", "per Month", "per Day"};
+
+struct Boiler {
+    const char* rating;
+    int ratingUnit;
+    const char* hours;
+    int period;
+    const char* firingRate;
+    const char* price;
+};
+
+struct Desired {
+    const char* oxygen; // nullptr: left as Calculate Efficiency copied it
+    const char* combustibles;
+    int unit; // -1: not chosen
+};
+
+struct Case {
+    const char* name;
+    const char* command; // efficiency, fuel-cost, what-if
+    const char* locale;
+    int fuel;
+    const char* temperature;
+    int temperatureUnit;
+    const char* oxygen;
+    const char* combustibles;
+    int combustiblesUnit;
+    Boiler boiler;
+    Desired desired;
+    int exitStatus;
+};
+
+// The CLI's JSON members and the window controls that show the same text.
+const std::pair<const char*, const char*> kControls[] = {
+    {"flueGasTemperature", "FlueGasTemperature"},
+    {"percentOxygen", "PercentOxygen"},
+    {"combustibles", "PercentCombustibles"},
+    {"efficiency", "Efficiency"},
+    {"annualFuelConsumption", "FuelPerYear"},
+    {"annualFuelCost", "AnnualFuelCost"},
+    {"desiredOxygen", "DesiredOxygen"},
+    {"desiredCombustibles", "DesiredCombustibles"},
+    {"newEfficiency", "NewEfficiency"},
+    {"newAnnualFuelConsumption", "NewFuel"},
+    {"newAnnualFuelCost", "NewCost"},
+    {"annualFuelSavings", "Savings"},
+};
+
+// The result controls, empty in a fresh window: a flow that stopped must not have written them.
+const char* const kResults[] = {"Efficiency", "FuelPerYear", "AnnualFuelCost", "NewEfficiency",
+                                "NewFuel",    "NewCost",     "Savings"};
+
+const Boiler kNoBoiler{nullptr, 0, nullptr, 0, nullptr, nullptr};
+const Boiler kWorkedBoiler{"500", 0, "8000", 0, "70", "5.00"};
+const Boiler kWorkedBoilerComma{"500", 0, "8000", 0, "70", "5,00"};
+const Desired kNoDesired{nullptr, nullptr, -1};
+
+const Case kCases[] = {
+    // Efficiency: the fresh window, each fuel, units, the hot corner, bounds, errors.
+    {"fresh window", "efficiency", "en_US", 0, "600", 0, "10.00", "200", 1, kNoBoiler, kNoDesired, 0},
+    {"coal", "efficiency", "en_US", 3, "600", 0, "10.00", "200", 1, kNoBoiler, kNoDesired, 0},
+    {"celsius and percent", "efficiency", "en_US", 0, "300", 1, "3", "0", 0, kNoBoiler, kNoDesired, 0},
+    {"negative efficiency", "efficiency", "en_US", 0, "1000", 0, "14", "5", 0, kNoBoiler, kNoDesired, 0},
+    {"temperature above 1000", "efficiency", "en_US", 1, "1200", 0, "10.00", "200", 1, kNoBoiler, kNoDesired, 0},
+    {"temperature below 300 F", "efficiency", "en_US", 2, "200", 0, "10.00", "200", 1, kNoBoiler, kNoDesired, 0},
+    {"temperature above 538 C", "efficiency", "en_US", 0, "600", 1, "10.00", "200", 1, kNoBoiler, kNoDesired, 0},
+    {"empty fields take defaults", "efficiency", "en_US", 0, "", 0, "", "", 1, kNoBoiler, kNoDesired, 0},
+    {"empty percent combustibles", "efficiency", "en_US", 3, "700", 0, "5", "", 0, kNoBoiler, kNoDesired, 0},
+    {"oxygen below coal bound", "efficiency", "en_US", 3, "600", 0, "0.3", "200", 1, kNoBoiler, kNoDesired, 0},
+    {"oxygen above 14", "efficiency", "en_US", 0, "600", 0, "15", "60000", 1, kNoBoiler, kNoDesired, 0},
+    {"combustibles above 5 percent", "efficiency", "en_US", 1, "450", 0, "4", "7", 0, kNoBoiler, kNoDesired, 0},
+    {"negative combustibles", "efficiency", "en_US", 0, "450", 0, "4", "-5", 1, kNoBoiler, kNoDesired, 0},
+    {"oxygen not a number", "efficiency", "en_US", 0, "600", 0, "abc", "200", 1, kNoBoiler, kNoDesired, 1},
+    {"thousands separator", "efficiency", "en_US", 0, "1,000", 0, "10", "200", 1, kNoBoiler, kNoDesired, 1},
+    {"german decimal comma", "efficiency", "de_DE", 2, "550", 0, "4,5", "150", 1, kNoBoiler, kNoDesired, 0},
+    {"german decimal point refused", "efficiency", "de_DE", 0, "600", 0, "4.5", "150", 1, kNoBoiler, kNoDesired, 1},
+
+    // Fuel cost: the worked examples' units and periods, zero firing, errors in reading order.
+    {"worked what-if boiler", "fuel-cost", "en_US", 0, "600", 0, "10.00", "200", 1, kWorkedBoiler, kNoDesired, 0},
+    {"steam and per day",
+     "fuel-cost",
+     "en_US",
+     1,
+     "500",
+     0,
+     "4",
+     "100",
+     1,
+     {"20000", 1, "16", 2, "60", "1.10"},
+     kNoDesired,
+     0},
+    {"btu and per month",
+     "fuel-cost",
+     "en_US",
+     2,
+     "500",
+     0,
+     "4",
+     "100",
+     1,
+     {"10000000", 2, "500", 1, "50", "0.90"},
+     kNoDesired,
+     0},
+    {"coal in tons",
+     "fuel-cost",
+     "en_US",
+     3,
+     "400",
+     0,
+     "6",
+     "0",
+     0,
+     {"200", 0, "6000", 0, "80", "45.00"},
+     kNoDesired,
+     0},
+    {"zero firing rate",
+     "fuel-cost",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     {"100", 0, "8760", 0, "0", "5"},
+     kNoDesired,
+     0},
+    {"negative price",
+     "fuel-cost",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     {"100", 0, "8760", 0, "75", "-5"},
+     kNoDesired,
+     0},
+    {"huge rating",
+     "fuel-cost",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     {"1e20", 2, "8760", 0, "75", "5"},
+     kNoDesired,
+     0},
+    {"rating overflows",
+     "fuel-cost",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     {"1e36", 0, "8760", 0, "75", "5"},
+     kNoDesired,
+     1},
+    {"empty rating",
+     "fuel-cost",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     {"", 0, "8760", 0, "75", "5"},
+     kNoDesired,
+     1},
+    {"price not a number",
+     "fuel-cost",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     {"100", 0, "8760", 0, "75", "$5"},
+     kNoDesired,
+     1},
+    {"french amounts",
+     "fuel-cost",
+     "fr_FR",
+     0,
+     "600",
+     0,
+     "10,00",
+     "200",
+     1,
+     {"100", 0, "8760", 0, "75", "5,25"},
+     kNoDesired,
+     0},
+
+    // What if: the worked example, the savings of either sign, bounds, the zero efficiency.
+    {"worked example", "what-if", "en_US", 0, "600", 0, "10.00", "200", 1, kWorkedBoiler, {"3.00", nullptr, -1}, 0},
+    {"desired equal to current", "what-if", "en_US", 0, "600", 0, "10.00", "200", 1, kWorkedBoiler, kNoDesired, 0},
+    {"higher oxygen costs more", "what-if", "en_US", 1, "500", 0, "4", "100", 1, kWorkedBoiler, {"9", "300", 1}, 0},
+    {"desired bounds", "what-if", "en_US", 3, "600", 0, "5", "200", 1, kWorkedBoiler, {"0.3", "7", 0}, 0},
+    {"desired empty", "what-if", "en_US", 0, "600", 0, "5", "200", 1, kWorkedBoiler, {"", "", 1}, 0},
+    {"desired in percent", "what-if", "en_US", 2, "500", 0, "6", "200", 1, kWorkedBoiler, {"2", "0.5", 0}, 0},
+    {"new efficiency rounds to zero",
+     "what-if",
+     "en_US",
+     0,
+     "1000",
+     0,
+     "10",
+     "200",
+     1,
+     kWorkedBoiler,
+     {"14", "3.5", 0},
+     1},
+    {"desired oxygen not a number",
+     "what-if",
+     "en_US",
+     0,
+     "600",
+     0,
+     "10.00",
+     "200",
+     1,
+     kWorkedBoiler,
+     {"x", nullptr, -1},
+     1},
+    {"negative savings in french",
+     "what-if",
+     "fr_FR",
+     0,
+     "600",
+     0,
+     "3",
+     "200",
+     1,
+     kWorkedBoilerComma,
+     {"12", nullptr, -1},
+     0},
+    {"german worked example",
+     "what-if",
+     "de_DE",
+     0,
+     "600",
+     0,
+     "10,00",
+     "200",
+     1,
+     kWorkedBoilerComma,
+     {"3,00", nullptr, -1},
+     0},
+};
+
+QLocale localeNamed(const char* name)
+{
+    return QLocale(QString::fromLatin1(name));
+}
+
+struct CliRun {
+    int exitStatus = -1;
+    QJsonObject json;
+    QString standardError;
+};
+
+CliRun runCli(const Case& c)
+{
+    QStringList args = {QString::fromLatin1(c.command),
+                        "--json",
+                        "--locale",
+                        c.locale,
+                        "--fuel",
+                        kFuels[c.fuel],
+                        "--flue-temperature",
+                        QString::fromUtf8(c.temperature),
+                        "--temperature-unit",
+                        kTemperatureUnits[c.temperatureUnit],
+                        "--oxygen",
+                        QString::fromUtf8(c.oxygen),
+                        "--combustibles",
+                        QString::fromUtf8(c.combustibles),
+                        "--combustibles-unit",
+                        kCombustiblesUnits[c.combustiblesUnit]};
+    if (c.boiler.rating) {
+        args << "--rating" << QString::fromUtf8(c.boiler.rating) << "--rating-unit" << kRatingUnits[c.boiler.ratingUnit]
+             << "--hours" << QString::fromUtf8(c.boiler.hours) << "--period" << kPeriods[c.boiler.period]
+             << "--firing-rate" << QString::fromUtf8(c.boiler.firingRate) << "--price"
+             << QString::fromUtf8(c.boiler.price);
+    }
+    if (c.desired.oxygen)
+        args << "--desired-oxygen" << QString::fromUtf8(c.desired.oxygen);
+    if (c.desired.combustibles)
+        args << "--desired-combustibles" << QString::fromUtf8(c.desired.combustibles);
+    if (c.desired.unit >= 0)
+        args << "--desired-combustibles-unit" << kCombustiblesUnits[c.desired.unit];
+
+    QProcess process;
+    process.start(QStringLiteral(VELTRIX_CALC_PATH), args);
+    CliRun run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.json = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class CliWindowTest : public CalculatorFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        QLocale::setDefault(localeNamed(GetParam().locale));
+        openCalculator();
+    }
+
+    // Clicks a button; false when the flow failed, as the command line then stops too.
+    bool press(const char* name)
+    {
+        const auto before = errors.size();
+        QTest::mouseClick(child<QWidget>(calculator.get(), name), Qt::LeftButton);
+        return errors.size() == before;
+    }
+
+    // The user's way through the window for the command's inputs, stopping where a flow fails.
+    void driveWindow(const Case& c)
+    {
+        choose("FuelType", c.fuel);
+        enter("FlueGasTemperature", c.temperature);
+        choose("TempUnits", c.temperatureUnit);
+        leave();
+        enter("PercentOxygen", c.oxygen);
+        choose("CombustibleSelector", c.combustiblesUnit);
+        enter("PercentCombustibles", c.combustibles);
+        if (!press("Button1") || QString(c.command) == "efficiency")
+            return;
+
+        clickTab(1);
+        enter("BoilerRating", c.boiler.rating);
+        choose("RatingUnits", c.boiler.ratingUnit);
+        enter("HoursOfOperation", c.boiler.hours);
+        choose("OperationUnits", c.boiler.period);
+        enter("FiringRate", c.boiler.firingRate);
+        enter("FuelCost", c.boiler.price);
+        if (!press("Button2") || QString(c.command) == "fuel-cost")
+            return;
+
+        clickTab(2);
+        if (c.desired.oxygen)
+            enter("DesiredOxygen", c.desired.oxygen);
+        if (c.desired.unit >= 0)
+            choose("DesiredCombustibleSelector", c.desired.unit);
+        if (c.desired.combustibles)
+            enter("DesiredCombustibles", c.desired.combustibles);
+        press("Button3");
+    }
+};
+
+} // namespace
+
+TEST_P(CliWindowTest, the_command_line_shows_what_the_window_shows)
+{
+    const Case& c = GetParam();
+    const CliRun cli = runCli(c);
+    ASSERT_EQ(cli.exitStatus, c.exitStatus) << cli.standardError.toStdString();
+    driveWindow(c);
+
+    int compared = 0;
+    for (const auto& [member, control] : kControls) {
+        if (!cli.json.contains(QLatin1String(member)))
+            continue;
+        EXPECT_EQ(cli.json.value(QLatin1String(member)).toString(), text(control)) << member;
+        ++compared;
+    }
+    if (c.exitStatus == 0) {
+        EXPECT_GE(compared, 4);
+    }
+    // What the command line did not get to, the window did not write either.
+    for (const char* result : kResults) {
+        const auto member = std::find_if(std::begin(kControls), std::end(kControls),
+                                         [&](const auto& pair) { return QString(pair.second) == result; });
+        if (!cli.json.contains(QLatin1String(member->first))) {
+            EXPECT_EQ(text(result), "") << result;
+        }
+    }
+
+    if (c.exitStatus == 0) {
+        EXPECT_FALSE(cli.json.contains("error"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
+    } else {
+        // The message the error box showed last is the one the command line ends with.
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_EQ(cli.json.value("error").toString(), errors.last());
+        EXPECT_TRUE(cli.standardError.endsWith("veltrix-calc: " + errors.last() + "\n"))
+            << cli.standardError.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliWindowTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char ch : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}

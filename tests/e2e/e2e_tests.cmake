@@ -1,0 +1,12 @@
+# The real program on a real (virtual) display, walked with the mouse and keyboard.
+add_test(NAME program_walk COMMAND ${CMAKE_CURRENT_LIST_DIR}/walk_program.sh $<TARGET_FILE:veltrix-efficiency>)
+set_tests_properties(program_walk PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+# The What If results of the real program, drawn whole: their ink measured in a screenshot.
+add_test(NAME what_if_ink COMMAND ${CMAKE_CURRENT_LIST_DIR}/what_if_ink.sh $<TARGET_FILE:veltrix-efficiency>)
+set_tests_properties(what_if_ink PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+if(NOT VELTRIX_SANITIZE)
+    # Valgrind cannot run a sanitized build; the plain build is the one it checks.
+    add_test(NAME program_memcheck
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/memcheck_start_exit.sh $<TARGET_FILE:veltrix-efficiency>)
+    set_tests_properties(program_memcheck PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+endif()

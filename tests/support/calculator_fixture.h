@@ -1,0 +1,96 @@
+#pragma once
+
+// The calculator window opened on its own and driven as a user drives it: by control name, with
+// real mouse, key and focus events. Shared by the calculator's own tests and by the tests that hold
+// the command line to the window.
+
+#include "tests/support/ui_fixture.h"
+
+#include "ui/calculator/calculator.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+namespace testing_support {
+
+class CalculatorFixture : public WindowTest {
+protected:
+    // Creates the window, shows it and waits until it has the input focus.
+    void openCalculator()
+    {
+        calculator = std::make_unique<ui::TCalculator>();
+        calculator->Show();
+        QApplication::setActiveWindow(calculator.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(calculator.get()));
+    }
+
+    void TearDown() override
+    {
+        calculator.reset();
+        WindowTest::TearDown();
+    }
+
+    QWidget* w(const char* name) { return child<QWidget>(calculator.get(), name); }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(calculator.get(), name); }
+    platform::Selector* selector(const char* name) { return child<platform::Selector>(calculator.get(), name); }
+
+    // A label's or a field's text.
+    QString text(const char* name)
+    {
+        if (auto* label = calculator->findChild<QLabel*>(QString::fromLatin1(name)))
+            return label->text();
+        return edit(name)->text();
+    }
+
+    // Leaves the control that has the focus with Tab.
+    void leave() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+
+    // Clicks into a field, replaces its text by typing, and stays in it.
+    void type(const char* name, const QString& typed)
+    {
+        QLineEdit* field = edit(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, typed);
+    }
+
+    // Types into a field and leaves it with Tab.
+    void enter(const char* name, const QString& typed)
+    {
+        type(name, typed);
+        leave();
+    }
+
+    void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
+
+    // Opens a selector's drop-down list with the mouse and picks an item with the keyboard.
+    void choose(const char* name, int index)
+    {
+        platform::Selector* combo = selector(name);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+        if (!combo->view()->isVisible())
+            combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(view->isVisible());
+        view->setCurrentIndex(view->model()->index(index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_FALSE(view->isVisible());
+        ASSERT_EQ(combo->itemIndex(), index);
+    }
+
+    void clickTab(int index)
+    {
+        auto* tabs = child<QTabBar>(calculator.get(), "TabSet1");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+
+    std::unique_ptr<ui::TCalculator> calculator;
+};
+
+} // namespace testing_support

@@ -1,0 +1,43 @@
+#include "tests/support/ui_fixture.h"
+
+#include "platform/errorbox.h"
+#include "platform/form.h"
+#include "platform/printing.h"
+
+#include <QApplication>
+
+namespace testing_support {
+
+int runWindowTests(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+void WindowTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    errors.clear();
+    platform::setErrorSinkForTesting([this](const QString& message) { errors << message; });
+    platform::application::resetForTesting();
+}
+
+void WindowTest::TearDown()
+{
+    platform::setErrorSinkForTesting({});
+    platform::setPrintToFileForTesting(QString());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+QString WindowTest::printToPdf(const QString& name)
+{
+    const QString path = tempDir.filePath(name);
+    platform::setPrintToFileForTesting(path);
+    return path;
+}
+
+} // namespace testing_support

@@ -1,0 +1,20 @@
+# The calculator window's tests: its flows, field checks, printout and what a person reads.
+add_executable(calculator_tests
+    ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
+)
+target_link_libraries(calculator_tests PRIVATE ui_test_support ui)
+gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# What a person reads, at the scale factors of larger screens too.
+foreach(scale 1.5 2)
+    gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${scale}." TEST_FILTER "Readable*"
+                         TEST_LIST calculator_tests_scale${scale}_TESTS
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
+
+# The results in digits under the system locales of users elsewhere; tests/locale_tests.cmake runs
+# it once per locale.
+add_executable(locale_digits_tests
+    ${CMAKE_CURRENT_LIST_DIR}/locale_digits_test.cpp
+)
+target_link_libraries(locale_digits_tests PRIVATE ui_test_support ui)

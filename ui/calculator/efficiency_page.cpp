@@ -1,0 +1,123 @@
+#include "ui/calculator/efficiency_page.h"
+
+#include "ui/calculator/calculator.h"
+#include "ui/calculator/field_checks.h"
+#include "ui/calculator/readings.h"
+#include "ui/look.h"
+
+#include "calc/efficiency.h"
+#include "content/content.h"
+#include "platform/fonts.h"
+#include "platform/numbertext.h"
+#include "platform/rows.h"
+
+namespace ui {
+
+using calc::Extended;
+using platform::Face;
+using platform::fontPx;
+using platform::Kind;
+using platform::programNumber;
+
+void EfficiencyPage::build(QWidget* page, TCalculator& window)
+{
+    const QFont regular = fontPx(Face::MsSansSerif, 13);
+    const platform::Style caption = look::text(regular);
+    const platform::Style input = look::inputField();
+    const platform::Style unit = look::text(fontPx(Face::MsSansSerif, 13, true), look::navy);
+    const platform::Style note = {.font = fontPx(Face::MsSansSerif, 11)};
+    const QStringList combustiblesUnits{QStringLiteral("Percent"), QStringLiteral("PPM")};
+    // The captions first, then the inputs and the button in the order the Tab key visits them.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Label, .name = "Label7", .place = {16, 16, 0, 0}, .text = "Fuel", .style = caption},
+        {.kind = Kind::Label, .name = "Label4", .place = {16, 48, 0, 0}, .text = "Flue Gas Temperature",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label5", .place = {16, 80, 0, 0}, .text = "Percent Oxygen", .style = caption},
+        {.kind = Kind::Label, .name = "Label6", .place = {16, 112, 0, 0}, .text = "Combustibles", .style = caption},
+        {.kind = Kind::Label, .name = "Label20", .place = {96, 152, 0, 0}, .text = "Efficiency", .style = caption},
+
+        {.kind = Kind::Selector, .name = "FuelType", .place = {168, 8, 153, 24},
+         .items = {"Natural Gas", "Light Oil", "Heavy Oil", "Coal"}, .style = input, .accessibleName = "Fuel",
+         .onChange = [&window] { window.FuelTypeChange(); }, .into = &FuelType},
+        {.kind = Kind::EditField, .name = "FlueGasTemperature", .place = {168, 40, 65, 24},
+         .text = programNumber("600"), .style = input, .accessibleName = "Flue Gas Temperature",
+         .onExit = [&window] { window.FlueGasTemperatureExit(); }, .into = &FlueGasTemperature},
+        {.kind = Kind::Selector, .name = "TempUnits", .place = {240, 40, 97, 24},
+         .items = {"Degrees F", "Degrees C"}, .style = input, .accessibleName = "Flue gas temperature unit",
+         .onExit = [&window] { window.TempUnitsExit(); }, .into = &TempUnits},
+        {.kind = Kind::EditField, .name = "PercentOxygen", .place = {168, 72, 65, 24},
+         .text = programNumber("10.00"), .style = input, .accessibleName = "Percent Oxygen",
+         .onExit = [&window] { window.PercentOxygenExit(); }, .into = &PercentOxygen},
+        {.kind = Kind::Selector, .name = "CombustibleSelector", .place = {240, 104, 97, 24},
+         .items = combustiblesUnits, .style = input, .accessibleName = "Combustibles unit",
+         .onChange = [&window] { window.CombustibleSelectorChange(); }, .into = &CombustibleSelector},
+        {.kind = Kind::EditField, .name = "PercentCombustibles", .place = {168, 104, 65, 24},
+         .text = programNumber("200"), .style = input, .accessibleName = "Combustibles",
+         .onExit = [&window] { window.PercentCombustiblesExit(); }, .into = &PercentCombustibles},
+
+        {.kind = Kind::ResultField, .name = "Efficiency", .place = {168, 152, 41, 24}, .style = look::resultField(),
+         .accessibleName = "Efficiency", .align = look::resultFieldAlignment, .unit = "Label12", .into = &Efficiency},
+        {.kind = Kind::Label, .name = "Label12", .place = {208, 152, 0, 0}, .text = "%", .style = unit},
+        {.kind = Kind::Button, .name = "Button1", .place = {288, 152, 161, 25}, .text = "Calculate Efficiency",
+         .style = look::text(regular, look::navy), .onClick = [&window] { window.Button1Click(); }, .into = &Button1},
+        {.kind = Kind::Memo, .name = "Memo1", .place = {8, 192, 457, 97},
+         .text = content::text(QStringLiteral("efficiency_note.txt")), .style = note,
+         .accessibleName = "Method note", .verticalScroll = Qt::ScrollBarAsNeeded, .tabStop = false},
+    };
+    // clang-format on
+    platform::build(page, rows);
+}
+
+void TCalculator::Button1Click()
+{
+    EfficiencyCalculated = true;
+    const Extended temperature = readings::temperatureF(efficiency.FlueGasTemperature, efficiency.TempUnits);
+    const Extended oxygen = readings::readStored(efficiency.PercentOxygen);
+    const Extended combustibles =
+        readings::combustiblesPercent(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
+    const int fuel = efficiency.FuelType->itemIndex();
+    if (readings::isFuelIndex(fuel)) {
+        const Extended result =
+            calc::computeEfficiency(static_cast<calc::FuelKind>(fuel), temperature, oxygen, combustibles);
+        efficiency.Efficiency->setText(platform::formatFixed(result, 5, 1));
+    }
+    const QString shown = efficiency.Efficiency->text() + QStringLiteral(" %");
+    fuelCost.EfficiencyLabel->setText(shown);
+    whatIf.WhatIfEfficiency->setText(shown);
+    whatIf.CurrentOxygen->setText(efficiency.PercentOxygen->text() + QStringLiteral(" %"));
+    const bool percent =
+        efficiency.CombustibleSelector->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent);
+    whatIf.CurrentCombustibles->setText(efficiency.PercentCombustibles->text() +
+                                        (percent ? QStringLiteral(" %") : QStringLiteral(" PPM")));
+    whatIf.DesiredOxygen->setText(efficiency.PercentOxygen->text());
+    whatIf.DesiredCombustibles->setText(efficiency.PercentCombustibles->text());
+}
+
+void TCalculator::FlueGasTemperatureExit()
+{
+    field_checks::checkTemperature(efficiency.FlueGasTemperature);
+}
+
+void TCalculator::TempUnitsExit()
+{
+    field_checks::checkTemperatureUnit(efficiency.TempUnits, efficiency.FlueGasTemperature);
+}
+
+void TCalculator::PercentOxygenExit()
+{
+    field_checks::checkOxygen(efficiency.PercentOxygen, efficiency.FuelType);
+}
+
+void TCalculator::PercentCombustiblesExit()
+{
+    field_checks::checkCombustibles(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
+}
+
+void TCalculator::CombustibleSelectorChange()
+{
+    field_checks::checkCombustibles(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
+    whatIf.DesiredCombustibleSelector->setItemIndex(efficiency.CombustibleSelector->itemIndex());
+}
+
+} // namespace ui

@@ -1,0 +1,156 @@
+#include "ui/calculator/what_if_page.h"
+
+#include "ui/calculator/calculator.h"
+#include "ui/calculator/field_checks.h"
+#include "ui/calculator/fuel_cost_page.h"
+#include "ui/calculator/readings.h"
+#include "ui/look.h"
+
+#include "calc/annual_fuel.h"
+#include "calc/efficiency.h"
+#include "calc/what_if.h"
+#include "platform/fonts.h"
+#include "platform/numbertext.h"
+#include "platform/rows.h"
+
+namespace ui {
+
+using calc::Extended;
+using platform::Face;
+using platform::fontPx;
+using platform::Kind;
+using platform::programNumber;
+using platform::strToFloat;
+
+namespace {
+
+// The inner right edge of a result panel: its figures end before its border.
+constexpr int kPanelInnerRight = 136;
+
+} // namespace
+
+void WhatIfPage::build(QWidget* page, TCalculator& window)
+{
+    const QFont regular = fontPx(Face::MsSansSerif, 13);
+    const platform::Style caption = look::text(regular);
+    const platform::Style button = {.font = regular};
+    const platform::Style heading = look::text(fontPx(Face::MsSansSerif, 13, true, true), look::red);
+    const platform::Style panel = {.background = look::white};
+    const platform::Style figure = look::resultLabel();
+    platform::Style savings = look::resultLabel();
+    savings.background = look::yellow;
+    const platform::Style input = look::inputField();
+    const QString designedConsumptionUnit = fuelUnitTexts(calc::FuelKind::NaturalGas).consumptionUnit;
+    const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
+    // Each figure reads as its row caption and its value, the unit after it where one stands beside
+    // it. The captions come first, then the two panels of figures, then the desired readings in the
+    // order the Tab key visits them.
+    // clang-format off
+    const platform::Row rows[] = {
+        {.kind = Kind::Label, .name = "Label16", .place = {176, 8, 0, 0}, .text = "Current Statistics",
+         .style = heading},
+        {.kind = Kind::Label, .name = "Label21", .place = {328, 8, 0, 0}, .text = "What If Analysis", .style = heading},
+        {.kind = Kind::Label, .name = "Label26", .place = {8, 32, 0, 0}, .text = "Current Oxygen ", .style = caption},
+        {.kind = Kind::Label, .name = "Label27", .place = {8, 56, 0, 0}, .text = "Current Combustibles ",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label17", .place = {8, 80, 0, 0}, .text = "Efficiency", .style = caption},
+        {.kind = Kind::Label, .name = "Label15", .place = {8, 104, 0, 0}, .text = "Annual Fuel Consumption",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label14", .place = {8, 128, 0, 0}, .text = "Annual Fuel Cost", .style = caption},
+        {.kind = Kind::Label, .name = "Label18", .place = {8, 152, 0, 0}, .text = "Annual Fuel Savings",
+         .style = caption},
+        {.kind = Kind::Label, .name = "Label28", .place = {8, 216, 0, 0}, .text = "Desired Oxygen", .style = caption},
+        {.kind = Kind::Label, .name = "Label29", .place = {8, 248, 0, 0}, .text = "Desired Combustibles",
+         .style = caption},
+
+        {.kind = Kind::Panel, .name = "Panel1", .place = {168, 24, 137, 161}, .style = panel,
+         .accessibleName = "Current Statistics"},
+        {.kind = Kind::Label, .name = "CurrentOxygen", .parent = "Panel1", .place = {14, 7, 0, 0}, .style = figure,
+         .accessibleName = "Current oxygen", .rightLimit = kPanelInnerRight, .into = &CurrentOxygen},
+        {.kind = Kind::Label, .name = "CurrentCombustibles", .parent = "Panel1", .place = {14, 31, 0, 0},
+         .style = figure, .accessibleName = "Current combustibles", .rightLimit = kPanelInnerRight,
+         .into = &CurrentCombustibles},
+        {.kind = Kind::Label, .name = "WhatIfEfficiency", .parent = "Panel1", .place = {17, 55, 0, 0}, .text = "%",
+         .style = figure, .accessibleName = "Current efficiency", .rightLimit = kPanelInnerRight,
+         .into = &WhatIfEfficiency},
+        {.kind = Kind::Label, .name = "WhatIfConsumption", .parent = "Panel1", .place = {6, 79, 0, 0},
+         .style = figure, .accessibleName = "Current annual fuel consumption", .rightLimit = kPanelInnerRight,
+         .unit = "WhatIfLabel", .into = &WhatIfConsumption},
+        {.kind = Kind::Label, .name = "WhatIfLabel", .parent = "Panel1", .place = {90, 79, 0, 0},
+         .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel},
+        {.kind = Kind::Label, .name = "WhatIfCost", .parent = "Panel1", .place = {6, 103, 0, 0}, .style = figure,
+         .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .into = &WhatIfCost},
+        {.kind = Kind::Label, .name = "Label19", .parent = "Panel1", .place = savingsPlace, .text = "$0.00",
+         .style = savings, .accessibleName = "Current annual fuel savings", .align = Qt::AlignCenter,
+         .shrinkToFit = true},
+
+        {.kind = Kind::Panel, .name = "Panel2", .place = {320, 24, 137, 161}, .style = panel,
+         .accessibleName = "What If Analysis"},
+        {.kind = Kind::Label, .name = "NewEfficiency", .parent = "Panel2", .place = {16, 56, 0, 0}, .style = figure,
+         .accessibleName = "New efficiency", .rightLimit = kPanelInnerRight, .unit = "Label22",
+         .into = &NewEfficiency},
+        {.kind = Kind::Label, .name = "Label22", .parent = "Panel2", .place = {56, 56, 0, 0}, .text = "%",
+         .style = look::text(fontPx(Face::System, 13, true), look::navy)},
+        {.kind = Kind::Label, .name = "NewFuel", .parent = "Panel2", .place = {8, 80, 0, 0}, .style = figure,
+         .accessibleName = "New annual fuel consumption", .rightLimit = kPanelInnerRight, .unit = "WhatIfLabel2",
+         .into = &NewFuel},
+        {.kind = Kind::Label, .name = "WhatIfLabel2", .parent = "Panel2", .place = {90, 79, 0, 0},
+         .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel2},
+        {.kind = Kind::Label, .name = "NewCost", .parent = "Panel2", .place = {8, 104, 0, 0}, .style = figure,
+         .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .into = &NewCost},
+        {.kind = Kind::Label, .name = "Savings", .parent = "Panel2", .place = savingsPlace, .style = savings,
+         .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .into = &Savings},
+
+        {.kind = Kind::EditField, .name = "DesiredOxygen", .place = {112, 208, 57, 24}, .text = programNumber("14.00"),
+         .style = input, .accessibleName = "Desired Oxygen", .onExit = [&window] { window.DesiredOxygenExit(); },
+         .into = &DesiredOxygen},
+        {.kind = Kind::Selector, .name = "DesiredCombustibleSelector", .place = {224, 240, 89, 24},
+         .items = {"Percent", "PPM"}, .style = input, .accessibleName = "Desired combustibles unit",
+         .into = &DesiredCombustibleSelector},
+        {.kind = Kind::EditField, .name = "DesiredCombustibles", .place = {152, 240, 57, 24},
+         .text = programNumber("1.00"), .style = input, .accessibleName = "Desired Combustibles",
+         .onExit = [&window] { window.DesiredCombustiblesExit(); }, .into = &DesiredCombustibles},
+        {.kind = Kind::Button, .name = "Button3", .place = {344, 240, 113, 25}, .text = "Calc What If",
+         .style = button, .onClick = [&window] { window.Button3Click(); }, .into = &Button3},
+    };
+    // clang-format on
+    platform::build(page, rows);
+}
+
+void TCalculator::Button3Click()
+{
+    const int fuelIndex = efficiency.FuelType->itemIndex();
+    if (EfficiencyCalculated && !whatIf.DesiredOxygen->text().isEmpty() &&
+        !whatIf.DesiredCombustibles->text().isEmpty()) {
+        const Extended temperature = readings::temperatureF(efficiency.FlueGasTemperature, efficiency.TempUnits);
+        const Extended oxygen = readings::readStored(whatIf.DesiredOxygen);
+        const Extended combustibles =
+            readings::combustiblesPercent(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector);
+        if (readings::isFuelIndex(fuelIndex)) {
+            const Extended result =
+                calc::computeEfficiency(static_cast<calc::FuelKind>(fuelIndex), temperature, oxygen, combustibles);
+            whatIf.NewEfficiency->setText(platform::formatFixed(result, 5, 1));
+        }
+    }
+    // The new efficiency as shown, read back: the new costs come from a one-decimal efficiency, as
+    // the current ones do.
+    const Consumption consumption = consumptionFromBoilerData(whatIf.NewEfficiency->text());
+    whatIf.NewFuel->setText(platform::formatNumber(consumption.perYear, 15, 0));
+    const Extended cost =
+        calc::annualCost(consumption.perYear, strToFloat(fuelCost.FuelCost->text()), consumption.fuel);
+    const Extended savings = calc::annualSavings(CurrentAnnualCost, cost);
+    whatIf.Savings->setText(platform::formatCurrency(savings, 15, 0));
+    whatIf.NewCost->setText(platform::formatCurrency(cost, 15, 0));
+}
+
+void TCalculator::DesiredOxygenExit()
+{
+    field_checks::checkOxygen(whatIf.DesiredOxygen, efficiency.FuelType);
+}
+
+void TCalculator::DesiredCombustiblesExit()
+{
+    field_checks::checkCombustibles(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector);
+}
+
+} // namespace ui

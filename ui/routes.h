@@ -1,0 +1,71 @@
+#pragma once
+
+// The windows (ui/): one class per window, each built on platform::Form from a table of rows
+// (platform/rows.h), styled by one look module, and led to the others by one table of routes.
+//   ui/look.h        colours, the window caption, fonts and the styles rows share
+//   ui/routes.h      the ten windows by id, and every route between them (this file)
+//   ui/calculator/   TCalculator, the calculator with its Efficiency, Fuel Cost, What If and
+//                    Assumptions pages
+//   ui/shell/        the window set and start-up (windowset.h), TStartUpForm, TAboutBox,
+//                    TProductForm, TSpecificationForm (the four analyzer windows), TRequestForm,
+//                    TTheoryForm
+// A control's facts stand in its row, in the createControls of its window. A route is one row of
+// the table in routes.cpp; a window's handler follows it by name and includes no other window.
+// Only windowset.cpp, which creates the windows, includes their headers.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace platform {
+class Form;
+}
+
+namespace ui {
+
+// The ten windows of the program, in the order they are created; the first is the main window.
+enum class WindowId {
+    StartUpForm,
+    Calculator,
+    AboutBox,
+    StavoForm,
+    ProductForm,
+    QZRRUMAForm,
+    QZRTALNOForm,
+    SeriesMirelForm,
+    RequestForm,
+    TheoryForm,
+};
+inline constexpr int kWindowCount = 10;
+
+// A window's instance name, which is also its object name.
+std::string_view windowName(WindowId id);
+std::optional<WindowId> windowNamed(std::string_view name);
+
+// What following a route does; `from` is the window whose handler follows it.
+enum class Move {
+    ShowInstead,   // Show(to), then Hide(from), so that a window of the set stays on screen throughout
+    ShowThenClose, // Show(to), then Close(from): the close handler's route shows `to` once more
+    Close,         // Close(from): its close handler's route says where the user returns to
+    ShowModal,     // ShowModal(to): `from` takes no input until `to` is dismissed
+    Terminate,     // ends the program at once; no close handler runs on the way out
+    ReturnTo,      // a close handler's route: Show(to); the closing window is hidden afterwards
+};
+
+struct Route {
+    WindowId from;
+    std::string_view trigger; // the handler of `from` that follows the route
+    Move move;
+    std::optional<WindowId> to = std::nullopt; // none for Close and Terminate
+};
+
+// Every route of the program. Closing the start window ends the program because it is the main
+// window (platform::Form::Close), not by a route.
+std::span<const Route> routes();
+
+// Follows the route of `window`'s handler `trigger`; throws when the table has none, as that is a
+// fault of the program. A window created on its own, with no window set, has nowhere to go: Close
+// and Terminate still happen, the other moves do nothing.
+void follow(platform::Form* window, std::string_view trigger);
+
+} // namespace ui
