@@ -10,6 +10,7 @@ result itself."""
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -30,15 +31,36 @@ UNIQUE_ROLES = {
 }
 
 
-def find_app(name, timeout=20):
+def find_app(name, timeout=20, proc=None):
     deadline = time.time() + timeout
     while time.time() < deadline:
+        if proc is not None and proc.poll() is not None:
+            return None
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is not None and app.name and name in app.name:
                 return app
         time.sleep(0.3)
     return None
+
+
+def launch(harness, *args):
+    """Starts the harness and finds it on the bus: (process, application or None). A start that
+    dies because it could not reach the run's X server, which happens now and then while a just
+    started server settles, is tried again, twice at most; any other failure counts."""
+    for attempt in range(3):
+        log = tempfile.TemporaryFile(mode="w+")
+        proc = subprocess.Popen([harness, *args], stderr=log)
+        app = find_app("a11y_harness", proc=proc)
+        died = app is None and proc.poll() is not None
+        log.seek(0)
+        output = log.read()
+        sys.stderr.write(output)
+        if died and "could not connect to display" in output and attempt < 2:
+            print(f"{' '.join(args)}: the program could not reach the display; starting it again")
+            time.sleep(1)
+            continue
+        return proc, app
 
 
 def showing_controls(node, window=None, depth=0, found=None):
@@ -194,9 +216,8 @@ FLOWS = [
 
 def check_results(harness):
     failures = []
-    proc = subprocess.Popen([harness, "0", "calculate"])
+    proc, app = launch(harness, "0", "calculate")
     try:
-        app = find_app("a11y_harness")
         if app is None:
             return ["calculation: the program did not appear on the accessibility bus"]
         events = Events()
@@ -244,9 +265,8 @@ def main():
     pages = sys.argv[2:] or ["0", "1", "2", "3"]
     failures = []
     for page in pages:
-        proc = subprocess.Popen([harness, page])
+        proc, app = launch(harness, page)
         try:
-            app = find_app("a11y_harness")
             if app is None:
                 failures.append(f"page {page}: the program did not appear on the accessibility bus")
                 continue

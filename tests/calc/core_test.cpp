@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <locale.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ struct CoefficientCase {
     Extended t, o, k;
     const char *a, *b, *c, *d, *e, *numerator, *denominator, *result;
 };
+
+// Cases print by name, so that the names of the tests they make stay the same from build to build.
+void PrintTo(const CoefficientCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const CoefficientCase kCoefficientCases[] = {
     {"gas_600F", FuelKind::NaturalGas, 600, 10, 0.02L, "0.7931663", "-0.04262946", "-0.03374577", "-0.04754437",
@@ -171,6 +178,11 @@ struct AnnualCase {
     Extended firingRate, price;
     const char *output, *input, *fuelPerHour, *hoursPerYear, *consumption, *shownConsumption, *cost;
 };
+
+void PrintTo(const AnnualCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const AnnualCase kAnnualCases[] = {
     {"natural_gas", FuelKind::NaturalGas, 100, RatingUnit::Horsepower, 82.5L, 8760, OperationPeriod::PerYear, 75, 5.00L,

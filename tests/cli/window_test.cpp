@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <ostream>
+
 using namespace testing_support;
 
 namespace {
@@ -53,6 +55,12 @@ struct Case {
     Desired desired;
     int exitStatus;
 };
+
+// Cases print by name, so that the names of the tests they make stay the same from build to build.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The CLI's JSON members and the window controls that show the same text.
 const std::pair<const char*, const char*> kControls[] = {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 using namespace platform;
@@ -197,6 +198,12 @@ struct RefusedTable {
     const char* name;
     std::function<void(RowWindow&)> build;
 };
+
+// Tables print by name, so that the names of the tests they make stay the same from build to build.
+void PrintTo(const RefusedTable& t, std::ostream* os)
+{
+    *os << t.name;
+}
 
 const RefusedTable kRefusedTables[] = {
     {"a_row_without_a_name", [](RowWindow& w) { build(w, {{.kind = Kind::Label}}); }},

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <ostream>
 #include <vector>
 
 using namespace testing_support;
@@ -141,6 +142,15 @@ struct CheckCase {
     int selectorIndex;
     const char* expected;
 };
+
+// Cases print by what they type, so that the names of the tests they make stay the same from build to
+// build.
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.field << " typed " << (*c.typed ? c.typed : "nothing");
+    if (c.selectorName)
+        *os << " with " << c.selectorName << " " << c.selectorIndex;
+}
 } // namespace
 
 class CalculatorCheckTest : public CalculatorTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -288,6 +298,11 @@ struct FuelCostCase {
     int period;
     const char *firing, *price, *consumption, *cost, *priceUnit, *consumptionUnit;
 };
+
+void PrintTo(const FuelCostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 } // namespace
 
 class FuelCostExampleTest : public CalculatorTest, public ::testing::WithParamInterface<FuelCostCase> {};
