@@ -79,6 +79,21 @@ Extended dryCarbonDioxidePct(FuelKind fuel, Extended dryOxygenPct)
     return store(maximumCarbonDioxidePct(fuel) * (kOxygenInAirPct - o) / kOxygenInAirPct);
 }
 
+FlueGasFigures flueGasFigures(FuelKind fuel, Extended oxygenPct, OxygenBasis basis)
+{
+    FlueGasFigures figures;
+    if (basis == OxygenBasis::Dry) {
+        figures.dryOxygenPct = store(oxygenPct);
+        figures.wetOxygenPct = wetOxygenFromDry(fuel, figures.dryOxygenPct);
+    } else {
+        figures.wetOxygenPct = store(oxygenPct);
+        figures.dryOxygenPct = dryOxygenFromWet(fuel, figures.wetOxygenPct);
+    }
+    figures.excessAirPct = excessAirPct(figures.dryOxygenPct);
+    figures.dryCarbonDioxidePct = dryCarbonDioxidePct(fuel, figures.dryOxygenPct);
+    return figures;
+}
+
 Extended airFree(Extended measured, Extended dryOxygenPct)
 {
     const Extended o = store(dryOxygenPct);

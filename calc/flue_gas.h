@@ -34,6 +34,17 @@ Extended excessAirPct(Extended dryOxygenPct);
 Extended dryCarbonDioxidePct(FuelKind fuel, Extended dryOxygenPct);
 Extended maximumCarbonDioxidePct(FuelKind fuel);
 
+// One reading's oxygen on both bases, and what follows from it.
+struct FlueGasFigures {
+    Extended wetOxygenPct = 0; // what the efficiency takes
+    Extended dryOxygenPct = 0;
+    Extended excessAirPct = 0;
+    Extended dryCarbonDioxidePct = 0;
+};
+
+// A wet reading is taken as it is, so the efficiency of a wet reading is what it always was.
+FlueGasFigures flueGasFigures(FuelKind fuel, Extended oxygenPct, OxygenBasis basis);
+
 // A concentration corrected to air-free (no excess air): the measured value times 20.9 / (20.9 - O2),
 // with dry oxygen, in the measured value's own unit.
 Extended airFree(Extended measured, Extended dryOxygenPct);

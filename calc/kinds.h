@@ -18,6 +18,8 @@ namespace calc {
 enum class FuelKind { NaturalGas = 0, LightOil = 1, HeavyOil = 2, Coal = 3 };
 enum class TemperatureUnit { DegreesF = 0, DegreesC = 1 };
 enum class CombustiblesUnit { Percent = 0, Ppm = 1 };
+// Whether an oxygen reading counts the flue gas's water vapour (wet) or not (dry, as most analyzers).
+enum class OxygenBasis { Wet = 0, Dry = 1 };
 enum class RatingUnit { Horsepower = 0, SteamPoundsPerHour = 1, BtuOutputPerHour = 2 };
 enum class OperationPeriod { PerYear = 0, PerMonth = 1, PerDay = 2 };
 

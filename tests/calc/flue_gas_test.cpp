@@ -77,4 +77,18 @@ TEST(FlueGas, air_free_scales_by_the_excess_air)
     EXPECT_NEAR(static_cast<double>(calc::airFree(100, 10)), 191.743, 5e-4);
 }
 
+TEST(FlueGas, a_wet_reading_reaches_the_efficiency_as_typed_and_a_dry_one_converted)
+{
+    const Extended typed = calc::store(3.0L);
+    const calc::FlueGasFigures wet = calc::flueGasFigures(FuelKind::Coal, typed, calc::OxygenBasis::Wet);
+    EXPECT_EQ(wet.wetOxygenPct, typed);
+    EXPECT_EQ(wet.dryOxygenPct, calc::dryOxygenFromWet(FuelKind::Coal, typed));
+    EXPECT_EQ(wet.excessAirPct, calc::excessAirPct(wet.dryOxygenPct));
+
+    const calc::FlueGasFigures dry = calc::flueGasFigures(FuelKind::Coal, typed, calc::OxygenBasis::Dry);
+    EXPECT_EQ(dry.dryOxygenPct, typed);
+    EXPECT_EQ(dry.wetOxygenPct, calc::wetOxygenFromDry(FuelKind::Coal, typed));
+    EXPECT_EQ(dry.dryCarbonDioxidePct, calc::dryCarbonDioxidePct(FuelKind::Coal, typed));
+}
+
 } // namespace
