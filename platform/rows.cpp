@@ -200,6 +200,9 @@ private:
             label->setShrinkToFit(true);
         if (row.rightLimit > 0)
             label->setRightLimit(row.rightLimit);
+        // A click gives it the focus for the keyboard's selection; the Tab key still passes it by.
+        if (row.selectable)
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         return label;
     }
 

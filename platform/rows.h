@@ -96,6 +96,7 @@ struct Row {
     QString unit{};           // the unit label after a label or result field: read with it and pushed on by it
     int unitGap = 3;          // the space a label's text keeps before its unit once it reaches it
     QString buddy{};          // the field a label captions
+    bool selectable = false;  // its text can be selected with the mouse and keyboard, and copied
 
     // Selectors and radio groups
     int selected = -1; // the item selected at first; -1: none

@@ -4,6 +4,10 @@
 
 namespace ui {
 
+// The assumptions the calculations make: those of the efficiency model, then those of the dry oxygen
+// readings and of the figures an analyzer shows.
+QString assumptionsText();
+
 // The Assumptions page: the basis of the efficiency model and the constants of the fuel figures,
 // as one read-only text filling the page.
 struct AssumptionsPage {

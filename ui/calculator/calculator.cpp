@@ -65,6 +65,10 @@ void TCalculator::createControls()
         {.kind = Kind::Menu, .name = "File1", .text = "&File"},
         {.kind = Kind::MenuCommand, .name = "Print1", .parent = "File1", .text = "&Print",
          .onClick = [this] { Print1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "CopyResults1", .parent = "File1", .text = "&Copy Results",
+         .onClick = [this] { CopyResults1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "SaveReport1", .parent = "File1", .text = "&Save Report\u2026",
+         .onClick = [this] { SaveReport1Click(); }},
         {.kind = Kind::MenuCommand, .name = "MainMenu2", .parent = "File1", .text = "&Main Menu",
          .onClick = [this] { MainMenu2Click(); }},
         {.kind = Kind::MenuSeparator, .name = "N1", .parent = "File1"},
@@ -95,6 +99,8 @@ void TCalculator::FormCreate()
     efficiency.TempUnits->setItemIndex(static_cast<int>(calc::TemperatureUnit::DegreesF));
     efficiency.CombustibleSelector->setItemIndex(static_cast<int>(calc::CombustiblesUnit::Ppm));
     whatIf.DesiredCombustibleSelector->setItemIndex(static_cast<int>(calc::CombustiblesUnit::Ppm));
+    efficiency.OxygenBasis->setItemIndex(static_cast<int>(calc::OxygenBasis::Wet));
+    whatIf.DesiredOxygenBasis->setItemIndex(static_cast<int>(calc::OxygenBasis::Wet));
     EfficiencyCalculated = false;
 }
 
@@ -129,6 +135,7 @@ void TCalculator::ClearForm1Click()
     efficiency.TempUnits->setItemIndex(static_cast<int>(calc::TemperatureUnit::DegreesF));
     efficiency.CombustibleSelector->setItemIndex(static_cast<int>(calc::CombustiblesUnit::Percent));
     efficiency.PercentOxygen->clear();
+    efficiency.OxygenBasis->setItemIndex(static_cast<int>(calc::OxygenBasis::Wet));
     efficiency.PercentCombustibles->clear();
 }
 

@@ -8,6 +8,9 @@
 //   assumptions_page.*  the Assumptions page: one text
 //   field_checks.*      the exit checks of the input fields, shared by the Efficiency and What If pages
 //   readings.*          how the flows read a field as a number and a selector as a kind
+//   flue_gas_readout.*  excess air, CO2 and air-free combustibles beside an efficiency
+//   results.cpp         every input and result as a table: Copy Results and Save Report
+//   report.*            that table as tab-separated text, CSV and a report document
 // Each page keeps its controls in a struct of its own, a member of the window, so a flow that writes
 // into another page names it: `fuelCost.EfficiencyLabel`. A page's controls are a table of rows in
 // its build (platform/rows.h), one row per control with all its facts, in the order the Tab key
@@ -19,6 +22,7 @@
 #include "ui/calculator/assumptions_page.h"
 #include "ui/calculator/efficiency_page.h"
 #include "ui/calculator/fuel_cost_page.h"
+#include "ui/calculator/report.h"
 #include "ui/calculator/what_if_page.h"
 
 #include "platform/controls.h"
@@ -45,6 +49,8 @@ public:
     void FormCreate();      // shows the Efficiency page and selects the designed units
     void TabSet1Click();    // opens the chosen page, or snaps back to Efficiency until one is calculated
     void Print1Click();     // prints an image of the client area
+    void CopyResults1Click(); // every input and result, as a table to paste into a spreadsheet
+    void SaveReport1Click();  // the same as a PDF report, and a CSV table beside it if chosen
     void ClearForm1Click(); // empties the Efficiency inputs and the boiler rating and hours
     void MainMenu2Click();  // closes the calculator, back to the start window
     void Exit1Click();      // ends the program at once
@@ -57,6 +63,7 @@ public:
     void PercentOxygenExit();         // bounds the oxygen by the fuel
     void PercentCombustiblesExit();   // bounds the combustibles by their unit
     void CombustibleSelectorChange(); // re-bounds the combustibles, the What If unit follows
+    void OxygenBasisChange();         // the What If oxygen basis follows
 
     // The Fuel Cost page's handlers (fuel_cost_page.cpp).
     void FuelTypeChange(); // sets the price and consumption units of the chosen fuel
@@ -79,6 +86,9 @@ private:
         calc::Extended perYear;
     };
     Consumption consumptionFromBoilerData(const QString& efficiencyText);
+
+    // Every input and result of the three pages, as they show them (results.cpp).
+    QList<report::Row> resultRows() const;
 
     platform::Notebook* Notebook1 = nullptr;
     platform::TabSet* TabSet1 = nullptr;

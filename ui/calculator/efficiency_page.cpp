@@ -6,6 +6,7 @@
 #include "ui/look.h"
 
 #include "calc/efficiency.h"
+#include "calc/flue_gas.h"
 #include "content/content.h"
 #include "platform/fonts.h"
 #include "platform/numbertext.h"
@@ -19,6 +20,16 @@ using platform::fontPx;
 using platform::Kind;
 using platform::programNumber;
 
+const QStringList kOxygenBasisItems{QStringLiteral("Wet"), QStringLiteral("Dry")};
+
+calc::Extended wetOxygenOf(calc::FuelKind fuel, calc::Extended oxygen, calc::OxygenBasis basis)
+{
+    // A wet reading goes to the efficiency as it always has, untouched by the conversion.
+    if (basis == calc::OxygenBasis::Wet)
+        return oxygen;
+    return calc::wetOxygenFromDry(fuel, oxygen);
+}
+
 void EfficiencyPage::build(QWidget* page, TCalculator& window)
 {
     const QFont regular = fontPx(Face::MsSansSerif, 13);
@@ -27,7 +38,13 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
     const platform::Style unit = look::text(fontPx(Face::MsSansSerif, 13, true), look::navy);
     const platform::Style note = {.font = fontPx(Face::MsSansSerif, 11)};
     const QStringList combustiblesUnits{QStringLiteral("Percent"), QStringLiteral("PPM")};
-    // The captions first, then the inputs and the button in the order the Tab key visits them.
+    const platform::Style figureCaption = look::text(fontPx(Face::MsSansSerif, 11));
+    const platform::Style figure = look::resultLabel();
+    // The figures an analyzer shows stand in the column right of the inputs, each under its caption.
+    constexpr int kFiguresLeft = 352;
+    constexpr int kFiguresRight = 474;
+    // The captions first, then the inputs and the button in the order the Tab key visits them. The
+    // oxygen basis comes after the button: the inputs keep the order they always had.
     // clang-format off
     const platform::Row rows[] = {
         {.kind = Kind::Label, .name = "Label7", .place = {16, 16, 0, 0}, .text = "Fuel", .style = caption},
@@ -64,6 +81,24 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Memo, .name = "Memo1", .place = {8, 192, 457, 97},
          .text = content::text(QStringLiteral("efficiency_note.txt")), .style = note,
          .accessibleName = "Method note", .verticalScroll = Qt::ScrollBarAsNeeded, .tabStop = false},
+
+        {.kind = Kind::Selector, .name = "OxygenBasis", .place = {240, 72, 97, 24}, .items = kOxygenBasisItems,
+         .style = input, .accessibleName = "Oxygen basis", .onChange = [&window] { window.OxygenBasisChange(); },
+         .into = &OxygenBasis},
+        {.kind = Kind::Label, .name = "ExcessAirCaption", .place = {kFiguresLeft, 8, 0, 0}, .text = "Excess Air",
+         .style = figureCaption},
+        {.kind = Kind::Label, .name = "ExcessAir", .place = {kFiguresLeft, 22, 0, 0}, .style = figure,
+         .accessibleName = "Excess Air", .rightLimit = kFiguresRight, .selectable = true, .into = &flueGas.ExcessAir},
+        {.kind = Kind::Label, .name = "CarbonDioxideCaption", .place = {kFiguresLeft, 44, 0, 0}, .text = "CO2 (dry)",
+         .style = figureCaption},
+        {.kind = Kind::Label, .name = "CarbonDioxide", .place = {kFiguresLeft, 58, 0, 0}, .style = figure,
+         .accessibleName = "CO2 (dry)", .rightLimit = kFiguresRight, .selectable = true,
+         .into = &flueGas.CarbonDioxide},
+        {.kind = Kind::Label, .name = "AirFreeCaption", .place = {kFiguresLeft, 80, 0, 0},
+         .text = "Air-free Combustibles", .style = figureCaption, .into = &flueGas.AirFreeCaption},
+        {.kind = Kind::Label, .name = "AirFreeCombustibles", .place = {kFiguresLeft, 94, 0, 0}, .style = figure,
+         .accessibleName = "Air-free Combustibles", .rightLimit = kFiguresRight, .selectable = true,
+         .into = &flueGas.AirFreeCombustibles},
     };
     // clang-format on
     platform::build(page, rows);
@@ -76,21 +111,27 @@ void TCalculator::Button1Click()
     const Extended oxygen = readings::readStored(efficiency.PercentOxygen);
     const Extended combustibles =
         readings::combustiblesPercent(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
+    const calc::OxygenBasis basis = readings::oxygenBasis(efficiency.OxygenBasis);
     const int fuel = efficiency.FuelType->itemIndex();
     if (readings::isFuelIndex(fuel)) {
-        const Extended result =
-            calc::computeEfficiency(static_cast<calc::FuelKind>(fuel), temperature, oxygen, combustibles);
+        const auto kind = static_cast<calc::FuelKind>(fuel);
+        const Extended wetOxygen = wetOxygenOf(kind, oxygen, basis);
+        const Extended result = calc::computeEfficiency(kind, temperature, wetOxygen, combustibles);
         efficiency.Efficiency->setText(platform::formatFixed(result, 5, 1));
+        efficiency.flueGas.show(kind, oxygen, basis,
+                                readings::combustiblesPpm(efficiency.PercentCombustibles, efficiency.CombustibleSelector));
     }
     const QString shown = efficiency.Efficiency->text() + QStringLiteral(" %");
     fuelCost.EfficiencyLabel->setText(shown);
     whatIf.WhatIfEfficiency->setText(shown);
-    whatIf.CurrentOxygen->setText(efficiency.PercentOxygen->text() + QStringLiteral(" %"));
+    whatIf.CurrentOxygen->setText(efficiency.PercentOxygen->text() + QStringLiteral(" %") +
+                                  (basis == calc::OxygenBasis::Dry ? QStringLiteral(" dry") : QString()));
     const bool percent =
         efficiency.CombustibleSelector->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent);
     whatIf.CurrentCombustibles->setText(efficiency.PercentCombustibles->text() +
                                         (percent ? QStringLiteral(" %") : QStringLiteral(" PPM")));
     whatIf.DesiredOxygen->setText(efficiency.PercentOxygen->text());
+    whatIf.DesiredOxygenBasis->setItemIndex(static_cast<int>(basis));
     whatIf.DesiredCombustibles->setText(efficiency.PercentCombustibles->text());
 }
 
@@ -118,6 +159,11 @@ void TCalculator::CombustibleSelectorChange()
 {
     field_checks::checkCombustibles(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
     whatIf.DesiredCombustibleSelector->setItemIndex(efficiency.CombustibleSelector->itemIndex());
+}
+
+void TCalculator::OxygenBasisChange()
+{
+    whatIf.DesiredOxygenBasis->setItemIndex(efficiency.OxygenBasis->itemIndex());
 }
 
 } // namespace ui

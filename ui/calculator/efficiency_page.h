@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/calculator/flue_gas_readout.h"
+
 #include "platform/controls.h"
 
 namespace ui {
@@ -7,6 +9,12 @@ namespace ui {
 class TCalculator;
 
 // The Efficiency page: the fuel and the flue gas readings in, the combustion efficiency out.
+// The items of an oxygen basis selector, in the order of calc::OxygenBasis.
+extern const QStringList kOxygenBasisItems;
+
+// The oxygen the efficiency takes (wet), from a reading on either basis.
+calc::Extended wetOxygenOf(calc::FuelKind fuel, calc::Extended oxygen, calc::OxygenBasis basis);
+
 struct EfficiencyPage {
     platform::Selector* FuelType = nullptr;
     platform::EditField* FlueGasTemperature = nullptr;
@@ -16,6 +24,9 @@ struct EfficiencyPage {
     platform::EditField* PercentCombustibles = nullptr;
     platform::ResultField* Efficiency = nullptr;
     platform::Button* Button1 = nullptr;
+    // Whether the oxygen typed is a wet or a dry reading, and what follows from the reading.
+    platform::Selector* OxygenBasis = nullptr;
+    FlueGasReadout flueGas;
 
     // Creates the page's controls on `page` from its rows, their events running the window's handlers.
     void build(QWidget* page, TCalculator& window);

@@ -45,6 +45,18 @@ Extended combustiblesPercent(const QLineEdit* field, const platform::Selector* u
     return calc::percentFromPpm(readStored(field));
 }
 
+calc::OxygenBasis oxygenBasis(const platform::Selector* basis)
+{
+    return static_cast<calc::OxygenBasis>(requireItem(basis, QStringLiteral("oxygen basis")));
+}
+
+std::optional<Extended> combustiblesPpm(const QLineEdit* field, const platform::Selector* unit)
+{
+    if (unit->itemIndex() != static_cast<int>(calc::CombustiblesUnit::Ppm))
+        return std::nullopt;
+    return readStored(field);
+}
+
 int requireItem(const platform::Selector* selector, const QString& listName)
 {
     if (selector->itemIndex() < 0)

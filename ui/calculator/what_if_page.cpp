@@ -1,6 +1,7 @@
 #include "ui/calculator/what_if_page.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/calculator/efficiency_page.h"
 #include "ui/calculator/field_checks.h"
 #include "ui/calculator/fuel_cost_page.h"
 #include "ui/calculator/readings.h"
@@ -42,6 +43,11 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
     const platform::Style input = look::inputField();
     const QString designedConsumptionUnit = fuelUnitTexts(calc::FuelKind::NaturalGas).consumptionUnit;
     const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
+    const platform::Style figureCaption = look::text(fontPx(Face::MsSansSerif, 11));
+    // The figures of the desired reading run along the foot of the page, each after its caption,
+    // the smaller captions set a little lower so that both share a baseline.
+    constexpr int kFiguresTop = 274;
+    constexpr int kCaptionsTop = kFiguresTop + 2;
     // Each figure reads as its row caption and its value, the unit after it where one stands beside
     // it. The captions come first, then the two panels of figures, then the desired readings in the
     // order the Tab key visits them.
@@ -66,40 +72,40 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Panel, .name = "Panel1", .place = {168, 24, 137, 161}, .style = panel,
          .accessibleName = "Current Statistics"},
         {.kind = Kind::Label, .name = "CurrentOxygen", .parent = "Panel1", .place = {14, 7, 0, 0}, .style = figure,
-         .accessibleName = "Current oxygen", .rightLimit = kPanelInnerRight, .into = &CurrentOxygen},
+         .accessibleName = "Current oxygen", .rightLimit = kPanelInnerRight, .selectable = true, .into = &CurrentOxygen},
         {.kind = Kind::Label, .name = "CurrentCombustibles", .parent = "Panel1", .place = {14, 31, 0, 0},
          .style = figure, .accessibleName = "Current combustibles", .rightLimit = kPanelInnerRight,
-         .into = &CurrentCombustibles},
+         .selectable = true, .into = &CurrentCombustibles},
         {.kind = Kind::Label, .name = "WhatIfEfficiency", .parent = "Panel1", .place = {17, 55, 0, 0}, .text = "%",
          .style = figure, .accessibleName = "Current efficiency", .rightLimit = kPanelInnerRight,
-         .into = &WhatIfEfficiency},
+         .selectable = true, .into = &WhatIfEfficiency},
         {.kind = Kind::Label, .name = "WhatIfConsumption", .parent = "Panel1", .place = {6, 79, 0, 0},
          .style = figure, .accessibleName = "Current annual fuel consumption", .rightLimit = kPanelInnerRight,
-         .unit = "WhatIfLabel", .into = &WhatIfConsumption},
+         .unit = "WhatIfLabel", .selectable = true, .into = &WhatIfConsumption},
         {.kind = Kind::Label, .name = "WhatIfLabel", .parent = "Panel1", .place = {90, 79, 0, 0},
          .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel},
         {.kind = Kind::Label, .name = "WhatIfCost", .parent = "Panel1", .place = {6, 103, 0, 0}, .style = figure,
-         .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .into = &WhatIfCost},
+         .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true, .into = &WhatIfCost},
         {.kind = Kind::Label, .name = "Label19", .parent = "Panel1", .place = savingsPlace, .text = "$0.00",
          .style = savings, .accessibleName = "Current annual fuel savings", .align = Qt::AlignCenter,
-         .shrinkToFit = true},
+         .shrinkToFit = true, .selectable = true},
 
         {.kind = Kind::Panel, .name = "Panel2", .place = {320, 24, 137, 161}, .style = panel,
          .accessibleName = "What If Analysis"},
         {.kind = Kind::Label, .name = "NewEfficiency", .parent = "Panel2", .place = {16, 56, 0, 0}, .style = figure,
          .accessibleName = "New efficiency", .rightLimit = kPanelInnerRight, .unit = "Label22",
-         .into = &NewEfficiency},
+         .selectable = true, .into = &NewEfficiency},
         {.kind = Kind::Label, .name = "Label22", .parent = "Panel2", .place = {56, 56, 0, 0}, .text = "%",
          .style = look::text(fontPx(Face::System, 13, true), look::navy)},
         {.kind = Kind::Label, .name = "NewFuel", .parent = "Panel2", .place = {8, 80, 0, 0}, .style = figure,
          .accessibleName = "New annual fuel consumption", .rightLimit = kPanelInnerRight, .unit = "WhatIfLabel2",
-         .into = &NewFuel},
+         .selectable = true, .into = &NewFuel},
         {.kind = Kind::Label, .name = "WhatIfLabel2", .parent = "Panel2", .place = {90, 79, 0, 0},
          .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel2},
         {.kind = Kind::Label, .name = "NewCost", .parent = "Panel2", .place = {8, 104, 0, 0}, .style = figure,
-         .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .into = &NewCost},
+         .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true, .into = &NewCost},
         {.kind = Kind::Label, .name = "Savings", .parent = "Panel2", .place = savingsPlace, .style = savings,
-         .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .into = &Savings},
+         .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .selectable = true, .into = &Savings},
 
         {.kind = Kind::EditField, .name = "DesiredOxygen", .place = {112, 208, 57, 24}, .text = programNumber("14.00"),
          .style = input, .accessibleName = "Desired Oxygen", .onExit = [&window] { window.DesiredOxygenExit(); },
@@ -112,6 +118,23 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
          .onExit = [&window] { window.DesiredCombustiblesExit(); }, .into = &DesiredCombustibles},
         {.kind = Kind::Button, .name = "Button3", .place = {344, 240, 113, 25}, .text = "Calc What If",
          .style = button, .onClick = [&window] { window.Button3Click(); }, .into = &Button3},
+
+        {.kind = Kind::Selector, .name = "DesiredOxygenBasis", .place = {176, 208, 89, 24}, .items = kOxygenBasisItems,
+         .style = input, .accessibleName = "Desired oxygen basis", .into = &DesiredOxygenBasis},
+        {.kind = Kind::Label, .name = "DesiredExcessAirCaption", .place = {8, kCaptionsTop, 0, 0},
+         .text = "Excess Air", .style = figureCaption},
+        {.kind = Kind::Label, .name = "DesiredExcessAir", .place = {62, kFiguresTop, 0, 0}, .style = figure,
+         .accessibleName = "Desired excess air", .rightLimit = 124, .selectable = true, .into = &flueGas.ExcessAir},
+        {.kind = Kind::Label, .name = "DesiredCarbonDioxideCaption", .place = {128, kCaptionsTop, 0, 0},
+         .text = "CO2 (dry)", .style = figureCaption},
+        {.kind = Kind::Label, .name = "DesiredCarbonDioxide", .place = {180, kFiguresTop, 0, 0}, .style = figure,
+         .accessibleName = "Desired CO2 (dry)", .rightLimit = 244, .selectable = true,
+         .into = &flueGas.CarbonDioxide},
+        {.kind = Kind::Label, .name = "DesiredAirFreeCaption", .place = {248, kCaptionsTop, 0, 0},
+         .text = "Air-free Combustibles", .style = figureCaption, .into = &flueGas.AirFreeCaption},
+        {.kind = Kind::Label, .name = "DesiredAirFreeCombustibles", .place = {358, kFiguresTop, 0, 0},
+         .style = figure, .accessibleName = "Desired air-free combustibles", .rightLimit = 474, .selectable = true,
+         .into = &flueGas.AirFreeCombustibles},
     };
     // clang-format on
     platform::build(page, rows);
@@ -126,10 +149,15 @@ void TCalculator::Button3Click()
         const Extended oxygen = readings::readStored(whatIf.DesiredOxygen);
         const Extended combustibles =
             readings::combustiblesPercent(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector);
+        const calc::OxygenBasis basis = readings::oxygenBasis(whatIf.DesiredOxygenBasis);
         if (readings::isFuelIndex(fuelIndex)) {
+            const auto fuel = static_cast<calc::FuelKind>(fuelIndex);
             const Extended result =
-                calc::computeEfficiency(static_cast<calc::FuelKind>(fuelIndex), temperature, oxygen, combustibles);
+                calc::computeEfficiency(fuel, temperature, wetOxygenOf(fuel, oxygen, basis), combustibles);
             whatIf.NewEfficiency->setText(platform::formatFixed(result, 5, 1));
+            whatIf.flueGas.show(
+                fuel, oxygen, basis,
+                readings::combustiblesPpm(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector));
         }
     }
     // The new efficiency as shown, read back: the new costs come from a one-decimal efficiency, as

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/calculator/flue_gas_readout.h"
+
 #include "platform/controls.h"
 
 namespace ui {
@@ -27,6 +29,9 @@ struct WhatIfPage {
     platform::EditField* DesiredCombustibles = nullptr;
     platform::Selector* DesiredCombustibleSelector = nullptr;
     platform::Button* Button3 = nullptr;
+    // The desired oxygen's basis, and what follows from the desired reading.
+    platform::Selector* DesiredOxygenBasis = nullptr;
+    FlueGasReadout flueGas;
 
     // Creates the page's controls on `page`, their events running the window's handlers.
     void build(QWidget* page, TCalculator& window);

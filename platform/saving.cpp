@@ -1,0 +1,150 @@
+#include "platform/saving.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+SaveDialogForTesting& dialogForTesting()
+{
+    static SaveDialogForTesting instance;
+    return instance;
+}
+
+QuestionForTesting& questionForTesting()
+{
+    static QuestionForTesting instance;
+    return instance;
+}
+
+// The folder of the last save in this run; the next dialog opens there.
+QString& lastFolder()
+{
+    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
+[[noreturn]] void failSaving(const QString& path, const QString& reason)
+{
+    throw SaveError(QStringLiteral("The file %1 could not be saved: %2.")
+                        .arg(QDir::toNativeSeparators(path), reason)
+                        .toStdString());
+}
+
+} // namespace
+
+std::optional<SaveChoice> askSavePath(QWidget* parent, const QString& title, const QString& suggestedName,
+                                      const QStringList& fileTypes)
+{
+    const QString startPath = QDir(lastFolder()).filePath(suggestedName);
+    std::optional<SaveChoice> choice;
+    if (dialogForTesting()) {
+        choice = dialogForTesting()(startPath, fileTypes);
+    } else {
+        QString selectedType;
+        const QString path = QFileDialog::getSaveFileName(parent, title, startPath, fileTypes.join(QStringLiteral(";;")),
+                                                          &selectedType, QFileDialog::DontConfirmOverwrite);
+        if (!path.isEmpty())
+            choice = SaveChoice{path, std::max(0, static_cast<int>(fileTypes.indexOf(selectedType)))};
+    }
+    if (choice && !choice->path.isEmpty()) {
+        lastFolder() = QFileInfo(choice->path).absolutePath();
+        return choice;
+    }
+    return std::nullopt;
+}
+
+bool askReplace(QWidget* parent, const QStringList& existingPaths)
+{
+    QStringList names;
+    for (const QString& path : existingPaths)
+        names << QDir::toNativeSeparators(path);
+    const QString question = existingPaths.size() == 1
+                                 ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(names.front())
+                                 : QStringLiteral("These files already exist:\n%1\nDo you want to replace them?")
+                                       .arg(names.join(QLatin1Char('\n')));
+    if (questionForTesting())
+        return questionForTesting()(question);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText); // a file name is shown as it is, whatever it holds
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void writeWhole(const std::vector<FileContents>& files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const FileContents& file : files) {
+        auto& out = written.emplace_back(std::make_unique<QSaveFile>(file.path));
+        if (!out->open(QIODevice::WriteOnly))
+            failSaving(file.path, out->errorString());
+        if (out->write(file.bytes) != file.bytes.size())
+            failSaving(file.path, out->errorString());
+    }
+    // Every file is written; now each takes its name. A QSaveFile left uncommitted removes its
+    // temporary file when it is destroyed.
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (!written[i]->commit())
+            failSaving(files[i].path, written[i]->errorString());
+    }
+}
+
+QByteArray pdfOf(const QTextDocument& document, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QApplication::applicationName());
+        writer.setResolution(300);
+        const bool usUnits = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+        writer.setPageLayout(QPageLayout(QPageSize(usUnits ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
+        // Laid out for the writer, so that point sizes are points on paper; a page at a time.
+        std::unique_ptr<QTextDocument> laidOut(document.clone());
+        laidOut->documentLayout()->setPaintDevice(&writer);
+        const QSizeF page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+        laidOut->setPageSize(page);
+        QPainter painter(&writer);
+        for (int index = 0; index < laidOut->pageCount(); ++index) {
+            if (index > 0)
+                writer.newPage();
+            const QRectF onPage(0, index * page.height(), page.width(), page.height());
+            painter.save();
+            painter.translate(0, -onPage.top());
+            laidOut->drawContents(&painter, onPage);
+            painter.restore();
+        }
+    }
+    return bytes;
+}
+
+void setSaveDialogForTesting(SaveDialogForTesting dialog)
+{
+    dialogForTesting() = std::move(dialog);
+}
+
+void setQuestionForTesting(QuestionForTesting answer)
+{
+    questionForTesting() = std::move(answer);
+}
+
+} // namespace platform

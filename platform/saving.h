@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QTextDocument;
+class QWidget;
+
+// Saving documents the user keeps: where to, whether to replace what is there, and writing the files
+// so that none is ever left half-written.
+namespace platform {
+
+// Where the user chose to save, and which of the offered file types was selected.
+struct SaveChoice {
+    QString path;
+    int fileType = 0; // an index into the offered file types
+};
+
+// The standard save dialog, opened in the folder last saved to during this run (at first the user's
+// documents folder) with the suggested file name. It does not ask about replacing a file itself:
+// the caller knows every file it will write (askReplace). None when the user cancels.
+std::optional<SaveChoice> askSavePath(QWidget* parent, const QString& title, const QString& suggestedName,
+                                      const QStringList& fileTypes);
+
+// Asks in a question box whether the files that already exist may be replaced; No is the default.
+bool askReplace(QWidget* parent, const QStringList& existingPaths);
+
+// A file to write and its whole content.
+struct FileContents {
+    QString path;
+    QByteArray bytes;
+};
+
+// What went wrong writing a file, in a sentence that names the file.
+class SaveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the files whole or not at all: each goes into a temporary file beside its name and takes
+// the name only once every file is written, so a failure leaves each file as it was before (a
+// failure while renaming leaves the earlier files written and whole). Throws SaveError.
+void writeWhole(const std::vector<FileContents>& files);
+
+// The document as a PDF file's bytes, laid out on pages of the size used where the program runs
+// (Letter where US units are used, A4 elsewhere), with the given title in the file's properties.
+QByteArray pdfOf(const QTextDocument& document, const QString& title);
+
+// Tests answer the dialog and the question instead of the user. An empty function restores them.
+using SaveDialogForTesting =
+    std::function<std::optional<SaveChoice>(const QString& startPath, const QStringList& fileTypes)>;
+void setSaveDialogForTesting(SaveDialogForTesting dialog);
+using QuestionForTesting = std::function<bool(const QString& question)>;
+void setQuestionForTesting(QuestionForTesting answer);
+
+} // namespace platform
