@@ -9,6 +9,7 @@
 //   controls.h    controls whose change and exit events follow user actions only
 //   rows.h        a window's controls as a table, one row per control, built in one call
 //   printing.h    window images and lines of text to the default printer
+//   saving.h      the save dialog, asking before replacing, files written whole, PDF documents
 //
 // Event handlers of the windows throw on failure (a conversion error, a floating point fault, a
 // printer error); the layer catches the error where the event entered, shows it in the error box,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes screenshots of the start window, the product list, a specification window, the request form,
-# the theory window and the about box under a virtual X display, by clicking through the program.
-# Usage: scripts/screenshots.sh [build-dir]   (needs xvfb-run, xdotool and ImageMagick's import)
+# the theory window, the about box, the calculator's pages and the report it saves, under a virtual X
+# display, by clicking through the program.
+# Usage: scripts/screenshots.sh [build-dir]   (needs xvfb-run, xdotool, ImageMagick's import and
+# poppler's pdftoppm)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -92,6 +94,18 @@ shoot "$calc" calculator-whatif.png
 tab 3
 shoot "$calc" calculator-assumptions.png
 tab 0
+
+# The report the calculator saves, its page as a picture.
+reports=$(mktemp -d)
+click "$calc" 20 $((cmenu / 2)) # "&File"
+xdotool key s # "&Save Report…"
+window "Save Report" >/dev/null
+xdotool key ctrl+a
+xdotool type --delay 10 "$reports/report.pdf"
+xdotool key Return
+settle
+pdftoppm -png -r 72 -singlefile "$reports/report.pdf" "$out/report"
+rm -rf "$reports"
 click "$calc" 20 $((cmenu / 2)) # "&File"
 xdotool key Down Down Return # "&Main Menu"
 settle

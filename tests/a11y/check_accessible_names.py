@@ -196,7 +196,10 @@ class Events:
 # The worked example: each flow, the results it must show, and the one it must announce.
 FLOWS = [
     ("Efficiency", "Calculate Efficiency", r"Efficiency, 69\.8 %",
-     [(pyatspi.ROLE_TEXT, r"Efficiency, 69\.8 %")]),
+     [(pyatspi.ROLE_TEXT, r"Efficiency, 69\.8 %"),
+      (pyatspi.ROLE_LABEL, r"Excess Air, 111\.8 %"),
+      (pyatspi.ROLE_LABEL, r"CO2 \(dry\), 5\.6 %"),
+      (pyatspi.ROLE_LABEL, r"Air-free Combustibles, 424 PPM")]),
     ("Fuel Cost", "Calculate Annual Fuel Cost", r"Annual Fuel Cost, \$671,418",
      [(pyatspi.ROLE_TEXT, r"Annual Fuel Consumption, 134,283,668 cu\. ft\."),
       (pyatspi.ROLE_TEXT, r"Annual Fuel Cost, \$671,418"),
@@ -210,7 +213,10 @@ FLOWS = [
       (pyatspi.ROLE_LABEL, r"Current annual fuel consumption, 134,283,668 cu\. ft\."),
       (pyatspi.ROLE_LABEL, r"Current annual fuel cost, \$671,418"),
       (pyatspi.ROLE_LABEL, r"Current oxygen, 10\.00 %"),
-      (pyatspi.ROLE_LABEL, r"Current combustibles, 200 PPM")]),
+      (pyatspi.ROLE_LABEL, r"Current combustibles, 200 PPM"),
+      (pyatspi.ROLE_LABEL, r"Desired excess air, 20\.4 %"),
+      (pyatspi.ROLE_LABEL, r"Desired CO2 \(dry\), 9\.9 %"),
+      (pyatspi.ROLE_LABEL, r"Desired air-free combustibles, 241 PPM")]),
 ]
 
 
@@ -289,6 +295,7 @@ def main():
                 failures += expect_named(app, pyatspi.ROLE_TEXT, r"Address, line 2", "request form")
                 failures += expect_named(app, pyatspi.ROLE_PANEL, r".*[Pp]robe filter.*", "probe-filter group")
                 failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Fuel, Natural Gas", "fuel drop-down")
+                failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Oxygen basis, Wet", "oxygen basis drop-down")
         finally:
             proc.terminate()
             proc.wait(10)

@@ -3,6 +3,7 @@
 #include "platform/errorbox.h"
 #include "platform/form.h"
 #include "platform/printing.h"
+#include "platform/saving.h"
 
 #include <QApplication>
 
@@ -23,6 +24,9 @@ void WindowTest::SetUp()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     errors.clear();
     platform::setErrorSinkForTesting([this](const QString& message) { errors << message; });
+    // A save dialog or a question would wait for a user: a test that wants one answers it itself.
+    platform::setSaveDialogForTesting([](const QString&, const QStringList&) { return std::nullopt; });
+    platform::setQuestionForTesting([](const QString&) { return false; });
     platform::application::resetForTesting();
 }
 

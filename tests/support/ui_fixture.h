@@ -1,8 +1,8 @@
 #pragma once
 
 // One fixture for every window test: the offscreen platform, a US English locale unless a test
-// sets another, the error box and the printer behind seams, and a failure instead of a hang when a
-// test would open a modal box.
+// sets another, the error box, the printer and the save dialog behind seams, and a failure instead
+// of a hang when a test would open a modal box.
 #include <gtest/gtest.h>
 
 #include <QLocale>

@@ -57,6 +57,7 @@ void TCalculator::createControls()
     assumptions.build(pages.get(kPageNames[kPageAssumptions]));
 
     const platform::Style tabs = {.font = fontPx(Face::MsSansSerif, 11), .background = look::silver};
+    // The results' commands come after the menu's first two, which keep their places.
     // clang-format off
     const platform::Row tabsAndMenu[] = {
         {.kind = Kind::TabSet, .name = "TabSet1", .place = {0, 298, 482, 25},
@@ -65,13 +66,14 @@ void TCalculator::createControls()
         {.kind = Kind::Menu, .name = "File1", .text = "&File"},
         {.kind = Kind::MenuCommand, .name = "Print1", .parent = "File1", .text = "&Print",
          .onClick = [this] { Print1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "MainMenu2", .parent = "File1", .text = "&Main Menu",
+         .onClick = [this] { MainMenu2Click(); }},
+        {.kind = Kind::MenuSeparator, .name = "N1", .parent = "File1"},
         {.kind = Kind::MenuCommand, .name = "CopyResults1", .parent = "File1", .text = "&Copy Results",
          .onClick = [this] { CopyResults1Click(); }},
         {.kind = Kind::MenuCommand, .name = "SaveReport1", .parent = "File1", .text = "&Save Report\u2026",
          .onClick = [this] { SaveReport1Click(); }},
-        {.kind = Kind::MenuCommand, .name = "MainMenu2", .parent = "File1", .text = "&Main Menu",
-         .onClick = [this] { MainMenu2Click(); }},
-        {.kind = Kind::MenuSeparator, .name = "N1", .parent = "File1"},
+        {.kind = Kind::MenuSeparator, .name = "N2", .parent = "File1"},
         {.kind = Kind::MenuCommand, .name = "Exit1", .parent = "File1", .text = "E&xit",
          .onClick = [this] { Exit1Click(); }},
         {.kind = Kind::MenuCommand, .name = "ClearForm1", .text = "&Clear Form",

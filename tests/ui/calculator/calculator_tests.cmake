@@ -5,6 +5,20 @@ add_executable(calculator_tests
 target_link_libraries(calculator_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
+# Oxygen as analyzers read it, and the figures beside the efficiency.
+add_executable(flue_gas_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/flue_gas_window_test.cpp
+)
+target_link_libraries(flue_gas_window_tests PRIVATE ui_test_support ui)
+gtest_discover_tests(flue_gas_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Copy Results and Save Report; the CSV is read back with the command line's reader.
+add_executable(results_tests
+    ${CMAKE_CURRENT_LIST_DIR}/results_test.cpp
+)
+target_link_libraries(results_tests PRIVATE ui_test_support ui cli)
+gtest_discover_tests(results_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
 # What a person reads, at the scale factors of larger screens too.
 foreach(scale 1.5 2)
     gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${scale}." TEST_FILTER "Readable*"

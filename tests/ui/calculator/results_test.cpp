@@ -1,0 +1,314 @@
+// Results to keep: Copy Results as a table a spreadsheet takes, Save Report as a PDF document with a
+// CSV table beside it, and every way saving can go: cancelled, replacing refused, failing to write.
+#include "tests/support/calculator_fixture.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/ui_fixture.h"
+
+#include "cli/csv.h"
+#include "platform/saving.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+using namespace testing_support;
+
+namespace {
+
+using Table = std::vector<std::vector<QString>>;
+
+// Tab-separated text split as a spreadsheet splits a paste: a row per line, a cell per tab.
+Table pasted(const QString& text)
+{
+    Table table;
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines) {
+        std::vector<QString> row;
+        for (const QString& cell : line.split('\t'))
+            row.push_back(cell);
+        table.push_back(row);
+    }
+    return table;
+}
+
+// A CSV file read back with the command line's CSV reader.
+Table readCsv(const QString& path)
+{
+    Table table;
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    EXPECT_NE(file, nullptr) << path.toStdString();
+    if (!file)
+        return table;
+    cli::CsvReader reader(file);
+    cli::CsvRecord record;
+    while (reader.next(record)) {
+        EXPECT_TRUE(record.problem.empty()) << record.problem;
+        std::vector<QString> row;
+        for (std::size_t i = 0; i < record.fieldCount; ++i)
+            row.push_back(QString::fromUtf8(record.field(i).data(), static_cast<qsizetype>(record.field(i).size())));
+        table.push_back(row);
+    }
+    std::fclose(file);
+    return table;
+}
+
+class ResultsTest : public CalculatorFixture {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        folder = tempDir.path();
+        platform::setSaveDialogForTesting([this](const QString& startPath, const QStringList& fileTypes) {
+            dialogStarts << startPath;
+            offeredTypes = fileTypes;
+            return answer;
+        });
+        platform::setQuestionForTesting([this](const QString& question) {
+            questions << question;
+            return replace;
+        });
+        openCalculator();
+    }
+
+    // The worked example through all three pages, with the desired oxygen read dry.
+    void workTheExample()
+    {
+        click("Button1");
+        clickTab(1);
+        enter("BoilerRating", "500");
+        enter("HoursOfOperation", "8000");
+        enter("FiringRate", "70");
+        enter("FuelCost", "5.00");
+        click("Button2");
+        clickTab(2);
+        enter("DesiredOxygen", "3.00");
+        choose("DesiredOxygenBasis", 1);
+        click("Button3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    }
+
+    void trigger(const char* name)
+    {
+        auto* action = calculator->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    void saveAs(const QString& name, int fileType)
+    {
+        answer = platform::SaveChoice{QDir(folder).filePath(name), fileType};
+        trigger("SaveReport1");
+    }
+
+    QString path(const QString& name) const { return QDir(folder).filePath(name); }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // What the folder holds besides what a test put there: no temporary file may stay behind.
+    QStringList filesIn(const QString& dir) const
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    // Every shown input and result, by page and item, from a table with a header.
+    static std::map<std::pair<QString, QString>, std::pair<QString, QString>> byItem(const Table& table)
+    {
+        std::map<std::pair<QString, QString>, std::pair<QString, QString>> items;
+        for (std::size_t i = 1; i < table.size(); ++i) {
+            EXPECT_EQ(table[i].size(), 4U) << "row " << i;
+            if (table[i].size() == 4)
+                items[{table[i][0], table[i][1]}] = {table[i][2], table[i][3]};
+        }
+        return items;
+    }
+
+    QString folder;
+    std::optional<platform::SaveChoice> answer;
+    bool replace = false;
+    QStringList dialogStarts, offeredTypes, questions;
+};
+
+// Pasted into a spreadsheet, the copy is a table of page, item, value and unit that holds every
+// input and result as the pages show them.
+TEST_F(ResultsTest, copy_results_pastes_as_a_table_of_every_input_and_result)
+{
+    workTheExample();
+    trigger("CopyResults1");
+    const Table table = pasted(QGuiApplication::clipboard()->text());
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(table.front(), (std::vector<QString>{"Page", "Item", "Value", "Unit"}));
+    const auto items = byItem(table);
+    using Item = std::pair<QString, QString>;
+    const struct {
+        Item item;
+        const char* control;
+        const char* unit;
+    } expected[] = {
+        {{"Efficiency", "Flue Gas Temperature"}, "FlueGasTemperature", "Degrees F"},
+        {{"Efficiency", "Percent Oxygen"}, "PercentOxygen", "%"},
+        {{"Efficiency", "Combustibles"}, "PercentCombustibles", "PPM"},
+        {{"Efficiency", "Efficiency"}, "Efficiency", "%"},
+        {{"Efficiency", "Excess Air"}, "ExcessAir", ""},
+        {{"Efficiency", "Air-free Combustibles"}, "AirFreeCombustibles", ""},
+        {{"Fuel Cost", "Boiler Rating"}, "BoilerRating", "Horsepower"},
+        {{"Fuel Cost", "Annual Fuel Consumption"}, "FuelPerYear", "cu. ft."},
+        {{"Fuel Cost", "Annual Fuel Cost"}, "AnnualFuelCost", ""},
+        {{"What If", "Desired Oxygen"}, "DesiredOxygen", "%"},
+        {{"What If", "New Efficiency"}, "NewEfficiency", "%"},
+        {{"What If", "New Annual Fuel Consumption"}, "NewFuel", "cu. ft."},
+        {{"What If", "Annual Fuel Savings"}, "Savings", ""},
+        {{"What If", "CO2 (dry)"}, "DesiredCarbonDioxide", ""},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE((e.item.first + " / " + e.item.second).toStdString());
+        ASSERT_EQ(items.count(e.item), 1U);
+        EXPECT_FALSE(text(e.control).isEmpty());
+        EXPECT_EQ(items.at(e.item).first, text(e.control));
+        EXPECT_EQ(items.at(e.item).second, e.unit);
+    }
+    EXPECT_EQ(items.at({"Efficiency", "Fuel"}).first, "Natural Gas");
+    EXPECT_EQ(items.at({"What If", "Desired Oxygen Basis"}).first, "Dry");
+    EXPECT_EQ(items.at({"Efficiency", "Oxygen Basis"}).first, "Wet");
+    EXPECT_EQ(table.size(), items.size() + 1) << "every item once";
+}
+
+// A tab or line break typed into a field stays inside its cell.
+TEST_F(ResultsTest, a_typed_tab_or_line_break_keeps_the_table_whole)
+{
+    clickTab(0);
+    click("Button1");
+    clickTab(1);
+    edit("BoilerRating")->setText("5\t0\n0");
+    trigger("CopyResults1");
+    const Table table = pasted(QGuiApplication::clipboard()->text());
+    for (const auto& row : table)
+        EXPECT_EQ(row.size(), 4U);
+    EXPECT_EQ(byItem(table).at({"Fuel Cost", "Boiler Rating"}).first, "5 0 0");
+}
+
+// The report is a document: its text holds the title, the date, the inputs, the results, the
+// figures beside the efficiency and the assumptions, on one page. A CSV beside it only when chosen.
+TEST_F(ResultsTest, save_report_writes_a_one_page_pdf_of_inputs_results_and_assumptions)
+{
+    workTheExample();
+    clickTab(1);
+    enter("FuelCost", "<b>5.00</b>"); // typed markup stays text
+    saveAs("report.pdf", 0);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(filesIn(folder), QStringList{"report.pdf"}) << "no CSV unless chosen, nothing else left";
+    EXPECT_EQ(pageCount(path("report.pdf")), 1);
+    const QString pdf = runTool("pdftotext", {"-layout", path("report.pdf"), "-"});
+    for (const QString& expected :
+         {QStringLiteral("Combustion Efficiency Report"), "Date: " + QDate::currentDate().toString(Qt::ISODate),
+          QStringLiteral("Flue Gas Temperature"), QStringLiteral("Degrees F"), QStringLiteral("69.8"),
+          QStringLiteral("Excess Air"), QStringLiteral("CO2 (dry)"), QStringLiteral("Air-free Combustibles"),
+          text("DesiredExcessAir"), text("NewFuel"), text("Savings"), QStringLiteral("134,283,668"),
+          QStringLiteral("<b>5.00</b>"), QStringLiteral("Assumptions"), QStringLiteral("All gas concentrations are on a wet basis"),
+          QStringLiteral("EPA Method 19"), QStringLiteral("The humidity the excess air brings in is neglected")})
+        EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
+}
+
+TEST_F(ResultsTest, the_csv_beside_the_report_reads_back_as_the_copied_table)
+{
+    workTheExample();
+    saveAs("kept.csv", 1); // the CSV type chosen: both files, each with its own suffix
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(filesIn(folder), (QStringList{"kept.csv", "kept.pdf"}));
+    EXPECT_EQ(offeredTypes.size(), 2);
+    trigger("CopyResults1");
+    const Table copied = pasted(QGuiApplication::clipboard()->text());
+    const Table read = readCsv(path("kept.csv"));
+    EXPECT_EQ(read, copied);
+    EXPECT_TRUE(contents(path("kept.csv")).contains("\"134,283,668\"")) << "a value with commas is quoted";
+}
+
+TEST_F(ResultsTest, an_existing_file_is_replaced_only_after_the_user_agrees)
+{
+    click("Button1");
+    QFile old(path("report.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old report");
+    old.close();
+
+    replace = false;
+    saveAs("report", 1); // a name typed without a suffix
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains(QDir::toNativeSeparators(path("report.pdf"))))
+        << questions.front().toStdString();
+    EXPECT_FALSE(questions.front().contains("report.csv")) << "only the files that exist are named";
+    EXPECT_EQ(contents(path("report.pdf")), "the old report");
+    EXPECT_EQ(filesIn(folder), QStringList{"report.pdf"}) << "refused: nothing written, not even the CSV";
+    EXPECT_TRUE(errors.isEmpty());
+
+    replace = true;
+    saveAs("report", 1);
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(contents(path("report.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(filesIn(folder), (QStringList{"report.csv", "report.pdf"}));
+}
+
+// A failed write names the file in the error box and leaves no file, whole or half, behind; when
+// the second of two files fails, the first is not written either.
+TEST_F(ResultsTest, a_failed_write_is_shown_with_the_file_name_and_leaves_nothing_behind)
+{
+    click("Button1");
+    // A file where the folder should be: no one, not even root, can write under it.
+    QFile blocker(path("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString underFile = QDir(path("not-a-folder")).filePath("report.pdf");
+    answer = platform::SaveChoice{underFile, 0};
+    trigger("SaveReport1");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith("The file " + QDir::toNativeSeparators(underFile) + " could not be saved: "))
+        << errors.front().toStdString();
+
+    // The CSV's name is taken by a folder: the PDF is written but never takes its name.
+    ASSERT_TRUE(QDir(folder).mkdir("report.csv"));
+    saveAs("report.pdf", 1);
+    ASSERT_EQ(questions.size(), 1) << "the folder in the CSV's place counts as an existing file";
+    replace = true;
+    saveAs("report.pdf", 1);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.back().contains(QDir::toNativeSeparators(path("report.csv")))) << errors.back().toStdString();
+    EXPECT_EQ(filesIn(folder), (QStringList{"not-a-folder", "report.csv"}));
+    EXPECT_TRUE(filesIn(path("report.csv")).isEmpty());
+}
+
+TEST_F(ResultsTest, the_dialog_opens_in_the_last_folder_saved_to_and_cancelling_writes_nothing)
+{
+    click("Button1");
+    answer = std::nullopt;
+    trigger("SaveReport1");
+    ASSERT_EQ(dialogStarts.size(), 1);
+    EXPECT_TRUE(dialogStarts.front().endsWith(".pdf"));
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+
+    ASSERT_TRUE(QDir(folder).mkdir("reports"));
+    saveAs("reports/first.pdf", 0);
+    answer = std::nullopt;
+    trigger("SaveReport1");
+    ASSERT_EQ(dialogStarts.size(), 3);
+    EXPECT_EQ(QFileInfo(dialogStarts.back()).absolutePath(), path("reports"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runWindowTests(argc, argv);
+}
