@@ -76,10 +76,11 @@ Batch:
   --delimiter C               the field delimiter: , ; or tab (default: decided from the header)
   --no-progress               no progress bar (it is shown only when standard error is a terminal,
                               the output is not a pipe or terminal, and the run lasts over a second)
+
 Beside the efficiency each command prints the excess air, the CO2 (dry) and, with the combustibles
-in PPM, the air-free combustibles of the same flue gas. A dry reading, for example:
+in PPM, the air-free combustibles of the same flue gas. A dry reading of natural gas, 3.00 % oxygen
+dry (about 2.53 % wet):
   veltrix-calc efficiency --fuel gas --oxygen 3.00 --oxygen-basis dry
-has the efficiency of 2.53 % oxygen wet.
 
 Exit status: 0 success; 1 a calculation error (in batch: at least one row failed); 2 a usage error.
 )help";
