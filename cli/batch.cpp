@@ -177,6 +177,17 @@ struct RowError {
     std::string message;
 };
 
+// One row's readings as numbers, each within the calculator's bounds.
+struct RowReadings {
+    calc::FuelKind fuel = calc::FuelKind::NaturalGas;
+    calc::Extended temperature = 0;
+    calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
+    calc::Extended oxygen = 0;
+    calc::Extended combustibles = 0;
+    calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
+    bool combustiblesRead = false; // false without a combustibles column: then they are taken as 0
+};
+
 class RowProcessor {
 public:
     RowProcessor(const Columns& columns, std::size_t width, const BatchDefaults& defaults, const NumberLocale& locale)
@@ -187,8 +198,8 @@ public:
     {
     }
 
-    // The efficiency text of one row; throws RowError.
-    std::string efficiency(const CsvRecord& row) const
+    // The readings of one row; throws RowError.
+    RowReadings readings(const CsvRecord& row) const
     {
         if (!row.problem.empty())
             throw RowError{row.problem};
@@ -201,37 +212,57 @@ public:
                                std::to_string(m_width)};
         }
 
-        calc::FuelKind fuel = m_defaults.fuel;
+        RowReadings r;
+        r.fuel = m_defaults.fuel;
         if (m_columns.fuel != Columns::kNone)
-            fuel = item(row, m_columns.fuel, &parseFuel, "a fuel (Natural Gas, Light Oil, Heavy Oil or Coal)");
-        calc::TemperatureUnit temperatureUnit = m_columns.headerTemperatureUnit.value_or(m_defaults.temperatureUnit);
+            r.fuel = item(row, m_columns.fuel, &parseFuel, "a fuel (Natural Gas, Light Oil, Heavy Oil or Coal)");
+        r.temperatureUnit = m_columns.headerTemperatureUnit.value_or(m_defaults.temperatureUnit);
         if (m_columns.temperatureUnit != Columns::kNone)
-            temperatureUnit =
+            r.temperatureUnit =
                 item(row, m_columns.temperatureUnit, &parseTemperatureUnit, "a temperature unit (°F or °C)");
-        calc::CombustiblesUnit combustiblesUnit =
-            m_columns.headerCombustiblesUnit.value_or(m_defaults.combustiblesUnit);
+        r.combustiblesUnit = m_columns.headerCombustiblesUnit.value_or(m_defaults.combustiblesUnit);
         if (m_columns.combustiblesUnit != Columns::kNone)
-            combustiblesUnit =
+            r.combustiblesUnit =
                 item(row, m_columns.combustiblesUnit, &parseCombustiblesUnit, "a combustibles unit (% or ppm)");
 
-        const calc::Extended temperature = number(row, m_columns.temperature);
-        within(row, m_columns.temperature, calc::boundFlueTemperature(temperature, temperatureUnit, point()),
-               temperatureUnitText(temperatureUnit));
-        const calc::Extended oxygen = number(row, m_columns.oxygen);
-        within(row, m_columns.oxygen, calc::boundOxygen(oxygen, fuel, point()), fuelText(fuel));
-        calc::Extended combustibles = 0;
+        r.temperature = number(row, m_columns.temperature);
+        within(row, m_columns.temperature, calc::boundFlueTemperature(r.temperature, r.temperatureUnit, point()),
+               temperatureUnitText(r.temperatureUnit));
+        r.oxygen = number(row, m_columns.oxygen);
+        within(row, m_columns.oxygen, calc::boundOxygen(r.oxygen, r.fuel, point()), fuelText(r.fuel));
         if (m_columns.combustibles != Columns::kNone) {
-            combustibles = number(row, m_columns.combustibles);
-            within(row, m_columns.combustibles, calc::boundCombustibles(combustibles, combustiblesUnit, point()),
-                   combustiblesUnitText(combustiblesUnit));
+            r.combustibles = number(row, m_columns.combustibles);
+            r.combustiblesRead = true;
+            within(row, m_columns.combustibles, calc::boundCombustibles(r.combustibles, r.combustiblesUnit, point()),
+                   combustiblesUnitText(r.combustiblesUnit));
         }
+        return r;
+    }
+
+    // The efficiency text of a row's readings, with the oxygen on the run's basis; throws RowError.
+    std::string efficiency(const RowReadings& r) const
+    {
         try {
-            const calc::Extended e =
-                efficiencyFromReadings(fuel, temperature, temperatureUnit, oxygen, combustibles, combustiblesUnit);
+            const calc::Extended e = efficiencyFromReadings(r.fuel, r.temperature, r.temperatureUnit, r.oxygen,
+                                                            r.combustibles, r.combustiblesUnit, m_defaults.oxygenBasis);
             return calc::formatFixed(e, 5, 1, m_locale.symbols);
         } catch (const calc::FloatError& error) {
             throw RowError{error.what()};
         }
+    }
+
+    // The flue gas texts of a row's readings into `texts`, whose strings are reused from row to row;
+    // throws RowError. Without a combustibles column there is no reading to correct to air-free.
+    void flueGas(const RowReadings& r, FlueGasTexts& texts) const
+    {
+        try {
+            texts = flueGasTexts(r.fuel, r.oxygen, m_defaults.oxygenBasis, r.combustibles, r.combustiblesUnit,
+                                 m_locale.symbols);
+        } catch (const calc::FloatError& error) {
+            throw RowError{error.what()};
+        }
+        if (!r.combustiblesRead)
+            texts.airFreeCombustibles.clear();
     }
 
 private:
@@ -307,12 +338,19 @@ BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& d
     line += delimiter;
     appendCsvField(line, "Efficiency (%)", delimiter);
     line += delimiter;
-    line += "Error\r\n";
+    line += "Error";
+    if (defaults.flueGas)
+        for (const char* name : {"excess_air", "co2_dry", "air_free_combustibles_ppm"}) {
+            line += delimiter;
+            line += name;
+        }
+    line += "\r\n";
     writeAll(output, line);
 
     RowProcessor processor(columns, width, defaults, locale);
     BatchCounts counts;
     CsvRecord row;
+    FlueGasTexts flueGas;
     while (csv.next(row)) {
         ++counts.rows;
         line.clear();
@@ -323,7 +361,11 @@ BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& d
         }
         line += delimiter;
         try {
-            line += processor.efficiency(row);
+            const RowReadings readings = processor.readings(row);
+            const std::string efficiency = processor.efficiency(readings);
+            if (defaults.flueGas)
+                processor.flueGas(readings, flueGas);
+            line += efficiency;
             line += delimiter;
         } catch (const RowError& error) {
             ++counts.failed;
@@ -332,7 +374,13 @@ BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& d
             appendCsvField(line, message, delimiter);
             if (listener)
                 listener->rowFailed(message);
+            flueGas = {};
         }
+        if (defaults.flueGas)
+            for (const std::string* text : {&flueGas.excessAir, &flueGas.carbonDioxide, &flueGas.airFreeCombustibles}) {
+                line += delimiter;
+                appendCsvField(line, *text, delimiter);
+            }
         line += "\r\n";
         writeAll(output, line);
         if (listener && (counts.rows & 0xFFF) == 0)
@@ -357,7 +405,9 @@ a unit may follow in parentheses or brackets, or as the last word):
 Other columns are passed through unchanged. Two columns are appended: "Efficiency (%)", the
 efficiency as the calculator shows it, and "Error", the line number and message of a row that
 could not be computed (an empty or non-numeric reading, a reading beyond the calculator's bounds,
-a row with too few fields, a malformed quoted field).)help";
+a row with too few fields, a malformed quoted field). The oxygen is taken as --oxygen-basis says
+(default Wet). With --flue-gas three more follow: excess_air and co2_dry in percent, and
+air_free_combustibles_ppm (empty when the combustibles are in percent or there is no CO column).)help";
 }
 
 } // namespace cli

@@ -11,12 +11,15 @@
 namespace cli {
 
 // What a batch run assumes where the file says nothing: the fuel when there is no fuel column,
-// the units when neither the header nor a unit column names them.
+// the units when neither the header nor a unit column names them, the basis of the oxygen column;
+// and whether the flue gas figures are written too.
 struct BatchDefaults {
     calc::FuelKind fuel = calc::FuelKind::NaturalGas;
     calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
     calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
+    calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
     std::optional<char> delimiter; // decided from the header when not given
+    bool flueGas = false;          // append excess_air, co2_dry, air_free_combustibles_ppm
 };
 
 struct BatchCounts {
@@ -32,8 +35,9 @@ struct BatchListener {
 };
 
 // Reads a CSV of readings with a header row and writes it back, every row in order with its input
-// fields as read, followed by the efficiency as the calculator shows it and an error column. A
-// row that cannot be computed gets its line number and message in the error column and goes on.
+// fields as read, followed by the efficiency as the calculator shows it and an error column, and
+// with flueGas the excess air, dry CO2 and air-free combustibles after them. A row that cannot be
+// computed gets its line number and message in the error column and goes on.
 // Throws std::runtime_error when the input has no header or no columns for the temperature or the
 // oxygen: then nothing can be computed at all.
 BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults, const NumberLocale& locale,

@@ -3,6 +3,7 @@
 #include "calc/annual_fuel.h"
 #include "calc/decimal.h"
 #include "calc/efficiency.h"
+#include "calc/flue_gas.h"
 #include "calc/what_if.h"
 
 #include <array>
@@ -28,6 +29,7 @@ constexpr std::array<const char*, 4> kConsumptionUnits = {"cu. ft.", "Gallons", 
 constexpr std::array<const char*, 4> kPriceUnits = {"per 1000 cu. ft.", "per Gallon", "per Gallon", "per Ton"};
 constexpr std::array<const char*, 2> kTemperatureUnits = {"Degrees F", "Degrees C"};
 constexpr std::array<const char*, 2> kCombustiblesUnits = {"Percent", "PPM"};
+constexpr std::array<const char*, 2> kOxygenBases = {"Wet", "Dry"};
 constexpr std::array<const char*, 3> kRatingUnits = {"Horsepower", "lbs. of Steam per Hour", "BTU Output per Hour"};
 constexpr std::array<const char*, 3> kPeriods = {"per Year", "per Month", "per Day"};
 
@@ -35,6 +37,16 @@ template <typename Kind, size_t N> const char* itemText(const std::array<const c
 {
     return items[static_cast<size_t>(kind)];
 }
+
+// The keys of the flue gas figures at the current and at the desired readings; both sets share
+// their captions, as the two sets of readings are told apart by the keys.
+struct FlueGasKeys {
+    const char* excessAir;
+    const char* carbonDioxide;
+    const char* airFreeCombustibles;
+};
+constexpr FlueGasKeys kCurrentFlueGasKeys = {"excessAir", "carbonDioxide", "airFreeCombustibles"};
+constexpr FlueGasKeys kDesiredFlueGasKeys = {"desiredExcessAir", "desiredCarbonDioxide", "desiredAirFreeCombustibles"};
 
 // The state of one window while a flow runs: its fields' texts after their checks, the two
 // window-wide values and what the flow has written so far.
@@ -66,14 +78,18 @@ public:
         write("flueGasTemperature", "Flue Gas Temperature", temperature,
               temperatureUnitText(m_readings.temperatureUnit));
         write("percentOxygen", "Percent Oxygen", oxygen, "%");
+        write("oxygenBasis", "Oxygen Basis", oxygenBasisText(m_readings.oxygenBasis));
         write("combustibles", "Combustibles", combustibles, combustiblesUnitText(m_readings.combustiblesUnit));
     }
 
-    // Calculate Efficiency: the readings stored as working reals, degrees C and ppm converted.
+    // Calculate Efficiency: the readings stored as working reals, degrees C and ppm converted, the
+    // oxygen put on the wet basis; then what follows from the same flue gas.
     void calculateEfficiency()
     {
-        efficiency = formatFixed(efficiencyAt(oxygen, combustibles, m_readings.combustiblesUnit));
+        efficiency =
+            formatFixed(efficiencyAt(oxygen, m_readings.oxygenBasis, combustibles, m_readings.combustiblesUnit));
         write("efficiency", "Efficiency", efficiency, "%");
+        writeFlueGas(kCurrentFlueGasKeys, oxygen, m_readings.oxygenBasis, combustibles, m_readings.combustiblesUnit);
     }
 
     // Calculate Annual Fuel Cost with the efficiency text as shown; keeps the cost as the window does.
@@ -96,6 +112,7 @@ public:
     void calculateWhatIf(const BoilerData& boiler, const DesiredReadings& desired)
     {
         const calc::CombustiblesUnit unit = desired.combustiblesUnit.value_or(m_readings.combustiblesUnit);
+        const calc::OxygenBasis basis = desired.oxygenBasis.value_or(m_readings.oxygenBasis);
         const std::string typedOxygen = desired.oxygen.value_or(oxygen);
         const std::string typedCombustibles = desired.combustibles.value_or(combustibles);
         const std::string desiredOxygen =
@@ -103,10 +120,12 @@ public:
         const std::string desiredCombustibles =
             noted("Desired Combustibles", typedCombustibles, calc::checkCombustibles(typedCombustibles, unit, point()));
         write("desiredOxygen", "Desired Oxygen", desiredOxygen, "%");
+        write("desiredOxygenBasis", "Desired Oxygen Basis", oxygenBasisText(basis));
         write("desiredCombustibles", "Desired Combustibles", desiredCombustibles, combustiblesUnitText(unit));
 
-        const std::string newEfficiency = formatFixed(efficiencyAt(desiredOxygen, desiredCombustibles, unit));
+        const std::string newEfficiency = formatFixed(efficiencyAt(desiredOxygen, basis, desiredCombustibles, unit));
         write("newEfficiency", "New Efficiency", newEfficiency, "%");
+        writeFlueGas(kDesiredFlueGasKeys, desiredOxygen, basis, desiredCombustibles, unit);
         const Extended consumption = consumptionAt(boiler, newEfficiency);
         write("newAnnualFuelConsumption", "New Annual Fuel Consumption", formatNumber(consumption),
               consumptionUnitText(m_readings.fuel));
@@ -137,14 +156,27 @@ private:
         return checked.text;
     }
 
-    Extended efficiencyAt(const std::string& oxygenText, const std::string& combustiblesText,
+    Extended efficiencyAt(const std::string& oxygenText, calc::OxygenBasis basis, const std::string& combustiblesText,
                           calc::CombustiblesUnit unit) const
     {
         // Read in the window's order: temperature, oxygen, combustibles.
         const Extended t = read(temperature);
         const Extended o = read(oxygenText);
         const Extended k = read(combustiblesText);
-        return efficiencyFromReadings(m_readings.fuel, t, m_readings.temperatureUnit, o, k, unit);
+        return efficiencyFromReadings(m_readings.fuel, t, m_readings.temperatureUnit, o, k, unit, basis);
+    }
+
+    // The texts were read for the efficiency just before, so reading them again cannot fail.
+    void writeFlueGas(const FlueGasKeys& keys, const std::string& oxygenText, calc::OxygenBasis basis,
+                      const std::string& combustiblesText, calc::CombustiblesUnit unit)
+    {
+        const FlueGasTexts texts =
+            flueGasTexts(m_readings.fuel, read(oxygenText), basis, read(combustiblesText), unit, m_locale.symbols);
+        write(keys.excessAir, "Excess Air", texts.excessAir, "%");
+        write(keys.carbonDioxide, "CO2 (dry)", texts.carbonDioxide, "%");
+        if (unit == calc::CombustiblesUnit::Ppm)
+            write(keys.airFreeCombustibles, "Air-free Combustibles", texts.airFreeCombustibles,
+                  combustiblesUnitText(unit));
     }
 
     // Each step as soon as its field is read, so the first bad field in reading order is named.
@@ -247,16 +279,34 @@ FlowResult runWhatIf(const Readings& readings, const BoilerData& boiler, const D
 }
 
 Extended efficiencyFromReadings(calc::FuelKind fuel, Extended temperature, calc::TemperatureUnit temperatureUnit,
-                                Extended oxygen, Extended combustibles, calc::CombustiblesUnit combustiblesUnit)
+                                Extended oxygen, Extended combustibles, calc::CombustiblesUnit combustiblesUnit,
+                                calc::OxygenBasis oxygenBasis)
 {
     Extended t = calc::store(temperature);
     if (temperatureUnit == calc::TemperatureUnit::DegreesC)
         t = calc::fahrenheitFromCelsius(t);
     const Extended o = calc::store(oxygen);
+    // A wet reading goes in as stored (the figures would give it back unchanged), so its efficiency
+    // is what it always was and a batch does not work out figures it does not write.
+    const Extended wetOxygen =
+        oxygenBasis == calc::OxygenBasis::Wet ? o : calc::flueGasFigures(fuel, o, oxygenBasis).wetOxygenPct;
     Extended k = calc::store(combustibles);
     if (combustiblesUnit == calc::CombustiblesUnit::Ppm)
         k = calc::percentFromPpm(k);
-    return calc::computeEfficiency(fuel, t, o, k);
+    return calc::computeEfficiency(fuel, t, wetOxygen, k);
+}
+
+FlueGasTexts flueGasTexts(calc::FuelKind fuel, Extended oxygen, calc::OxygenBasis oxygenBasis, Extended combustibles,
+                          calc::CombustiblesUnit combustiblesUnit, const calc::NumberSymbols& symbols)
+{
+    const calc::FlueGasFigures figures = calc::flueGasFigures(fuel, calc::store(oxygen), oxygenBasis);
+    FlueGasTexts texts;
+    texts.excessAir = calc::formatFixed(figures.excessAirPct, 5, 1, symbols);
+    texts.carbonDioxide = calc::formatFixed(figures.dryCarbonDioxidePct, 5, 1, symbols);
+    if (combustiblesUnit == calc::CombustiblesUnit::Ppm)
+        texts.airFreeCombustibles =
+            calc::formatFixed(calc::airFree(calc::store(combustibles), figures.dryOxygenPct), 15, 0, symbols);
+    return texts;
 }
 
 const char* fuelText(calc::FuelKind fuel)
@@ -270,6 +320,10 @@ const char* temperatureUnitText(calc::TemperatureUnit unit)
 const char* combustiblesUnitText(calc::CombustiblesUnit unit)
 {
     return itemText(kCombustiblesUnits, unit);
+}
+const char* oxygenBasisText(calc::OxygenBasis basis)
+{
+    return itemText(kOxygenBases, basis);
 }
 const char* ratingUnitText(calc::RatingUnit unit)
 {
@@ -319,6 +373,12 @@ std::optional<calc::CombustiblesUnit> parseCombustiblesUnit(std::string_view nam
                                            {"%", CombustiblesUnit::Percent},
                                            {"pct", CombustiblesUnit::Percent},
                                            {"ppm", CombustiblesUnit::Ppm}});
+}
+
+std::optional<calc::OxygenBasis> parseOxygenBasis(std::string_view name)
+{
+    using calc::OxygenBasis;
+    return lookUp<OxygenBasis>(name, {{"wet", OxygenBasis::Wet}, {"dry", OxygenBasis::Dry}});
 }
 
 std::optional<calc::RatingUnit> parseRatingUnit(std::string_view name)

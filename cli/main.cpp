@@ -32,7 +32,7 @@ const char* const kUsage = R"help(Usage:
   veltrix-calc fuel-cost  [READINGS | --efficiency E] BOILER [--json] [--locale NAME]
   veltrix-calc what-if    [READINGS] BOILER [DESIRED] [--json] [--locale NAME]
   veltrix-calc batch FILE|- [-o FILE] [--fuel F] [--temperature-unit U] [--combustibles-unit U]
-                     [--delimiter C] [--no-progress] [--locale NAME]
+                     [--oxygen-basis B] [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
   veltrix-calc --help | --version
 
 Each command prints the texts the calculator window shows for the same inputs, with the same
@@ -46,6 +46,7 @@ READINGS (the Efficiency page; defaults are those of a fresh window):
   --temperature-unit U        Degrees F (default) or Degrees C; also F, C
   --oxygen O                  percent oxygen (default 10.00); kept within 0.2 (0.4 for heavy oil and
                               coal) and 14
+  --oxygen-basis B            Wet (default) or Dry: how the analyzer read the oxygen
   --combustibles K            combustibles (default 200); kept within 0-5 % or 0-50000 ppm
   --combustibles-unit U       PPM (default) or Percent; also %
 BOILER (the Fuel Cost page; no defaults, no bounds):
@@ -59,6 +60,7 @@ BOILER (the Fuel Cost page; no defaults, no bounds):
   --efficiency E              fuel-cost only: the efficiency in percent instead of the readings
 DESIRED (the What If page; defaults are the current readings):
   --desired-oxygen O          kept within the same bounds as --oxygen
+  --desired-oxygen-basis B    Wet or Dry (default: --oxygen-basis)
   --desired-combustibles K    kept within the same bounds as --combustibles
   --desired-combustibles-unit U   PPM or Percent (default: --combustibles-unit)
 Output:
@@ -69,9 +71,16 @@ Output:
 Batch:
   FILE or -                   a CSV of readings with a header row (- reads standard input)
   -o FILE                     write the result there instead of to standard output
+  --oxygen-basis B            Wet (default) or Dry: how the log's oxygen column was read
+  --flue-gas                  append excess_air, co2_dry and air_free_combustibles_ppm to each row
   --delimiter C               the field delimiter: , ; or tab (default: decided from the header)
   --no-progress               no progress bar (it is shown only when standard error is a terminal,
                               the output is not a pipe or terminal, and the run lasts over a second)
+
+Beside the efficiency each command prints the excess air, the CO2 (dry) and, with the combustibles
+in PPM, the air-free combustibles of the same flue gas. A dry reading of natural gas, 3.00 % oxygen
+dry (about 2.53 % wet):
+  veltrix-calc efficiency --fuel gas --oxygen 3.00 --oxygen-basis dry
 
 Exit status: 0 success; 1 a calculation error (in batch: at least one row failed); 2 a usage error.
 )help";
@@ -98,15 +107,16 @@ struct Arguments {
     }
 };
 
-const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--help", "--version"};
-const std::vector<std::string> kReadingOptions = {"--fuel",   "--flue-temperature", "--temperature-unit",
-                                                  "--oxygen", "--combustibles",     "--combustibles-unit"};
+const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--flue-gas", "--help", "--version"};
+const std::vector<std::string> kReadingOptions = {
+    "--fuel",         "--flue-temperature", "--temperature-unit", "--oxygen",
+    "--oxygen-basis", "--combustibles",     "--combustibles-unit"};
 const std::vector<std::string> kBoilerOptions = {"--rating", "--rating-unit", "--hours",
                                                  "--period", "--firing-rate", "--price"};
-const std::vector<std::string> kDesiredOptions = {"--desired-oxygen", "--desired-combustibles",
-                                                  "--desired-combustibles-unit"};
-const std::vector<std::string> kBatchOptions = {"-o", "--fuel", "--temperature-unit", "--combustibles-unit",
-                                                "--delimiter"};
+const std::vector<std::string> kDesiredOptions = {"--desired-oxygen", "--desired-oxygen-basis",
+                                                  "--desired-combustibles", "--desired-combustibles-unit"};
+const std::vector<std::string> kBatchOptions = {
+    "-o", "--fuel", "--temperature-unit", "--combustibles-unit", "--oxygen-basis", "--delimiter"};
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -205,6 +215,7 @@ std::string requiredOption(const Arguments& args, const std::string& name)
 const char* const kFuelChoices = "Natural Gas, Light Oil, Heavy Oil, Coal";
 const char* const kTemperatureChoices = "Degrees F, Degrees C";
 const char* const kCombustiblesChoices = "Percent, PPM";
+const char* const kOxygenBasisChoices = "Wet, Dry";
 
 cli::Readings readingsOf(const Arguments& args, const cli::NumberLocale& locale)
 {
@@ -219,6 +230,7 @@ cli::Readings readingsOf(const Arguments& args, const cli::NumberLocale& locale)
     r.temperatureUnit =
         kindOption(args, "--temperature-unit", &cli::parseTemperatureUnit, r.temperatureUnit, kTemperatureChoices);
     r.oxygen = textOption(args, "--oxygen", r.oxygen);
+    r.oxygenBasis = kindOption(args, "--oxygen-basis", &cli::parseOxygenBasis, r.oxygenBasis, kOxygenBasisChoices);
     r.combustibles = textOption(args, "--combustibles", r.combustibles);
     r.combustiblesUnit =
         kindOption(args, "--combustibles-unit", &cli::parseCombustiblesUnit, r.combustiblesUnit, kCombustiblesChoices);
@@ -243,6 +255,9 @@ cli::DesiredReadings desiredOf(const Arguments& args)
     cli::DesiredReadings d;
     if (args.has("--desired-oxygen"))
         d.oxygen = args.values.at("--desired-oxygen");
+    if (args.has("--desired-oxygen-basis"))
+        d.oxygenBasis = kindOption(args, "--desired-oxygen-basis", &cli::parseOxygenBasis, calc::OxygenBasis::Wet,
+                                   kOxygenBasisChoices);
     if (args.has("--desired-combustibles"))
         d.combustibles = args.values.at("--desired-combustibles");
     if (args.has("--desired-combustibles-unit"))
@@ -415,6 +430,9 @@ int runBatchCommand(const Arguments& args, const cli::NumberLocale& locale)
                                           defaults.temperatureUnit, kTemperatureChoices);
     defaults.combustiblesUnit = kindOption(args, "--combustibles-unit", &cli::parseCombustiblesUnit,
                                            defaults.combustiblesUnit, kCombustiblesChoices);
+    defaults.oxygenBasis =
+        kindOption(args, "--oxygen-basis", &cli::parseOxygenBasis, defaults.oxygenBasis, kOxygenBasisChoices);
+    defaults.flueGas = args.flag("--flue-gas");
     if (args.has("--delimiter")) {
         const std::string d = args.values.at("--delimiter");
         if (d == "," || d == ";")
@@ -497,6 +515,8 @@ int run(int argc, char** argv)
     }
     if (args.command == "batch" && args.flag("--json"))
         throw UsageError("--json does not belong to batch");
+    if (args.command != "batch" && args.flag("--flue-gas"))
+        throw UsageError("--flue-gas does not belong to " + args.command + ": it prints the figures anyway");
     const std::string localeName = textOption(args, "--locale", "C");
     const cli::NumberLocale* locale = cli::findNumberLocale(localeName);
     if (!locale)

@@ -224,3 +224,116 @@ TEST(Batch, a_file_without_the_needed_columns_is_refused_before_any_row)
         }
     }
 }
+
+namespace {
+
+// One log row's readings, as a CSV line and as the Efficiency page's fields.
+struct LogRow {
+    calc::FuelKind fuel;
+    const char* temperature;
+    calc::TemperatureUnit temperatureUnit;
+    const char* oxygen;
+    const char* combustibles;
+    calc::CombustiblesUnit combustiblesUnit;
+};
+
+const LogRow kLogRows[] = {
+    {calc::FuelKind::NaturalGas, "600", calc::TemperatureUnit::DegreesF, "3.00", "200", calc::CombustiblesUnit::Ppm},
+    {calc::FuelKind::LightOil, "350", calc::TemperatureUnit::DegreesF, "5.5", "0", calc::CombustiblesUnit::Ppm},
+    {calc::FuelKind::HeavyOil, "300", calc::TemperatureUnit::DegreesC, "8", "0.05", calc::CombustiblesUnit::Percent},
+    {calc::FuelKind::Coal, "700", calc::TemperatureUnit::DegreesF, "12.5", "1500", calc::CombustiblesUnit::Ppm},
+};
+
+std::string logOf(const LogRow* rows, std::size_t count)
+{
+    std::string csv = "Fuel,Flue Temp,Temp Unit,O2 (%),CO,CO Unit\r\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const LogRow& r = rows[i];
+        csv += std::string(cli::fuelText(r.fuel)) + "," + r.temperature + "," +
+               cli::temperatureUnitText(r.temperatureUnit) + "," + r.oxygen + "," + r.combustibles + "," +
+               cli::combustiblesUnitText(r.combustiblesUnit) + "\r\n";
+    }
+    return csv;
+}
+
+cli::FlowResult efficiencyCommand(const LogRow& r, calc::OxygenBasis basis)
+{
+    cli::Readings readings{r.fuel, r.temperature, r.temperatureUnit, r.oxygen, r.combustibles, r.combustiblesUnit};
+    readings.oxygenBasis = basis;
+    return cli::runEfficiency(readings, *cli::findNumberLocale("C"));
+}
+
+std::string textOr(const cli::FlowResult& result, const char* key, const char* absent)
+{
+    const cli::ResultText* text = result.find(key);
+    return text ? text->text : absent;
+}
+
+} // namespace
+
+TEST(Batch, each_row_on_the_oxygen_basis_with_the_flue_gas_figures_of_the_efficiency_command)
+{
+    const std::string csv = logOf(kLogRows, std::size(kLogRows)) + "Coal,700,Degrees F,x,1500,PPM\r\n";
+    for (const calc::OxygenBasis basis : {calc::OxygenBasis::Wet, calc::OxygenBasis::Dry}) {
+        const char* name = cli::oxygenBasisText(basis);
+        cli::BatchDefaults defaults;
+        defaults.oxygenBasis = basis;
+        defaults.flueGas = true;
+        const BatchRun run = runOn(csv, defaults);
+        ASSERT_EQ(run.rows.size(), std::size(kLogRows) + 2) << name;
+        EXPECT_EQ(run.rows[0], (std::vector<std::string>{"Fuel", "Flue Temp", "Temp Unit", "O2 (%)", "CO", "CO Unit",
+                                                         "Efficiency (%)", "Error", "excess_air", "co2_dry",
+                                                         "air_free_combustibles_ppm"}))
+            << name;
+        for (std::size_t i = 0; i < std::size(kLogRows); ++i) {
+            const std::vector<std::string>& row = run.rows[i + 1];
+            ASSERT_EQ(row.size(), 11u) << name << " row " << i;
+            const cli::FlowResult command = efficiencyCommand(kLogRows[i], basis);
+            ASSERT_FALSE(command.error) << name << " row " << i;
+            EXPECT_EQ(row[6], textOr(command, "efficiency", "")) << name << " row " << i;
+            EXPECT_EQ(row[7], "") << name << " row " << i;
+            EXPECT_EQ(row[8], textOr(command, "excessAir", "")) << name << " row " << i;
+            EXPECT_EQ(row[9], textOr(command, "carbonDioxide", "")) << name << " row " << i;
+            EXPECT_EQ(row[10], textOr(command, "airFreeCombustibles", "")) << name << " row " << i;
+        }
+        // A row that cannot be computed keeps the columns, empty.
+        const std::vector<std::string>& failed = run.rows.back();
+        ASSERT_EQ(failed.size(), 11u) << name;
+        EXPECT_EQ(failed[6], "") << name;
+        EXPECT_NE(failed[7], "") << name;
+        EXPECT_EQ((std::vector<std::string>(failed.begin() + 8, failed.end())), (std::vector<std::string>{"", "", ""}))
+            << name;
+    }
+    // The same text on the other basis is another flue gas, so the basis has to reach each row.
+    for (const LogRow& r : kLogRows) {
+        EXPECT_NE(textOr(efficiencyCommand(r, calc::OxygenBasis::Dry), "efficiency", ""),
+                  textOr(efficiencyCommand(r, calc::OxygenBasis::Wet), "efficiency", ""))
+            << cli::fuelText(r.fuel);
+    }
+}
+
+TEST(Batch, flue_gas_columns_only_when_asked_and_no_air_free_figure_without_a_combustibles_reading)
+{
+    cli::BatchDefaults plain;
+    plain.oxygenBasis = calc::OxygenBasis::Dry;
+    const BatchRun without = runOn(logOf(kLogRows, 1), plain);
+    ASSERT_EQ(without.rows.size(), 2u);
+    EXPECT_EQ(without.rows[0].back(), "Error");
+    EXPECT_EQ(without.rows[1].size(), 8u);
+
+    // No CO column: the efficiency takes 0, but there is no measured value to correct to air-free.
+    cli::BatchDefaults flueGas;
+    flueGas.oxygenBasis = calc::OxygenBasis::Dry;
+    flueGas.flueGas = true;
+    const BatchRun noCo = runOn("Flue Temp;O2\n600;3,00\n", flueGas, "de_DE");
+    ASSERT_EQ(noCo.rows.size(), 2u);
+    ASSERT_EQ(noCo.rows[1].size(), 7u);
+    EXPECT_EQ((std::vector<std::string>(noCo.rows[1].begin() + 3, noCo.rows[1].end())),
+              (std::vector<std::string>{"", "16,8", "10,2", ""}));
+
+    // A figure with a decimal comma in a comma-separated log is quoted, so it stays one field.
+    const BatchRun commas = runOn("Flue Temp,O2,CO\n600,\"3,00\",200\n", flueGas, "de_DE");
+    ASSERT_EQ(commas.rows.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(commas.rows[1].end() - 3, commas.rows[1].end())),
+              (std::vector<std::string>{"16,8", "10,2", "234"}));
+}

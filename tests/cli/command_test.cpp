@@ -78,6 +78,15 @@ TEST_F(CommandTest, usage_errors_exit_with_2_and_say_why_on_standard_error)
              Case{"batch /nonexistent/log.csv", "cannot open /nonexistent/log.csv"},
              Case{"batch - --json", "--json does not belong to batch"},
              Case{"batch - --delimiter x", "the delimiter must be , ; or tab"},
+             Case{"efficiency --oxygen-basis moist", "'moist' is not a choice of --oxygen-basis (Wet, Dry)"},
+             Case{"what-if --rating 1 --hours 1 --firing-rate 1 --price 1 --desired-oxygen-basis ''",
+                  "'' is not a choice of --desired-oxygen-basis (Wet, Dry)"},
+             Case{"batch - --oxygen-basis wetdry", "'wetdry' is not a choice of --oxygen-basis (Wet, Dry)"},
+             Case{"efficiency --desired-oxygen-basis dry",
+                  "option --desired-oxygen-basis does not belong to efficiency"},
+             Case{"fuel-cost --efficiency 80 --oxygen-basis dry --rating 1 --hours 1 --firing-rate 1 --price 1",
+                  "--efficiency stands in for the readings: --oxygen-basis cannot go with it"},
+             Case{"efficiency --flue-gas", "--flue-gas does not belong to efficiency"},
          }) {
         const Outcome r = run(c.arguments);
         EXPECT_EQ(r.status, 2) << c.arguments;
@@ -108,6 +117,9 @@ TEST_F(CommandTest, help_names_every_option_and_version_the_release)
                                "--desired-oxygen",
                                "--desired-combustibles",
                                "--desired-combustibles-unit",
+                               "--oxygen-basis",
+                               "--desired-oxygen-basis",
+                               "--flue-gas",
                                "--efficiency",
                                "--json",
                                "--locale",
@@ -163,4 +175,50 @@ TEST_F(CommandTest, batch_refuses_to_write_over_its_input)
     const Outcome r = run("batch '" + dir + "/log.csv' -o '" + dir + "/log.csv'");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(slurp(dir + "/log.csv"), "Flue Temp,O2\n600,10\n");
+}
+
+TEST_F(CommandTest, a_wet_oxygen_basis_is_what_every_command_always_did_and_a_dry_one_is_not)
+{
+    const std::string boiler = " --rating 500 --hours 8000 --firing-rate 60 --price 8";
+    const std::string commands[] = {"efficiency --oxygen 3.00",
+                                    "efficiency --json --fuel coal --locale de_DE",
+                                    "fuel-cost --oxygen 3.00" + boiler,
+                                    "fuel-cost --json --oxygen 5" + boiler,
+                                    "what-if --desired-oxygen 3" + boiler,
+                                    "what-if --json --combustibles-unit % --combustibles 0.5" + boiler};
+    for (const std::string& command : commands) {
+        const Outcome plain = run(command);
+        ASSERT_EQ(plain.status, 0) << command << ": " << plain.err;
+        for (const char* wet : {"--oxygen-basis wet", "--oxygen-basis ' WET '", "--oxygen-basis=Wet"}) {
+            const Outcome r = run(command + " " + wet);
+            EXPECT_EQ(r.status, plain.status) << command << " " << wet;
+            EXPECT_EQ(r.out, plain.out) << command << " " << wet;
+            EXPECT_EQ(r.err, plain.err) << command << " " << wet;
+        }
+        const Outcome dry = run(command + " --oxygen-basis dry");
+        EXPECT_EQ(dry.status, 0) << command << ": " << dry.err;
+        EXPECT_NE(dry.out, plain.out) << command;
+    }
+}
+
+TEST_F(CommandTest, batch_takes_the_oxygen_basis_and_writes_the_figures_the_efficiency_command_prints)
+{
+    // The text after a caption of the plain output, without its unit.
+    const auto shown = [](const std::string& out, const std::string& caption) {
+        const auto start = out.find(caption + ":");
+        if (start == std::string::npos)
+            return std::string("(none)");
+        const auto text = out.find_first_not_of(' ', start + caption.size() + 1);
+        return out.substr(text, out.find_first_of(" \n", text) - text);
+    };
+    const Outcome single = run("efficiency --fuel coal --flue-temperature 450 --oxygen 6.5 --oxygen-basis Dry "
+                               "--combustibles 80");
+    ASSERT_EQ(single.status, 0) << single.err;
+    const Outcome batch = run("batch - --fuel coal --oxygen-basis Dry --flue-gas", "Flue Temp,O2,CO\n450,6.5,80\n");
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.out, "Flue Temp,O2,CO,Efficiency (%),Error,excess_air,co2_dry,air_free_combustibles_ppm\r\n"
+                         "450,6.5,80," +
+                             shown(single.out, "Efficiency") + ",," + shown(single.out, "Excess Air") + "," +
+                             shown(single.out, "CO2 (dry)") + "," + shown(single.out, "Air-free Combustibles") +
+                             "\r\n");
 }
