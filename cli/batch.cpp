@@ -365,7 +365,8 @@ BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& d
             const std::string efficiency = processor.efficiency(readings);
             if (defaults.flueGas)
                 processor.flueGas(readings, flueGas);
-            line += efficiency;
+            // A decimal comma in a comma-separated log is quoted, so the row keeps its columns.
+            appendCsvField(line, efficiency, delimiter);
             line += delimiter;
         } catch (const RowError& error) {
             ++counts.failed;

@@ -57,8 +57,9 @@ std::optional<SaveChoice> askSavePath(QWidget* parent, const QString& title, con
         choice = dialogForTesting()(startPath, fileTypes);
     } else {
         QString selectedType;
-        const QString path = QFileDialog::getSaveFileName(parent, title, startPath, fileTypes.join(QStringLiteral(";;")),
-                                                          &selectedType, QFileDialog::DontConfirmOverwrite);
+        const QString path =
+            QFileDialog::getSaveFileName(parent, title, startPath, fileTypes.join(QStringLiteral(";;")), &selectedType,
+                                         QFileDialog::DontConfirmOverwrite);
         if (!path.isEmpty())
             choice = SaveChoice{path, std::max(0, static_cast<int>(fileTypes.indexOf(selectedType)))};
     }

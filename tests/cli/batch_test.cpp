@@ -202,6 +202,15 @@ TEST(Batch, a_german_log_with_semicolons_and_decimal_commas)
     EXPECT_EQ(run.rows[2][5], "line 3: O2 (%): '10.00' is not a valid floating point value");
 }
 
+TEST(Batch, an_efficiency_with_a_decimal_comma_in_a_comma_separated_log_stays_one_field)
+{
+    const BatchRun run = runOn("Flue Temp,O2,CO\n600,\"10,00\",200\n", {}, "de_DE");
+    ASSERT_EQ(run.rows.size(), 2u);
+    ASSERT_EQ(run.rows[1].size(), run.rows[0].size());
+    EXPECT_EQ(run.rows[1][3], "69,8");
+    EXPECT_EQ(run.rows[1][4], "");
+}
+
 TEST(Batch, a_file_without_the_needed_columns_is_refused_before_any_row)
 {
     struct Case {

@@ -439,6 +439,98 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliWindowTest, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
+namespace {
+
+class CliFlueGasTest : public CalculatorFixture {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        openCalculator();
+    }
+};
+
+} // namespace
+
+// The oxygen basis and the figures beside the efficiency: the command line and the window, given
+// the same readings on either basis, show the same efficiencies and the same figures.
+TEST_F(CliFlueGasTest, the_command_line_gives_the_windows_figures_on_either_oxygen_basis)
+{
+    const char* const kBases[] = {"Wet", "Dry"};
+    const struct {
+        int fuel;
+        const char* temperature;
+        const char* oxygen;
+        int basis;
+        const char* combustibles;
+        int unit;
+        const char* desiredOxygen;
+        int desiredBasis;
+    } cases[] = {
+        {0, "600", "6.50", 1, "200", 1, "3.00", 1},
+        {3, "750", "8.00", 0, "0.05", 0, "4.00", 1},
+        {1, "450", "5.25", 1, "1500", 1, "2.00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(kFuels[c.fuel]) + " at " + c.oxygen + " " + kBases[c.basis]);
+        QProcess process;
+        process.start(QStringLiteral(VELTRIX_CALC_PATH),
+                      {"what-if", "--json", "--fuel", kFuels[c.fuel], "--flue-temperature", c.temperature,
+                       "--oxygen", c.oxygen, "--oxygen-basis", kBases[c.basis], "--combustibles", c.combustibles,
+                       "--combustibles-unit", kCombustiblesUnits[c.unit], "--rating", "500", "--hours", "8000",
+                       "--firing-rate", "70", "--price", "5.00", "--desired-oxygen", c.desiredOxygen,
+                       "--desired-oxygen-basis", kBases[c.desiredBasis]});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QJsonObject cli = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+
+        clickTab(0);
+        choose("FuelType", c.fuel);
+        enter("FlueGasTemperature", c.temperature);
+        enter("PercentOxygen", c.oxygen);
+        choose("OxygenBasis", c.basis);
+        choose("CombustibleSelector", c.unit);
+        enter("PercentCombustibles", c.combustibles);
+        click("Button1");
+        clickTab(1);
+        enter("BoilerRating", "500");
+        enter("HoursOfOperation", "8000");
+        enter("FiringRate", "70");
+        enter("FuelCost", "5.00");
+        click("Button2");
+        clickTab(2);
+        enter("DesiredOxygen", c.desiredOxygen);
+        choose("DesiredOxygenBasis", c.desiredBasis);
+        click("Button3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+        EXPECT_EQ(cli.value("efficiency").toString(), text("Efficiency"));
+        EXPECT_EQ(cli.value("newEfficiency").toString(), text("NewEfficiency"));
+        EXPECT_EQ(cli.value("annualFuelSavings").toString(), text("Savings"));
+        const struct {
+            const char* member;
+            const char* control;
+            QString unit;
+        } figures[] = {
+            {"excessAir", "ExcessAir", " %"},
+            {"carbonDioxide", "CarbonDioxide", " %"},
+            {"airFreeCombustibles", "AirFreeCombustibles", " PPM"},
+            {"desiredExcessAir", "DesiredExcessAir", " %"},
+            {"desiredCarbonDioxide", "DesiredCarbonDioxide", " %"},
+            {"desiredAirFreeCombustibles", "DesiredAirFreeCombustibles", " PPM"},
+        };
+        for (const auto& f : figures) {
+            if (QString(f.member).contains("AirFree", Qt::CaseInsensitive) && c.unit == 0) {
+                EXPECT_FALSE(cli.contains(QLatin1String(f.member))) << f.member;
+                EXPECT_TRUE(w(f.control)->isHidden()) << f.control;
+                continue;
+            }
+            ASSERT_TRUE(cli.contains(QLatin1String(f.member))) << f.member;
+            EXPECT_EQ(cli.value(QLatin1String(f.member)).toString() + f.unit, text(f.control)) << f.member;
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     return runWindowTests(argc, argv);

@@ -46,15 +46,15 @@ public:
     calc::Extended CurrentAnnualCost = 0;
 
     // The frame's handlers, as the menu and the tab set run them.
-    void FormCreate();      // shows the Efficiency page and selects the designed units
-    void TabSet1Click();    // opens the chosen page, or snaps back to Efficiency until one is calculated
-    void Print1Click();     // prints an image of the client area
+    void FormCreate();        // shows the Efficiency page and selects the designed units
+    void TabSet1Click();      // opens the chosen page, or snaps back to Efficiency until one is calculated
+    void Print1Click();       // prints an image of the client area
     void CopyResults1Click(); // every input and result, as a table to paste into a spreadsheet
     void SaveReport1Click();  // the same as a PDF report, and a CSV table beside it if chosen
-    void ClearForm1Click(); // empties the Efficiency inputs and the boiler rating and hours
-    void MainMenu2Click();  // closes the calculator, back to the start window
-    void Exit1Click();      // ends the program at once
-    void About1Click();     // shows the about box, modally
+    void ClearForm1Click();   // empties the Efficiency inputs and the boiler rating and hours
+    void MainMenu2Click();    // closes the calculator, back to the start window
+    void Exit1Click();        // ends the program at once
+    void About1Click();       // shows the about box, modally
 
     // The Efficiency page's handlers (efficiency_page.cpp).
     void Button1Click();              // Calculate Efficiency, copied on to the Fuel Cost and What If pages

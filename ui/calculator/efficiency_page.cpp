@@ -118,8 +118,9 @@ void TCalculator::Button1Click()
         const Extended wetOxygen = wetOxygenOf(kind, oxygen, basis);
         const Extended result = calc::computeEfficiency(kind, temperature, wetOxygen, combustibles);
         efficiency.Efficiency->setText(platform::formatFixed(result, 5, 1));
-        efficiency.flueGas.show(kind, oxygen, basis,
-                                readings::combustiblesPpm(efficiency.PercentCombustibles, efficiency.CombustibleSelector));
+        efficiency.flueGas.show(
+            kind, oxygen, basis,
+            readings::combustiblesPpm(efficiency.PercentCombustibles, efficiency.CombustibleSelector));
     }
     const QString shown = efficiency.Efficiency->text() + QStringLiteral(" %");
     fuelCost.EfficiencyLabel->setText(shown);

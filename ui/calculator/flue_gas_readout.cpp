@@ -16,8 +16,8 @@ void FlueGasReadout::show(calc::FuelKind fuel, Extended oxygen, calc::OxygenBasi
             excessAir = platform::formatFixed(figures.excessAirPct, 5, 1) + QStringLiteral(" %");
             carbonDioxide = platform::formatFixed(figures.dryCarbonDioxidePct, 5, 1) + QStringLiteral(" %");
             if (ppm)
-                airFree = platform::formatFixed(calc::airFree(*ppm, figures.dryOxygenPct), 15, 0) +
-                          QStringLiteral(" PPM");
+                airFree =
+                    platform::formatFixed(calc::airFree(*ppm, figures.dryOxygenPct), 15, 0) + QStringLiteral(" PPM");
         }
     } catch (const calc::FloatError&) {
         // left empty, as said above

@@ -57,7 +57,8 @@ QList<report::Row> TCalculator::resultRows() const
     addFlueGas(rows, e, efficiency.flueGas);
 
     const QString& f = kFuelCostPage;
-    rows.append({f, QStringLiteral("Boiler Rating"), fuelCost.BoilerRating->text(), fuelCost.RatingUnits->currentText()});
+    rows.append(
+        {f, QStringLiteral("Boiler Rating"), fuelCost.BoilerRating->text(), fuelCost.RatingUnits->currentText()});
     rows.append({f, QStringLiteral("Hours of Operation"), fuelCost.HoursOfOperation->text(),
                  fuelCost.OperationUnits->currentText()});
     rows.append({f, QStringLiteral("Firing Rate (%)"), fuelCost.FiringRate->text(), {}});
@@ -79,7 +80,8 @@ QList<report::Row> TCalculator::resultRows() const
     rows.append({w, QStringLiteral("Desired Combustibles"), whatIf.DesiredCombustibles->text(),
                  whatIf.DesiredCombustibleSelector->currentText()});
     rows.append({w, QStringLiteral("New Efficiency"), whatIf.NewEfficiency->text(), QStringLiteral("%")});
-    rows.append({w, QStringLiteral("New Annual Fuel Consumption"), whatIf.NewFuel->text(), whatIf.WhatIfLabel2->text()});
+    rows.append(
+        {w, QStringLiteral("New Annual Fuel Consumption"), whatIf.NewFuel->text(), whatIf.WhatIfLabel2->text()});
     rows.append({w, QStringLiteral("New Annual Fuel Cost"), whatIf.NewCost->text(), {}});
     rows.append({w, QStringLiteral("Annual Fuel Savings"), whatIf.Savings->text(), {}});
     addFlueGas(rows, w, whatIf.flueGas);

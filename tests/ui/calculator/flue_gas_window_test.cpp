@@ -106,7 +106,8 @@ TEST_F(FlueGasWindowTest, dry_readings_taken_as_dry_give_the_savings_of_their_we
     efficiencyAt(0, "600", "6.50", kWet, "200");
     const QString typedAsWet = savingsAt("3.00", kWet);
     const auto dollars = [](QString s) { return s.remove('$').remove(',').toDouble(); };
-    EXPECT_GT(dollars(typedAsWet), 1.15 * dollars(dryTaken)) << typedAsWet.toStdString() << " vs " << dryTaken.toStdString();
+    EXPECT_GT(dollars(typedAsWet), 1.15 * dollars(dryTaken))
+        << typedAsWet.toStdString() << " vs " << dryTaken.toStdString();
 }
 
 // The figures beside the efficiency, against values worked by hand:
@@ -178,7 +179,8 @@ TEST_F(FlueGasWindowTest, a_typed_basis_that_names_no_item_stops_the_calculation
 TEST_F(FlueGasWindowTest, tab_reaches_each_basis_after_the_pages_button)
 {
     click("Button1");
-    for (const auto& [tab, from, to] : {std::tuple{0, "Button1", "OxygenBasis"}, {2, "Button3", "DesiredOxygenBasis"}}) {
+    for (const auto& [tab, from, to] :
+         {std::tuple{0, "Button1", "OxygenBasis"}, {2, "Button3", "DesiredOxygenBasis"}}) {
         clickTab(tab);
         w(from)->setFocus(Qt::TabFocusReason);
         leave();
@@ -196,8 +198,12 @@ TEST_F(FlueGasWindowTest, result_texts_are_selected_with_the_mouse_and_copied_wi
 {
     efficiencyAt(0, "600", "3.00", kDry, "200");
     savingsAt("2.00", kDry);
-    for (const auto& [tab, name] : {std::pair{0, "ExcessAir"}, {2, "NewEfficiency"}, {2, "Savings"}, {2, "NewFuel"},
-                                    {1, "EfficiencyLabel"}, {2, "DesiredAirFreeCombustibles"}}) {
+    for (const auto& [tab, name] : {std::pair{0, "ExcessAir"},
+                                    {2, "NewEfficiency"},
+                                    {2, "Savings"},
+                                    {2, "NewFuel"},
+                                    {1, "EfficiencyLabel"},
+                                    {2, "DesiredAirFreeCombustibles"}}) {
         clickTab(tab);
         auto* label = child<QLabel>(calculator.get(), name);
         ASSERT_FALSE(label->text().isEmpty()) << name;

@@ -216,8 +216,9 @@ TEST_F(ResultsTest, save_report_writes_a_one_page_pdf_of_inputs_results_and_assu
           QStringLiteral("Flue Gas Temperature"), QStringLiteral("Degrees F"), QStringLiteral("69.8"),
           QStringLiteral("Excess Air"), QStringLiteral("CO2 (dry)"), QStringLiteral("Air-free Combustibles"),
           text("DesiredExcessAir"), text("NewFuel"), text("Savings"), QStringLiteral("134,283,668"),
-          QStringLiteral("<b>5.00</b>"), QStringLiteral("Assumptions"), QStringLiteral("All gas concentrations are on a wet basis"),
-          QStringLiteral("EPA Method 19"), QStringLiteral("The humidity the excess air brings in is neglected")})
+          QStringLiteral("<b>5.00</b>"), QStringLiteral("Assumptions"),
+          QStringLiteral("All gas concentrations are on a wet basis"), QStringLiteral("EPA Method 19"),
+          QStringLiteral("The humidity the excess air brings in is neglected")})
         EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
 }
 
