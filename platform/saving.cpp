@@ -118,7 +118,7 @@ QByteArray pdfOf(const QTextDocument& document, const QString& title)
         writer.setResolution(300);
         const bool usUnits = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
         writer.setPageLayout(QPageLayout(QPageSize(usUnits ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         // Laid out for the writer, so that point sizes are points on paper; a page at a time.
         std::unique_ptr<QTextDocument> laidOut(document.clone());
         laidOut->documentLayout()->setPaintDevice(&writer);

@@ -65,7 +65,7 @@ QString assumptionColumns(const QString& assumptions)
             text += html(QString(lines[i]).replace(QLatin1Char('\t'), QLatin1String("   "))) + QLatin1Char('\n');
         return text + QStringLiteral("</td>");
     };
-    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\" style=\"font-size: 7.5pt\"><tr>") +
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" style=\"font-size: 7.5pt\"><tr>") +
            column(0, split) + column(split, lines.size()) + QStringLiteral("</tr></table>");
 }
 
@@ -100,7 +100,9 @@ QByteArray commaSeparated(const QList<Row>& rows)
 
 void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions, QDate date)
 {
-    QFont font = look::sans(9);
+    // The windows' face, sized in points: the document is laid out for paper, not for the screen.
+    QFont font(look::sans(10).family());
+    font.setPointSizeF(10);
     document.setDefaultFont(font);
     QStringList pages;
     for (const Row& row : rows) {
