@@ -474,12 +474,12 @@ TEST_F(CliFlueGasTest, the_command_line_gives_the_windows_figures_on_either_oxyg
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(kFuels[c.fuel]) + " at " + c.oxygen + " " + kBases[c.basis]);
         QProcess process;
-        process.start(QStringLiteral(VELTRIX_CALC_PATH),
-                      {"what-if", "--json", "--fuel", kFuels[c.fuel], "--flue-temperature", c.temperature,
-                       "--oxygen", c.oxygen, "--oxygen-basis", kBases[c.basis], "--combustibles", c.combustibles,
-                       "--combustibles-unit", kCombustiblesUnits[c.unit], "--rating", "500", "--hours", "8000",
-                       "--firing-rate", "70", "--price", "5.00", "--desired-oxygen", c.desiredOxygen,
-                       "--desired-oxygen-basis", kBases[c.desiredBasis]});
+        QStringList args{"what-if", "--json", "--fuel", kFuels[c.fuel], "--flue-temperature", c.temperature};
+        args << "--oxygen" << c.oxygen << "--oxygen-basis" << kBases[c.basis];
+        args << "--combustibles" << c.combustibles << "--combustibles-unit" << kCombustiblesUnits[c.unit];
+        args << "--rating" << "500" << "--hours" << "8000" << "--firing-rate" << "70" << "--price" << "5.00";
+        args << "--desired-oxygen" << c.desiredOxygen << "--desired-oxygen-basis" << kBases[c.desiredBasis];
+        process.start(QStringLiteral(VELTRIX_CALC_PATH), args);
         ASSERT_TRUE(process.waitForFinished(30000));
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QJsonObject cli = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
@@ -492,11 +492,7 @@ TEST_F(CliFlueGasTest, the_command_line_gives_the_windows_figures_on_either_oxyg
         choose("CombustibleSelector", c.unit);
         enter("PercentCombustibles", c.combustibles);
         click("Button1");
-        clickTab(1);
-        enter("BoilerRating", "500");
-        enter("HoursOfOperation", "8000");
-        enter("FiringRate", "70");
-        enter("FuelCost", "5.00");
+        enterBoiler("500", 0, "8000", 0, "70", "5.00");
         click("Button2");
         clickTab(2);
         enter("DesiredOxygen", c.desiredOxygen);

@@ -9,6 +9,7 @@
 #include "ui/calculator/calculator.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTabBar>
@@ -82,6 +83,39 @@ protected:
         QTest::keyClick(view, Qt::Key_Return);
         ASSERT_FALSE(view->isVisible());
         ASSERT_EQ(combo->itemIndex(), index);
+    }
+
+    // Types into a selector's text part.
+    void typeInSelector(const char* name, const QString& typed)
+    {
+        platform::Selector* combo = selector(name);
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(combo->lineEdit(), typed);
+    }
+
+    QString page() { return child<platform::Notebook>(calculator.get(), "Notebook1")->activePage(); }
+
+    void triggerMenu(const char* name)
+    {
+        auto* action = calculator->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    // The four Fuel Cost inputs, typed.
+    void enterBoiler(const QString& rating, int ratingUnit, const QString& hours, int period, const QString& firing,
+                     const QString& price)
+    {
+        clickTab(1);
+        ASSERT_EQ(page(), "FuelCost");
+        enter("BoilerRating", rating);
+        choose("RatingUnits", ratingUnit);
+        enter("HoursOfOperation", hours);
+        choose("OperationUnits", period);
+        enter("FiringRate", firing);
+        enter("FuelCost", price);
     }
 
     void clickTab(int index)

@@ -11,8 +11,9 @@ namespace {
 
 const Row kHeader{QStringLiteral("Page"), QStringLiteral("Item"), QStringLiteral("Value"), QStringLiteral("Unit")};
 
-QString oneLine(QString text)
+QString oneLine(const QString& cell)
 {
+    QString text = cell;
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -33,6 +34,15 @@ QString csvCell(const QString& text)
 QString html(const QString& text)
 {
     return text.toHtmlEscaped();
+}
+
+// The header and the rows, a line each: every cell made fit for the form, then joined.
+QString lines(const QList<Row>& rows, QString (*cell)(const QString&), QChar separator, QLatin1String lineEnd)
+{
+    QString text;
+    for (const Row& row : QList<Row>{kHeader} + rows)
+        text += QStringList{cell(row.page), cell(row.item), cell(row.value), cell(row.unit)}.join(separator) + lineEnd;
+    return text;
 }
 
 // A page's rows as a table of item, value and unit under the page's name.
@@ -78,24 +88,12 @@ QString title()
 
 QString tabSeparated(const QList<Row>& rows)
 {
-    QString text;
-    for (const Row& row : QList<Row>{kHeader} + rows) {
-        text += QStringList{oneLine(row.page), oneLine(row.item), oneLine(row.value), oneLine(row.unit)}.join(
-                    QLatin1Char('\t')) +
-                QLatin1Char('\n');
-    }
-    return text;
+    return lines(rows, oneLine, QLatin1Char('\t'), QLatin1String("\n"));
 }
 
 QByteArray commaSeparated(const QList<Row>& rows)
 {
-    QString text;
-    for (const Row& row : QList<Row>{kHeader} + rows) {
-        text += QStringList{csvCell(row.page), csvCell(row.item), csvCell(row.value), csvCell(row.unit)}.join(
-                    QLatin1Char(',')) +
-                QLatin1String("\r\n");
-    }
-    return text.toUtf8();
+    return lines(rows, csvCell, QLatin1Char(','), QLatin1String("\r\n")).toUtf8();
 }
 
 void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions, QDate date)

@@ -26,15 +26,6 @@ protected:
         openCalculator();
     }
 
-    void typeInSelector(const char* name, const QString& typed)
-    {
-        platform::Selector* combo = selector(name);
-        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
-        combo->lineEdit()->selectAll();
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(combo->lineEdit(), typed);
-    }
-
     // Calculate Efficiency on a reading, the oxygen on the given basis.
     QString efficiencyAt(int fuel, const char* temperature, const QString& oxygen, int basis, const char* ppm)
     {
@@ -52,11 +43,7 @@ protected:
     // The worked boiler on the Fuel Cost page, then Calc What If at the desired oxygen and basis.
     QString savingsAt(const char* desiredOxygen, int basis)
     {
-        clickTab(1);
-        enter("BoilerRating", "500");
-        enter("HoursOfOperation", "8000");
-        enter("FiringRate", "70");
-        enter("FuelCost", "5.00");
+        enterBoiler("500", 0, "8000", 0, "70", "5.00");
         click("Button2");
         clickTab(2);
         enter("DesiredOxygen", desiredOxygen);

@@ -83,11 +83,7 @@ protected:
     void workTheExample()
     {
         click("Button1");
-        clickTab(1);
-        enter("BoilerRating", "500");
-        enter("HoursOfOperation", "8000");
-        enter("FiringRate", "70");
-        enter("FuelCost", "5.00");
+        enterBoiler("500", 0, "8000", 0, "70", "5.00");
         click("Button2");
         clickTab(2);
         enter("DesiredOxygen", "3.00");
@@ -96,17 +92,10 @@ protected:
         ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }
 
-    void trigger(const char* name)
-    {
-        auto* action = calculator->findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-
     void saveAs(const QString& name, int fileType)
     {
         answer = platform::SaveChoice{QDir(folder).filePath(name), fileType};
-        trigger("SaveReport1");
+        triggerMenu("SaveReport1");
     }
 
     QString path(const QString& name) const { return QDir(folder).filePath(name); }
@@ -146,7 +135,7 @@ protected:
 TEST_F(ResultsTest, copy_results_pastes_as_a_table_of_every_input_and_result)
 {
     workTheExample();
-    trigger("CopyResults1");
+    triggerMenu("CopyResults1");
     const Table table = pasted(QGuiApplication::clipboard()->text());
     ASSERT_FALSE(table.empty());
     EXPECT_EQ(table.front(), (std::vector<QString>{"Page", "Item", "Value", "Unit"}));
@@ -192,7 +181,7 @@ TEST_F(ResultsTest, a_typed_tab_or_line_break_keeps_the_table_whole)
     click("Button1");
     clickTab(1);
     edit("BoilerRating")->setText("5\t0\n0");
-    trigger("CopyResults1");
+    triggerMenu("CopyResults1");
     const Table table = pasted(QGuiApplication::clipboard()->text());
     for (const auto& row : table)
         EXPECT_EQ(row.size(), 4U);
@@ -229,7 +218,7 @@ TEST_F(ResultsTest, the_csv_beside_the_report_reads_back_as_the_copied_table)
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(filesIn(folder), (QStringList{"kept.csv", "kept.pdf"}));
     EXPECT_EQ(offeredTypes.size(), 2);
-    trigger("CopyResults1");
+    triggerMenu("CopyResults1");
     const Table copied = pasted(QGuiApplication::clipboard()->text());
     const Table read = readCsv(path("kept.csv"));
     EXPECT_EQ(read, copied);
@@ -272,7 +261,7 @@ TEST_F(ResultsTest, a_failed_write_is_shown_with_the_file_name_and_leaves_nothin
     blocker.close();
     const QString underFile = QDir(path("not-a-folder")).filePath("report.pdf");
     answer = platform::SaveChoice{underFile, 0};
-    trigger("SaveReport1");
+    triggerMenu("SaveReport1");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.front().startsWith("The file " + QDir::toNativeSeparators(underFile) + " could not be saved: "))
         << errors.front().toStdString();
@@ -293,7 +282,7 @@ TEST_F(ResultsTest, the_dialog_opens_in_the_last_folder_saved_to_and_cancelling_
 {
     click("Button1");
     answer = std::nullopt;
-    trigger("SaveReport1");
+    triggerMenu("SaveReport1");
     ASSERT_EQ(dialogStarts.size(), 1);
     EXPECT_TRUE(dialogStarts.front().endsWith(".pdf"));
     EXPECT_TRUE(filesIn(folder).isEmpty());
@@ -302,7 +291,7 @@ TEST_F(ResultsTest, the_dialog_opens_in_the_last_folder_saved_to_and_cancelling_
     ASSERT_TRUE(QDir(folder).mkdir("reports"));
     saveAs("reports/first.pdf", 0);
     answer = std::nullopt;
-    trigger("SaveReport1");
+    triggerMenu("SaveReport1");
     ASSERT_EQ(dialogStarts.size(), 3);
     EXPECT_EQ(QFileInfo(dialogStarts.back()).absolutePath(), path("reports"));
 }
