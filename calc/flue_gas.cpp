@@ -79,6 +79,11 @@ Extended dryCarbonDioxidePct(FuelKind fuel, Extended dryOxygenPct)
     return store(maximumCarbonDioxidePct(fuel) * (kOxygenInAirPct - o) / kOxygenInAirPct);
 }
 
+Extended wetOxygenOf(FuelKind fuel, Extended oxygenPct, OxygenBasis basis)
+{
+    return basis == OxygenBasis::Wet ? oxygenPct : wetOxygenFromDry(fuel, oxygenPct);
+}
+
 FlueGasFigures flueGasFigures(FuelKind fuel, Extended oxygenPct, OxygenBasis basis)
 {
     FlueGasFigures figures;

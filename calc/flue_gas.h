@@ -34,6 +34,10 @@ Extended excessAirPct(Extended dryOxygenPct);
 Extended dryCarbonDioxidePct(FuelKind fuel, Extended dryOxygenPct);
 Extended maximumCarbonDioxidePct(FuelKind fuel);
 
+// The oxygen the efficiency takes (wet) from a reading on either basis: a wet reading is returned
+// as it is, so its efficiency is what it always was; a dry one is converted.
+Extended wetOxygenOf(FuelKind fuel, Extended oxygenPct, OxygenBasis basis);
+
 // One reading's oxygen on both bases, and what follows from it.
 struct FlueGasFigures {
     Extended wetOxygenPct = 0; // what the efficiency takes

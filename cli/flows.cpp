@@ -286,10 +286,7 @@ Extended efficiencyFromReadings(calc::FuelKind fuel, Extended temperature, calc:
     if (temperatureUnit == calc::TemperatureUnit::DegreesC)
         t = calc::fahrenheitFromCelsius(t);
     const Extended o = calc::store(oxygen);
-    // A wet reading goes in as stored (the figures would give it back unchanged), so its efficiency
-    // is what it always was and a batch does not work out figures it does not write.
-    const Extended wetOxygen =
-        oxygenBasis == calc::OxygenBasis::Wet ? o : calc::flueGasFigures(fuel, o, oxygenBasis).wetOxygenPct;
+    const Extended wetOxygen = calc::wetOxygenOf(fuel, o, oxygenBasis);
     Extended k = calc::store(combustibles);
     if (combustiblesUnit == calc::CombustiblesUnit::Ppm)
         k = calc::percentFromPpm(k);

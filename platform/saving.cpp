@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {

@@ -57,4 +57,9 @@ platform::Style resultLabel()
     return {.font = figureFont(), .text = navy};
 }
 
+platform::Style figureCaption()
+{
+    return text(platform::fontPx(Face::MsSansSerif, 11));
+}
+
 } // namespace ui::look

@@ -41,6 +41,8 @@ platform::Style inputField();
 // A figure the program writes: navy, in the calculator's bold input font; on silver in a result field.
 platform::Style resultField();
 platform::Style resultLabel();
+// The small caption of an analyzer's figure (excess air, CO2, air-free combustibles).
+platform::Style figureCaption();
 // A result field's figure stands on the line of the captions beside it, at the top of the field.
 inline constexpr Qt::Alignment resultFieldAlignment = Qt::AlignLeft | Qt::AlignTop;
 

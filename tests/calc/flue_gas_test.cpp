@@ -89,6 +89,9 @@ TEST(FlueGas, a_wet_reading_reaches_the_efficiency_as_typed_and_a_dry_one_conver
     EXPECT_EQ(dry.dryOxygenPct, typed);
     EXPECT_EQ(dry.wetOxygenPct, calc::wetOxygenFromDry(FuelKind::Coal, typed));
     EXPECT_EQ(dry.dryCarbonDioxidePct, calc::dryCarbonDioxidePct(FuelKind::Coal, typed));
+
+    EXPECT_EQ(calc::wetOxygenOf(FuelKind::Coal, typed, calc::OxygenBasis::Wet), typed);
+    EXPECT_EQ(calc::wetOxygenOf(FuelKind::Coal, typed, calc::OxygenBasis::Dry), dry.wetOxygenPct);
 }
 
 } // namespace

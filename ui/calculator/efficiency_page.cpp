@@ -22,14 +22,6 @@ using platform::programNumber;
 
 const QStringList kOxygenBasisItems{QStringLiteral("Wet"), QStringLiteral("Dry")};
 
-calc::Extended wetOxygenOf(calc::FuelKind fuel, calc::Extended oxygen, calc::OxygenBasis basis)
-{
-    // A wet reading goes to the efficiency as it always has, untouched by the conversion.
-    if (basis == calc::OxygenBasis::Wet)
-        return oxygen;
-    return calc::wetOxygenFromDry(fuel, oxygen);
-}
-
 void EfficiencyPage::build(QWidget* page, TCalculator& window)
 {
     const QFont regular = fontPx(Face::MsSansSerif, 13);
@@ -38,7 +30,7 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
     const platform::Style unit = look::text(fontPx(Face::MsSansSerif, 13, true), look::navy);
     const platform::Style note = {.font = fontPx(Face::MsSansSerif, 11)};
     const QStringList combustiblesUnits{QStringLiteral("Percent"), QStringLiteral("PPM")};
-    const platform::Style figureCaption = look::text(fontPx(Face::MsSansSerif, 11));
+    const platform::Style figureCaption = look::figureCaption();
     const platform::Style figure = look::resultLabel();
     // The figures an analyzer shows stand in the column right of the inputs, each under its caption.
     constexpr int kFiguresLeft = 352;
@@ -115,7 +107,7 @@ void TCalculator::Button1Click()
     const int fuel = efficiency.FuelType->itemIndex();
     if (readings::isFuelIndex(fuel)) {
         const auto kind = static_cast<calc::FuelKind>(fuel);
-        const Extended wetOxygen = wetOxygenOf(kind, oxygen, basis);
+        const Extended wetOxygen = calc::wetOxygenOf(kind, oxygen, basis);
         const Extended result = calc::computeEfficiency(kind, temperature, wetOxygen, combustibles);
         efficiency.Efficiency->setText(platform::formatFixed(result, 5, 1));
         efficiency.flueGas.show(

@@ -12,9 +12,6 @@ class TCalculator;
 // The items of an oxygen basis selector, in the order of calc::OxygenBasis.
 extern const QStringList kOxygenBasisItems;
 
-// The oxygen the efficiency takes (wet), from a reading on either basis.
-calc::Extended wetOxygenOf(calc::FuelKind fuel, calc::Extended oxygen, calc::OxygenBasis basis);
-
 struct EfficiencyPage {
     platform::Selector* FuelType = nullptr;
     platform::EditField* FlueGasTemperature = nullptr;

@@ -86,7 +86,8 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
          .style = button, .onClick = [&window] { window.Button2Click(); }, .into = &Button2},
 
         {.kind = Kind::Label, .name = "EfficiencyLabel", .place = {168, 208, 0, 0}, .text = "%",
-         .style = look::resultLabel(), .accessibleName = "Efficiency", .rightLimit = 482, .selectable = true, .into = &EfficiencyLabel},
+         .style = look::resultLabel(), .accessibleName = "Efficiency", .rightLimit = 482, .selectable = true,
+         .into = &EfficiencyLabel},
         {.kind = Kind::ResultField, .name = "FuelPerYear", .place = {168, 232, 97, 24}, .style = result,
          .accessibleName = "Annual Fuel Consumption", .align = look::resultFieldAlignment,
          .unit = "FuelConsumptionLabel", .into = &FuelPerYear},

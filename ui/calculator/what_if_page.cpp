@@ -43,7 +43,7 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
     const platform::Style input = look::inputField();
     const QString designedConsumptionUnit = fuelUnitTexts(calc::FuelKind::NaturalGas).consumptionUnit;
     const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
-    const platform::Style figureCaption = look::text(fontPx(Face::MsSansSerif, 11));
+    const platform::Style figureCaption = look::figureCaption();
     // The figures of the desired reading run along the foot of the page, each after its caption,
     // the smaller captions set a little lower so that both share a baseline.
     constexpr int kFiguresTop = 274;
@@ -72,7 +72,8 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Panel, .name = "Panel1", .place = {168, 24, 137, 161}, .style = panel,
          .accessibleName = "Current Statistics"},
         {.kind = Kind::Label, .name = "CurrentOxygen", .parent = "Panel1", .place = {14, 7, 0, 0}, .style = figure,
-         .accessibleName = "Current oxygen", .rightLimit = kPanelInnerRight, .selectable = true, .into = &CurrentOxygen},
+         .accessibleName = "Current oxygen", .rightLimit = kPanelInnerRight, .selectable = true,
+         .into = &CurrentOxygen},
         {.kind = Kind::Label, .name = "CurrentCombustibles", .parent = "Panel1", .place = {14, 31, 0, 0},
          .style = figure, .accessibleName = "Current combustibles", .rightLimit = kPanelInnerRight,
          .selectable = true, .into = &CurrentCombustibles},
@@ -85,7 +86,8 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Label, .name = "WhatIfLabel", .parent = "Panel1", .place = {90, 79, 0, 0},
          .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel},
         {.kind = Kind::Label, .name = "WhatIfCost", .parent = "Panel1", .place = {6, 103, 0, 0}, .style = figure,
-         .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true, .into = &WhatIfCost},
+         .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true,
+         .into = &WhatIfCost},
         {.kind = Kind::Label, .name = "Label19", .parent = "Panel1", .place = savingsPlace, .text = "$0.00",
          .style = savings, .accessibleName = "Current annual fuel savings", .align = Qt::AlignCenter,
          .shrinkToFit = true, .selectable = true},
@@ -103,9 +105,11 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Label, .name = "WhatIfLabel2", .parent = "Panel2", .place = {90, 79, 0, 0},
          .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel2},
         {.kind = Kind::Label, .name = "NewCost", .parent = "Panel2", .place = {8, 104, 0, 0}, .style = figure,
-         .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true, .into = &NewCost},
+         .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true,
+         .into = &NewCost},
         {.kind = Kind::Label, .name = "Savings", .parent = "Panel2", .place = savingsPlace, .style = savings,
-         .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .selectable = true, .into = &Savings},
+         .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .selectable = true,
+         .into = &Savings},
 
         {.kind = Kind::EditField, .name = "DesiredOxygen", .place = {112, 208, 57, 24}, .text = programNumber("14.00"),
          .style = input, .accessibleName = "Desired Oxygen", .onExit = [&window] { window.DesiredOxygenExit(); },
@@ -153,7 +157,7 @@ void TCalculator::Button3Click()
         if (readings::isFuelIndex(fuelIndex)) {
             const auto fuel = static_cast<calc::FuelKind>(fuelIndex);
             const Extended result =
-                calc::computeEfficiency(fuel, temperature, wetOxygenOf(fuel, oxygen, basis), combustibles);
+                calc::computeEfficiency(fuel, temperature, calc::wetOxygenOf(fuel, oxygen, basis), combustibles);
             whatIf.NewEfficiency->setText(platform::formatFixed(result, 5, 1));
             whatIf.flueGas.show(
                 fuel, oxygen, basis,
