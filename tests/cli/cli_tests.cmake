@@ -31,3 +31,6 @@ target_compile_definitions(cli_command_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET
                                                      VELTRIX_VERSION_TEXT="${PROJECT_VERSION}")
 add_dependencies(cli_command_tests veltrix-calc)
 gtest_discover_tests(cli_command_tests DISCOVERY_MODE PRE_TEST)
+
+# The worked examples' output, byte for byte against golden/.
+add_test(NAME cli_golden_output COMMAND ${CMAKE_CURRENT_LIST_DIR}/golden_cli.sh $<TARGET_FILE:veltrix-calc>)

@@ -32,3 +32,11 @@ add_executable(locale_digits_tests
     ${CMAKE_CURRENT_LIST_DIR}/locale_digits_test.cpp
 )
 target_link_libraries(locale_digits_tests PRIVATE ui_test_support ui)
+
+# Copy Results and the saved CSV, byte for byte against the files in golden/.
+add_executable(golden_results_tests
+    ${CMAKE_CURRENT_LIST_DIR}/golden_results_test.cpp
+)
+target_link_libraries(golden_results_tests PRIVATE ui_test_support ui)
+target_compile_definitions(golden_results_tests PRIVATE VELTRIX_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
+gtest_discover_tests(golden_results_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
