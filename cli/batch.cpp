@@ -65,7 +65,7 @@ HeaderCell splitHeader(std::string_view cell)
         return header;
     }
     if (!cell.empty() && cell.back() == '%') { // "O2%"
-        header.unit = "%";
+        header.unit = '%';
         cell.remove_suffix(1);
     }
     header.name = lettersAndDigits(cell);

@@ -387,7 +387,7 @@ public:
         if (m_total > 0) {
             const int percent = static_cast<int>(std::min<std::uint64_t>(100, bytesRead * 100 / m_total));
             constexpr int kWidth = 30;
-            bar += "[" + std::string(static_cast<size_t>(percent * kWidth / 100), '#') +
+            bar += '[' + std::string(static_cast<size_t>(percent * kWidth / 100), '#') +
                    std::string(static_cast<size_t>(kWidth - percent * kWidth / 100), ' ') + "] " +
                    std::to_string(percent) + "%  ";
         }

@@ -52,14 +52,18 @@ install_missing_packages() {
 }
 
 # configure_and_build BUILD_DIR [cmake options...]   everything: program, tests, benchmarks
+# The test and CI builds fail on a compiler warning: the code is kept warning-free with this compiler.
 configure_and_build() {
     local dir="$1"
     shift
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_WARNINGS_AS_ERRORS=ON "$@"
     cmake --build "$dir" -j "$(nproc)"
 }
 
 # configure_and_build_program BUILD_DIR   the program alone, without tests or benchmarks
+# Warnings are shown but are not errors here: ./run.sh is the quick start of someone who wants the
+# program running, and a warning that another compiler version gives is no reason to stop them.
+# ./test.sh and CI are where a warning fails the build.
 configure_and_build_program() {
     local dir="$1"
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF
