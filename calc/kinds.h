@@ -2,15 +2,19 @@
 
 // The calculation core (calc/): pure functions on numbers and the kinds below, standard C++ only.
 //
-//   working_real.h  the 6-byte working real: rounding on every store, and the floating point faults
-//   decimal.h       exact decimal rounding of extended values and the number text forms built on it
-//   efficiency.h    combustion efficiency from flue gas readings
-//   annual_fuel.h   annual fuel consumption and cost, as six steps
-//   what_if.h       the same at desired readings, and the savings
-//   flue_gas.h      what analyzers show beside it: dry and wet oxygen, excess air, CO2, air-free CO
+//   working_real.h         the 6-byte working real: rounding on every store, and the floating point
+//                          faults; working_real_inline.h the same store and divide inlined for the
+//                          models' inner loops
+//   bounded_real.h         a double with a bound on its error: the fast road to an exact store
+//   decimal.h              exact decimal rounding of extended values and the number text forms built on it
+//   big_natural.h          the natural numbers of any size that exact decimal conversion works in
+//   efficiency.h           combustion efficiency from flue gas readings
+//   annual_fuel.h          annual fuel consumption and cost, as six steps
+//   what_if.h              the same at desired readings, and the savings
+//   flue_gas.h             what analyzers show beside it: dry and wet oxygen, excess air, CO2, air-free CO
 //
-// The windows (ui/) read control texts, call these functions and write the results back as texts;
-// the platform layer (platform/) supplies the locale-aware text conversions on top of decimal.h.
+// The calculator model (model/) holds the texts: the number texts of a locale, the selectors' items,
+// the field checks and the flows the front ends run; this layer holds numbers only.
 
 namespace calc {
 

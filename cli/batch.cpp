@@ -1,15 +1,17 @@
 #include "cli/batch.h"
 
 #include "cli/csv.h"
-#include "cli/flows.h"
 
-#include "calc/decimal.h"
-#include "calc/input_checks.h"
+#include "model/field_rules.h"
+#include "model/items.h"
+#include "model/reading.h"
 
 #include <cctype>
 #include <stdexcept>
 
 namespace cli {
+
+using namespace model::items;
 
 namespace {
 
@@ -177,24 +179,20 @@ struct RowError {
     std::string message;
 };
 
-// One row's readings as numbers, each within the calculator's bounds.
+// One row's reading, each number within the calculator's bounds.
 struct RowReadings {
-    calc::FuelKind fuel = calc::FuelKind::NaturalGas;
-    calc::Extended temperature = 0;
-    calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
-    calc::Extended oxygen = 0;
-    calc::Extended combustibles = 0;
-    calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
+    model::Reading reading;
     bool combustiblesRead = false; // false without a combustibles column: then they are taken as 0
 };
 
 class RowProcessor {
 public:
-    RowProcessor(const Columns& columns, std::size_t width, const BatchDefaults& defaults, const NumberLocale& locale)
+    RowProcessor(const Columns& columns, std::size_t width, const BatchDefaults& defaults,
+                 const model::NumberFormat& format)
         : m_columns(columns)
         , m_width(width)
         , m_defaults(defaults)
-        , m_locale(locale)
+        , m_format(format)
     {
     }
 
@@ -212,62 +210,64 @@ public:
                                std::to_string(m_width)};
         }
 
-        RowReadings r;
+        RowReadings readings;
+        model::Reading& r = readings.reading;
         r.fuel = m_defaults.fuel;
         if (m_columns.fuel != Columns::kNone)
             r.fuel = item(row, m_columns.fuel, &parseFuel, "a fuel (Natural Gas, Light Oil, Heavy Oil or Coal)");
-        r.temperatureUnit = m_columns.headerTemperatureUnit.value_or(m_defaults.temperatureUnit);
+        auto temperatureUnit = m_columns.headerTemperatureUnit.value_or(m_defaults.temperatureUnit);
         if (m_columns.temperatureUnit != Columns::kNone)
-            r.temperatureUnit =
+            temperatureUnit =
                 item(row, m_columns.temperatureUnit, &parseTemperatureUnit, "a temperature unit (°F or °C)");
         r.combustiblesUnit = m_columns.headerCombustiblesUnit.value_or(m_defaults.combustiblesUnit);
         if (m_columns.combustiblesUnit != Columns::kNone)
             r.combustiblesUnit =
                 item(row, m_columns.combustiblesUnit, &parseCombustiblesUnit, "a combustibles unit (% or ppm)");
+        r.oxygenBasis = m_defaults.oxygenBasis;
 
-        r.temperature = number(row, m_columns.temperature);
-        within(row, m_columns.temperature, calc::boundFlueTemperature(r.temperature, r.temperatureUnit, point()),
-               temperatureUnitText(r.temperatureUnit));
-        r.oxygen = number(row, m_columns.oxygen);
-        within(row, m_columns.oxygen, calc::boundOxygen(r.oxygen, r.fuel, point()), fuelText(r.fuel));
+        const calc::Extended temperature = number(row, m_columns.temperature);
+        within(row, m_columns.temperature, model::boundFlueTemperature(temperature, temperatureUnit, m_format),
+               temperatureUnitText(temperatureUnit));
+        const calc::Extended oxygen = number(row, m_columns.oxygen);
+        within(row, m_columns.oxygen, model::boundOxygen(oxygen, r.fuel, m_format), fuelText(r.fuel));
+        calc::Extended combustibles = 0;
         if (m_columns.combustibles != Columns::kNone) {
-            r.combustibles = number(row, m_columns.combustibles);
-            r.combustiblesRead = true;
-            within(row, m_columns.combustibles, calc::boundCombustibles(r.combustibles, r.combustiblesUnit, point()),
+            combustibles = number(row, m_columns.combustibles);
+            readings.combustiblesRead = true;
+            within(row, m_columns.combustibles, model::boundCombustibles(combustibles, r.combustiblesUnit, m_format),
                    combustiblesUnitText(r.combustiblesUnit));
         }
-        return r;
+        // Within the bounds every number stores: nothing can fail from here on but the model.
+        try {
+            r.temperatureF = model::storedFahrenheit(temperature, temperatureUnit);
+            r.oxygen = calc::store(oxygen);
+            r.combustibles = calc::store(combustibles);
+        } catch (const calc::FloatError& error) {
+            throw RowError{error.what()};
+        }
+        return readings;
     }
 
-    // The efficiency text of a row's readings, with the oxygen on the run's basis; throws RowError.
+    // The efficiency text of a row's reading, with the oxygen on the run's basis; throws RowError.
     std::string efficiency(const RowReadings& r) const
     {
         try {
-            const calc::Extended e = efficiencyFromReadings(r.fuel, r.temperature, r.temperatureUnit, r.oxygen,
-                                                            r.combustibles, r.combustiblesUnit, m_defaults.oxygenBasis);
-            return calc::formatFixed(e, 5, 1, m_locale.symbols);
+            return m_format.fixed(model::efficiencyOf(r.reading), 5, 1);
         } catch (const calc::FloatError& error) {
             throw RowError{error.what()};
         }
     }
 
-    // The flue gas texts of a row's readings into `texts`, whose strings are reused from row to row;
-    // throws RowError. Without a combustibles column there is no reading to correct to air-free.
-    void flueGas(const RowReadings& r, FlueGasTexts& texts) const
+    // The flue gas texts of a row's reading into `texts`, a figure that cannot be worked out left
+    // empty. Without a combustibles column there is no reading to correct to air-free.
+    void flueGas(const RowReadings& r, model::FlueGasTexts& texts) const
     {
-        try {
-            texts = flueGasTexts(r.fuel, r.oxygen, m_defaults.oxygenBasis, r.combustibles, r.combustiblesUnit,
-                                 m_locale.symbols);
-        } catch (const calc::FloatError& error) {
-            throw RowError{error.what()};
-        }
+        texts = model::flueGasTextsOf(r.reading, m_format);
         if (!r.combustiblesRead)
             texts.airFreeCombustibles.clear();
     }
 
 private:
-    std::string_view point() const { return m_locale.symbols.decimalPoint; }
-
     template <typename Kind>
     Kind item(const CsvRecord& row, std::size_t column, std::optional<Kind> (*parse)(std::string_view),
               const char* what) const
@@ -287,18 +287,18 @@ private:
         if (trimmed(cell).empty())
             throw RowError{m_columns.captions[column] + " is empty"};
         try {
-            return calc::readNumber(cell, point());
-        } catch (const calc::NumberTextError& error) {
+            return m_format.read(cell);
+        } catch (const model::NumberTextError& error) {
             throw RowError{m_columns.captions[column] + ": " + error.what()};
         }
     }
 
     // A reading beyond the bounds the calculator's checks keep is refused, not replaced by the bound.
-    void within(const CsvRecord& row, std::size_t column, const calc::CheckedText& bounded, const char* context) const
+    void within(const CsvRecord& row, std::size_t column, const model::CheckedText& bounded, const char* context) const
     {
-        if (bounded.outcome == calc::CheckOutcome::Kept)
+        if (bounded.outcome == model::CheckOutcome::Kept)
             return;
-        const bool low = bounded.outcome == calc::CheckOutcome::RaisedToLower;
+        const bool low = bounded.outcome == model::CheckOutcome::RaisedToLower;
         throw RowError{m_columns.captions[column] + " " + std::string(trimmed(row.field(column))) + " is " +
                        (low ? "below the lower" : "above the upper") + " bound " + bounded.text + " (" + context + ")"};
     }
@@ -306,7 +306,7 @@ private:
     const Columns& m_columns;
     std::size_t m_width;
     const BatchDefaults& m_defaults;
-    const NumberLocale& m_locale;
+    const model::NumberFormat& m_format;
 };
 
 void writeAll(std::FILE* output, const std::string& text)
@@ -317,8 +317,8 @@ void writeAll(std::FILE* output, const std::string& text)
 
 } // namespace
 
-BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults, const NumberLocale& locale,
-                     BatchListener* listener)
+BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults,
+                     const model::NumberFormat& format, BatchListener* listener)
 {
     CsvReader csv(input, defaults.delimiter.value_or(','));
     const char delimiter = defaults.delimiter ? *defaults.delimiter : csv.detectDelimiter();
@@ -347,10 +347,10 @@ BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& d
     line += "\r\n";
     writeAll(output, line);
 
-    RowProcessor processor(columns, width, defaults, locale);
+    RowProcessor processor(columns, width, defaults, format);
     BatchCounts counts;
     CsvRecord row;
-    FlueGasTexts flueGas;
+    model::FlueGasTexts flueGas;
     while (csv.next(row)) {
         ++counts.rows;
         line.clear();

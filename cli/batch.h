@@ -1,8 +1,10 @@
 #pragma once
 
-#include "cli/number_locale.h"
+#include "model/number_format.h"
 
 #include "calc/kinds.h"
+
+#include <cstdint>
 
 #include <cstdio>
 #include <optional>
@@ -40,8 +42,8 @@ struct BatchListener {
 // computed gets its line number and message in the error column and goes on.
 // Throws std::runtime_error when the input has no header or no columns for the temperature or the
 // oxygen: then nothing can be computed at all.
-BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults, const NumberLocale& locale,
-                     BatchListener* listener);
+BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults,
+                     const model::NumberFormat& format, BatchListener* listener);
 
 // The column names the batch understands, for --help.
 const char* batchColumnsHelp();

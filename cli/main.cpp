@@ -1,8 +1,10 @@
 // veltrix-calc: the calculator's efficiency, fuel cost and what-if flows on the command line, and
 // the efficiency of a whole analyzer log in batch. Standard C++ on the calculation core alone.
 #include "cli/batch.h"
-#include "cli/flows.h"
-#include "cli/number_locale.h"
+#include "cli/run.h"
+
+#include "model/items.h"
+#include "model/number_format.h"
 
 #include <chrono>
 #include <cstdio>
@@ -217,23 +219,28 @@ const char* const kTemperatureChoices = "Degrees F, Degrees C";
 const char* const kCombustiblesChoices = "Percent, PPM";
 const char* const kOxygenBasisChoices = "Wet, Dry";
 
-cli::Readings readingsOf(const Arguments& args, const cli::NumberLocale& locale)
+// A text option, or nothing: the field keeps a fresh window's text.
+std::optional<std::string> givenText(const Arguments& args, const std::string& name)
 {
-    // The fresh window's texts, written with the locale's decimal point as the window writes them.
+    const auto found = args.values.find(name);
+    if (found == args.values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+cli::Readings readingsOf(const Arguments& args)
+{
     cli::Readings r;
-    const std::string& point = locale.symbols.decimalPoint;
-    r.temperature = calc::programNumber(r.temperature, point);
-    r.oxygen = calc::programNumber(r.oxygen, point);
-    r.combustibles = calc::programNumber(r.combustibles, point);
-    r.fuel = kindOption(args, "--fuel", &cli::parseFuel, r.fuel, kFuelChoices);
-    r.temperature = textOption(args, "--flue-temperature", r.temperature);
-    r.temperatureUnit =
-        kindOption(args, "--temperature-unit", &cli::parseTemperatureUnit, r.temperatureUnit, kTemperatureChoices);
-    r.oxygen = textOption(args, "--oxygen", r.oxygen);
-    r.oxygenBasis = kindOption(args, "--oxygen-basis", &cli::parseOxygenBasis, r.oxygenBasis, kOxygenBasisChoices);
-    r.combustibles = textOption(args, "--combustibles", r.combustibles);
-    r.combustiblesUnit =
-        kindOption(args, "--combustibles-unit", &cli::parseCombustiblesUnit, r.combustiblesUnit, kCombustiblesChoices);
+    r.fuel = kindOption(args, "--fuel", &model::items::parseFuel, r.fuel, kFuelChoices);
+    r.temperature = givenText(args, "--flue-temperature");
+    r.temperatureUnit = kindOption(args, "--temperature-unit", &model::items::parseTemperatureUnit, r.temperatureUnit,
+                                   kTemperatureChoices);
+    r.oxygen = givenText(args, "--oxygen");
+    r.oxygenBasis =
+        kindOption(args, "--oxygen-basis", &model::items::parseOxygenBasis, r.oxygenBasis, kOxygenBasisChoices);
+    r.combustibles = givenText(args, "--combustibles");
+    r.combustiblesUnit = kindOption(args, "--combustibles-unit", &model::items::parseCombustiblesUnit,
+                                    r.combustiblesUnit, kCombustiblesChoices);
     return r;
 }
 
@@ -241,10 +248,10 @@ cli::BoilerData boilerOf(const Arguments& args)
 {
     cli::BoilerData b;
     b.rating = requiredOption(args, "--rating");
-    b.ratingUnit = kindOption(args, "--rating-unit", &cli::parseRatingUnit, b.ratingUnit,
+    b.ratingUnit = kindOption(args, "--rating-unit", &model::items::parseRatingUnit, b.ratingUnit,
                               "Horsepower, lbs. of Steam per Hour, BTU Output per Hour");
     b.hours = requiredOption(args, "--hours");
-    b.period = kindOption(args, "--period", &cli::parsePeriod, b.period, "per Year, per Month, per Day");
+    b.period = kindOption(args, "--period", &model::items::parsePeriod, b.period, "per Year, per Month, per Day");
     b.firingRate = requiredOption(args, "--firing-rate");
     b.price = requiredOption(args, "--price");
     return b;
@@ -253,15 +260,13 @@ cli::BoilerData boilerOf(const Arguments& args)
 cli::DesiredReadings desiredOf(const Arguments& args)
 {
     cli::DesiredReadings d;
-    if (args.has("--desired-oxygen"))
-        d.oxygen = args.values.at("--desired-oxygen");
+    d.oxygen = givenText(args, "--desired-oxygen");
     if (args.has("--desired-oxygen-basis"))
-        d.oxygenBasis = kindOption(args, "--desired-oxygen-basis", &cli::parseOxygenBasis, calc::OxygenBasis::Wet,
-                                   kOxygenBasisChoices);
-    if (args.has("--desired-combustibles"))
-        d.combustibles = args.values.at("--desired-combustibles");
+        d.oxygenBasis = kindOption(args, "--desired-oxygen-basis", &model::items::parseOxygenBasis,
+                                   calc::OxygenBasis::Wet, kOxygenBasisChoices);
+    d.combustibles = givenText(args, "--desired-combustibles");
     if (args.has("--desired-combustibles-unit"))
-        d.combustiblesUnit = kindOption(args, "--desired-combustibles-unit", &cli::parseCombustiblesUnit,
+        d.combustiblesUnit = kindOption(args, "--desired-combustibles-unit", &model::items::parseCombustiblesUnit,
                                         calc::CombustiblesUnit::Ppm, kCombustiblesChoices);
     return d;
 }
@@ -285,7 +290,7 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
-void printResult(const cli::FlowResult& result, bool json)
+void printResult(const cli::Printout& result, bool json)
 {
     if (json) {
         std::string out = "{";
@@ -295,10 +300,10 @@ void printResult(const cli::FlowResult& result, bool json)
             first = false;
             out += jsonString(key) + ": " + jsonString(value);
         };
-        for (const cli::ResultText& text : result.texts) {
-            member(text.key, text.text);
-            if (!text.unit.empty())
-                member(text.key + "Unit", text.unit);
+        for (const model::TableRow& row : result.rows) {
+            member(row.key, row.value);
+            if (!row.unit.empty())
+                member(std::string(row.key) + "Unit", row.unit);
         }
         if (result.error)
             member("error", *result.error);
@@ -307,34 +312,35 @@ void printResult(const cli::FlowResult& result, bool json)
         return;
     }
     std::size_t width = 0;
-    for (const cli::ResultText& text : result.texts)
-        width = std::max(width, text.caption.size());
-    for (const cli::ResultText& text : result.texts) {
-        std::string line = text.caption + ":" + std::string(width + 2 - text.caption.size(), ' ') + text.text;
-        if (!text.unit.empty())
-            line += " " + text.unit;
+    for (const model::TableRow& row : result.rows)
+        width = std::max(width, std::string_view(row.item).size());
+    for (const model::TableRow& row : result.rows) {
+        const std::string caption = row.item;
+        std::string line = caption + ":" + std::string(width + 2 - caption.size(), ' ') + row.value;
+        if (!row.unit.empty())
+            line += " " + row.unit;
         std::puts(line.c_str());
     }
 }
 
-void printNotes(const cli::FlowResult& result)
+void printNotes(const cli::Printout& result)
 {
-    for (const cli::CheckNote& note : result.notes) {
-        const char* why = note.outcome == calc::CheckOutcome::Defaulted       ? "the default for an empty field"
-                          : note.outcome == calc::CheckOutcome::RaisedToLower ? "the lower bound"
-                                                                              : "the upper bound";
+    for (const model::CheckNote& note : result.notes) {
+        const char* why = note.outcome == model::CheckOutcome::Defaulted       ? "the default for an empty field"
+                          : note.outcome == model::CheckOutcome::RaisedToLower ? "the lower bound"
+                                                                               : "the upper bound";
         std::fprintf(stderr, "%s: note: %s '%s' replaced by %s, %s\n", kProgram, note.caption.c_str(),
                      note.typed.c_str(), note.now.c_str(), why);
     }
 }
 
-int runFlow(const Arguments& args, const cli::NumberLocale& locale)
+int runFlow(const Arguments& args, const model::NumberFormat& format)
 {
     if (!args.positional.empty())
         throw UsageError("unexpected argument '" + args.positional.front() + "'");
-    cli::FlowResult result;
+    cli::Printout result;
     if (args.command == "efficiency") {
-        result = cli::runEfficiency(readingsOf(args, locale), locale);
+        result = cli::runEfficiency(readingsOf(args), format);
     } else if (args.command == "fuel-cost") {
         std::optional<std::string> efficiency;
         if (args.has("--efficiency")) {
@@ -343,9 +349,9 @@ int runFlow(const Arguments& args, const cli::NumberLocale& locale)
                     throw UsageError("--efficiency stands in for the readings: " + name + " cannot go with it");
             efficiency = args.values.at("--efficiency");
         }
-        result = cli::runFuelCost(readingsOf(args, locale), efficiency, boilerOf(args), locale);
+        result = cli::runFuelCost(readingsOf(args), efficiency, boilerOf(args), format);
     } else {
-        result = cli::runWhatIf(readingsOf(args, locale), boilerOf(args), desiredOf(args), locale);
+        result = cli::runWhatIf(readingsOf(args), boilerOf(args), desiredOf(args), format);
     }
     printNotes(result);
     printResult(result, args.flag("--json"));
@@ -420,18 +426,18 @@ bool isPipeOrTerminal(int fd)
     return isatty(fd) || (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
-int runBatchCommand(const Arguments& args, const cli::NumberLocale& locale)
+int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
 {
     if (args.positional.size() != 1)
         throw UsageError("batch needs one input: a CSV file, or - for standard input");
     cli::BatchDefaults defaults;
-    defaults.fuel = kindOption(args, "--fuel", &cli::parseFuel, defaults.fuel, kFuelChoices);
-    defaults.temperatureUnit = kindOption(args, "--temperature-unit", &cli::parseTemperatureUnit,
+    defaults.fuel = kindOption(args, "--fuel", &model::items::parseFuel, defaults.fuel, kFuelChoices);
+    defaults.temperatureUnit = kindOption(args, "--temperature-unit", &model::items::parseTemperatureUnit,
                                           defaults.temperatureUnit, kTemperatureChoices);
-    defaults.combustiblesUnit = kindOption(args, "--combustibles-unit", &cli::parseCombustiblesUnit,
+    defaults.combustiblesUnit = kindOption(args, "--combustibles-unit", &model::items::parseCombustiblesUnit,
                                            defaults.combustiblesUnit, kCombustiblesChoices);
     defaults.oxygenBasis =
-        kindOption(args, "--oxygen-basis", &cli::parseOxygenBasis, defaults.oxygenBasis, kOxygenBasisChoices);
+        kindOption(args, "--oxygen-basis", &model::items::parseOxygenBasis, defaults.oxygenBasis, kOxygenBasisChoices);
     defaults.flueGas = args.flag("--flue-gas");
     if (args.has("--delimiter")) {
         const std::string d = args.values.at("--delimiter");
@@ -472,7 +478,7 @@ int runBatchCommand(const Arguments& args, const cli::NumberLocale& locale)
 
     cli::BatchCounts counts;
     try {
-        counts = cli::runBatch(input, output, defaults, locale, &progress);
+        counts = cli::runBatch(input, output, defaults, format, &progress);
     } catch (const std::runtime_error& error) {
         progress.clear();
         throw UsageError(inputName + ": " + error.what());
@@ -518,12 +524,12 @@ int run(int argc, char** argv)
     if (args.command != "batch" && args.flag("--flue-gas"))
         throw UsageError("--flue-gas does not belong to " + args.command + ": it prints the figures anyway");
     const std::string localeName = textOption(args, "--locale", "C");
-    const cli::NumberLocale* locale = cli::findNumberLocale(localeName);
-    if (!locale)
+    const model::NumberFormat* format = model::findNamedFormat(localeName);
+    if (!format)
         throw UsageError("unknown locale '" + localeName + "' (known: C, en_US, en_GB, de_DE, fr_FR)");
     if (args.command == "batch")
-        return runBatchCommand(args, *locale);
-    return runFlow(args, *locale);
+        return runBatchCommand(args, *format);
+    return runFlow(args, *format);
 }
 
 } // namespace

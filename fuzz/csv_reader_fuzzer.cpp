@@ -4,6 +4,8 @@
 #include "cli/batch.h"
 #include "cli/csv.h"
 
+#include "model/number_format.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -105,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cli::BatchDefaults defaults;
         defaults.delimiter = ',';
         try {
-            const cli::BatchCounts counts = cli::runBatch(input, output, defaults, *cli::findNumberLocale("C"), &quiet);
+            const cli::BatchCounts counts =
+                cli::runBatch(input, output, defaults, *model::findNamedFormat("C"), &quiet);
             require(counts.rows + 1 == static_cast<long long>(whole.size()));
         } catch (const std::runtime_error&) {
         }

@@ -209,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setTextOf(result.name, QString());
     for (const char* copy : kEfficiencyCopies)
         setTextOf(copy, QString());
-    window.EfficiencyCalculated = false;
-    window.CurrentAnnualCost = 0;
+    window.model().efficiencyCalculated = false;
+    window.model().currentAnnualCost = 0;
     for (const InputField& input : kInputs)
         setTextOf(input.name, in.hasText() ? in.text() : platform::programNumber(input.plainDefault));
     for (std::size_t i = 0; i < std::size(kSelectors); ++i) {

@@ -23,13 +23,6 @@ QString shortenedForTheBox(const QString& message)
 
 } // namespace
 
-std::string errorMessage(const QString& message)
-{
-    QString text = message;
-    text.replace(QChar(0), QChar(0x2400));
-    return text.toStdString();
-}
-
 void setErrorSinkForTesting(ErrorSink newSink)
 {
     sink() = std::move(newSink);

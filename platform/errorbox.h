@@ -11,11 +11,6 @@ namespace platform {
 // The application's one error box: the message as plain text, under the program's title.
 void showError(const QString& message);
 
-// A message for an error's what(), which guarded() shows: text a user typed can hold a NUL
-// character, which would end that C string early and cut the message, so it travels as a visible
-// symbol for it.
-std::string errorMessage(const QString& message);
-
 // Tests read the messages instead of a modal box appearing. Passing an empty function restores
 // the box.
 using ErrorSink = std::function<void(const QString&)>;

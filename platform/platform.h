@@ -2,7 +2,7 @@
 
 // The platform layer (platform/): what the windows expect of their platform, built on Qt Widgets.
 //
-//   numbertext.h  text to number and the three number forms, in the user's locale
+//   numbertext.h  the user's locale as the model's number format, and its texts as QStrings
 //   errorbox.h    the application's one error box, and `guarded` to run a handler under it
 //   fonts.h       the fonts the windows name, mapped to installed faces of similar metrics
 //   form.h        the window protocol: Show, Hide, Close, ShowModal, Terminate; centring

@@ -77,19 +77,24 @@ TEST(FlueGas, air_free_scales_by_the_excess_air)
     EXPECT_NEAR(static_cast<double>(calc::airFree(100, 10)), 191.743, 5e-4);
 }
 
+// Worked by hand for coal at 3 % read: wet, O2d = 20.9 Fw 3 / (20.9 Fd + 3 (Fw - Fd)) = 3.22312 %,
+// 18.2335 % excess air and 15.5666 % CO2; dry, the table's row above.
 TEST(FlueGas, a_wet_reading_reaches_the_efficiency_as_typed_and_a_dry_one_converted)
 {
     const Extended typed = calc::store(3.0L);
     const calc::FlueGasFigures wet = calc::flueGasFigures(FuelKind::Coal, typed, calc::OxygenBasis::Wet);
     EXPECT_EQ(wet.wetOxygenPct, typed);
-    EXPECT_EQ(wet.dryOxygenPct, calc::dryOxygenFromWet(FuelKind::Coal, typed));
-    EXPECT_EQ(wet.excessAirPct, calc::excessAirPct(wet.dryOxygenPct));
+    EXPECT_NEAR(static_cast<double>(wet.dryOxygenPct), 3.223121, 5e-7);
+    EXPECT_NEAR(static_cast<double>(wet.excessAirPct), 18.23354, 5e-5);
+    EXPECT_NEAR(static_cast<double>(wet.dryCarbonDioxidePct), 15.56657, 5e-5);
 
     const calc::FlueGasFigures dry = calc::flueGasFigures(FuelKind::Coal, typed, calc::OxygenBasis::Dry);
     EXPECT_EQ(dry.dryOxygenPct, typed);
-    EXPECT_EQ(dry.wetOxygenPct, calc::wetOxygenFromDry(FuelKind::Coal, typed));
-    EXPECT_EQ(dry.dryCarbonDioxidePct, calc::dryCarbonDioxidePct(FuelKind::Coal, typed));
+    EXPECT_NEAR(static_cast<double>(dry.wetOxygenPct), 2.789887, 5e-7);
+    EXPECT_NEAR(static_cast<double>(dry.excessAirPct), 16.75978, 5e-5);
+    EXPECT_NEAR(static_cast<double>(dry.dryCarbonDioxidePct), 15.76306, 5e-5);
 
+    // The efficiency takes the wet reading: as typed, or the dry one converted.
     EXPECT_EQ(calc::wetOxygenOf(FuelKind::Coal, typed, calc::OxygenBasis::Wet), typed);
     EXPECT_EQ(calc::wetOxygenOf(FuelKind::Coal, typed, calc::OxygenBasis::Dry), dry.wetOxygenPct);
 }

@@ -2,7 +2,10 @@
 // as read and either the efficiency as the calculator shows it or its line number and message.
 #include "cli/batch.h"
 #include "cli/csv.h"
-#include "cli/flows.h"
+#include "cli/run.h"
+
+#include "model/items.h"
+#include "model/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,7 @@ BatchRun runOn(const std::string& csv, const cli::BatchDefaults& defaults = {}, 
     Collected listener;
     BatchRun run;
     try {
-        run.counts = cli::runBatch(input, output, defaults, *cli::findNumberLocale(locale), &listener);
+        run.counts = cli::runBatch(input, output, defaults, *model::findNamedFormat(locale), &listener);
     } catch (...) {
         std::fclose(input);
         std::fclose(output);
@@ -68,8 +71,8 @@ std::string shown(calc::FuelKind fuel, const char* t, calc::TemperatureUnit tu, 
                   calc::CombustiblesUnit ku)
 {
     cli::Readings readings{fuel, t, tu, o, k, ku};
-    const cli::FlowResult result = cli::runEfficiency(readings, *cli::findNumberLocale("C"));
-    return result.find("efficiency")->text;
+    const cli::Printout result = cli::runEfficiency(readings, *model::findNamedFormat("C"));
+    return result.find("efficiency")->value;
 }
 
 } // namespace
@@ -258,24 +261,24 @@ std::string logOf(const LogRow* rows, std::size_t count)
     std::string csv = "Fuel,Flue Temp,Temp Unit,O2 (%),CO,CO Unit\r\n";
     for (std::size_t i = 0; i < count; ++i) {
         const LogRow& r = rows[i];
-        csv += std::string(cli::fuelText(r.fuel)) + "," + r.temperature + "," +
-               cli::temperatureUnitText(r.temperatureUnit) + "," + r.oxygen + "," + r.combustibles + "," +
-               cli::combustiblesUnitText(r.combustiblesUnit) + "\r\n";
+        csv += std::string(model::items::fuelText(r.fuel)) + "," + r.temperature + "," +
+               model::items::temperatureUnitText(r.temperatureUnit) + "," + r.oxygen + "," + r.combustibles + "," +
+               model::items::combustiblesUnitText(r.combustiblesUnit) + "\r\n";
     }
     return csv;
 }
 
-cli::FlowResult efficiencyCommand(const LogRow& r, calc::OxygenBasis basis)
+cli::Printout efficiencyCommand(const LogRow& r, calc::OxygenBasis basis)
 {
     cli::Readings readings{r.fuel, r.temperature, r.temperatureUnit, r.oxygen, r.combustibles, r.combustiblesUnit};
     readings.oxygenBasis = basis;
-    return cli::runEfficiency(readings, *cli::findNumberLocale("C"));
+    return cli::runEfficiency(readings, *model::findNamedFormat("C"));
 }
 
-std::string textOr(const cli::FlowResult& result, const char* key, const char* absent)
+std::string textOr(const cli::Printout& result, const char* key, const char* absent)
 {
-    const cli::ResultText* text = result.find(key);
-    return text ? text->text : absent;
+    const model::TableRow* row = result.find(key);
+    return row ? row->value : absent;
 }
 
 } // namespace
@@ -284,7 +287,7 @@ TEST(Batch, each_row_on_the_oxygen_basis_with_the_flue_gas_figures_of_the_effici
 {
     const std::string csv = logOf(kLogRows, std::size(kLogRows)) + "Coal,700,Degrees F,x,1500,PPM\r\n";
     for (const calc::OxygenBasis basis : {calc::OxygenBasis::Wet, calc::OxygenBasis::Dry}) {
-        const char* name = cli::oxygenBasisText(basis);
+        const char* name = model::items::oxygenBasisText(basis);
         cli::BatchDefaults defaults;
         defaults.oxygenBasis = basis;
         defaults.flueGas = true;
@@ -297,7 +300,7 @@ TEST(Batch, each_row_on_the_oxygen_basis_with_the_flue_gas_figures_of_the_effici
         for (std::size_t i = 0; i < std::size(kLogRows); ++i) {
             const std::vector<std::string>& row = run.rows[i + 1];
             ASSERT_EQ(row.size(), 11u) << name << " row " << i;
-            const cli::FlowResult command = efficiencyCommand(kLogRows[i], basis);
+            const cli::Printout command = efficiencyCommand(kLogRows[i], basis);
             ASSERT_FALSE(command.error) << name << " row " << i;
             EXPECT_EQ(row[6], textOr(command, "efficiency", "")) << name << " row " << i;
             EXPECT_EQ(row[7], "") << name << " row " << i;
@@ -317,7 +320,7 @@ TEST(Batch, each_row_on_the_oxygen_basis_with_the_flue_gas_figures_of_the_effici
     for (const LogRow& r : kLogRows) {
         EXPECT_NE(textOr(efficiencyCommand(r, calc::OxygenBasis::Dry), "efficiency", ""),
                   textOr(efficiencyCommand(r, calc::OxygenBasis::Wet), "efficiency", ""))
-            << cli::fuelText(r.fuel);
+            << model::items::fuelText(r.fuel);
     }
 }
 

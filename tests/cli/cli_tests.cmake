@@ -1,12 +1,10 @@
 # The command line's tests.
 
-# Its pieces without a window: the field checks as pure rules, the CSV reader, the batch, the
-# flue gas figures of the flows.
+# Its pieces without a window: the CSV reader, the batch, the flue gas figures of its runs.
 add_executable(cli_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/batch_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flue_gas_flow_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/input_checks_test.cpp
 )
 target_link_libraries(cli_core_tests PRIVATE cli GTest::gtest GTest::gtest_main)
 gtest_discover_tests(cli_core_tests DISCOVERY_MODE PRE_TEST)

@@ -1,11 +1,13 @@
 // The oxygen basis in the command line's flows: a dry reading reaches the efficiency as the wet
 // oxygen of the same flue gas, and every flow with readings writes the excess air, the dry CO2 and
 // the air-free combustibles beside its efficiency.
-#include "cli/flows.h"
+#include "cli/run.h"
+
+#include "model/items.h"
+#include "model/number_format.h"
 
 #include "calc/decimal.h"
 #include "calc/flue_gas.h"
-#include "calc/input_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,9 @@ using calc::OxygenBasis;
 
 namespace {
 
-const cli::NumberLocale& locale(const char* name = "C")
+const model::NumberFormat& locale(const char* name = "C")
 {
-    return *cli::findNumberLocale(name);
+    return *model::findNamedFormat(name);
 }
 
 cli::Readings readingsAt(FuelKind fuel, const std::string& oxygen, OxygenBasis basis,
@@ -35,17 +37,17 @@ cli::Readings readingsAt(FuelKind fuel, const std::string& oxygen, OxygenBasis b
     return r;
 }
 
-std::string textOf(const cli::FlowResult& result, const char* key)
+std::string textOf(const cli::Printout& result, const char* key)
 {
-    const cli::ResultText* text = result.find(key);
-    return text ? text->text : "(none)";
+    const model::TableRow* row = result.find(key);
+    return row ? row->value : "(none)";
 }
 
-std::vector<std::string> keysOf(const cli::FlowResult& result)
+std::vector<std::string> keysOf(const cli::Printout& result)
 {
     std::vector<std::string> keys;
-    for (const cli::ResultText& text : result.texts)
-        keys.push_back(text.key);
+    for (const model::TableRow& row : result.rows)
+        keys.push_back(row.key);
     return keys;
 }
 
@@ -77,8 +79,8 @@ TEST(FlueGasFlow, a_dry_reading_has_the_efficiency_of_the_same_gas_read_wet)
         {FuelKind::Coal, "4.00", "3.73"},
     };
     for (const Case& c : cases) {
-        const std::string name = cli::fuelText(c.fuel);
-        const calc::Extended wet = calc::wetOxygenFromDry(c.fuel, calc::readNumber(c.dry, "."));
+        const std::string name = model::items::fuelText(c.fuel);
+        const calc::Extended wet = calc::wetOxygenFromDry(c.fuel, model::NumberFormat{}.read(c.dry));
         ASSERT_EQ(calc::formatFixed(wet, 15, 2), c.wet) << name;
 
         const auto efficiency = [&](const char* oxygen, OxygenBasis basis) {
@@ -92,7 +94,7 @@ TEST(FlueGasFlow, a_dry_reading_has_the_efficiency_of_the_same_gas_read_wet)
         cli::DesiredReadings desired;
         desired.oxygen = c.dry;
         desired.oxygenBasis = OxygenBasis::Dry;
-        const cli::FlowResult whatIf =
+        const cli::Printout whatIf =
             cli::runWhatIf(readingsAt(c.fuel, c.wet, OxygenBasis::Wet), aBoiler(), desired, locale());
         ASSERT_FALSE(whatIf.error) << name << ": " << *whatIf.error;
         EXPECT_EQ(textOf(whatIf, "newEfficiency"), textOf(whatIf, "efficiency")) << name;
@@ -131,7 +133,7 @@ TEST(FlueGasFlow, the_figures_beside_the_efficiency_as_worked_by_hand)
         {"coal dry", FuelKind::Coal, "4.00", OxygenBasis::Dry, CombustiblesUnit::Ppm, "0", "C", "23.7", "14.9", "0"},
     };
     for (const Case& c : cases) {
-        const cli::FlowResult result =
+        const cli::Printout result =
             cli::runEfficiency(readingsAt(c.fuel, c.oxygen, c.basis, c.unit, c.combustibles), locale(c.locale));
         ASSERT_FALSE(result.error) << c.name << ": " << *result.error;
         EXPECT_TRUE(result.notes.empty()) << c.name;
@@ -144,7 +146,7 @@ TEST(FlueGasFlow, the_figures_beside_the_efficiency_as_worked_by_hand)
 
 TEST(FlueGasFlow, captions_units_and_order_of_the_written_texts)
 {
-    const cli::FlowResult efficiency =
+    const cli::Printout efficiency =
         cli::runEfficiency(readingsAt(FuelKind::NaturalGas, "3.00", OxygenBasis::Dry), locale());
     EXPECT_EQ(keysOf(efficiency),
               (std::vector<std::string>{"fuel", "flueGasTemperature", "percentOxygen", "oxygenBasis", "combustibles",
@@ -157,15 +159,15 @@ TEST(FlueGasFlow, captions_units_and_order_of_the_written_texts)
     for (const Expected& e : {Expected{"oxygenBasis", "Oxygen Basis", ""}, Expected{"excessAir", "Excess Air", "%"},
                               Expected{"carbonDioxide", "CO2 (dry)", "%"},
                               Expected{"airFreeCombustibles", "Air-free Combustibles", "PPM"}}) {
-        const cli::ResultText* text = efficiency.find(e.key);
-        ASSERT_NE(text, nullptr) << e.key;
-        EXPECT_EQ(text->caption, e.caption) << e.key;
-        EXPECT_EQ(text->unit, e.unit) << e.key;
+        const model::TableRow* row = efficiency.find(e.key);
+        ASSERT_NE(row, nullptr) << e.key;
+        EXPECT_EQ(std::string(row->item), e.caption) << e.key;
+        EXPECT_EQ(row->unit, e.unit) << e.key;
     }
 
     cli::DesiredReadings desired;
     desired.oxygen = "4.00";
-    const cli::FlowResult whatIf =
+    const cli::Printout whatIf =
         cli::runWhatIf(readingsAt(FuelKind::NaturalGas, "3.00", OxygenBasis::Dry), aBoiler(), desired, locale());
     ASSERT_FALSE(whatIf.error) << *whatIf.error;
     EXPECT_EQ(keysOf(whatIf), (std::vector<std::string>{"fuel",
@@ -194,9 +196,9 @@ TEST(FlueGasFlow, captions_units_and_order_of_the_written_texts)
                                                         "newAnnualFuelCost",
                                                         "annualFuelSavings"}));
     // The desired figures share the captions of the current ones; the keys tell them apart.
-    EXPECT_EQ(whatIf.find("desiredExcessAir")->caption, "Excess Air");
-    EXPECT_EQ(whatIf.find("desiredCarbonDioxide")->caption, "CO2 (dry)");
-    EXPECT_EQ(whatIf.find("desiredAirFreeCombustibles")->caption, "Air-free Combustibles");
+    EXPECT_EQ(std::string(whatIf.find("desiredExcessAir")->item), "Excess Air");
+    EXPECT_EQ(std::string(whatIf.find("desiredCarbonDioxide")->item), "CO2 (dry)");
+    EXPECT_EQ(std::string(whatIf.find("desiredAirFreeCombustibles")->item), "Air-free Combustibles");
     // 4.00 dry: 4 / 16.9 = 23.67 % excess air.
     EXPECT_EQ(textOf(whatIf, "desiredExcessAir"), "23.7");
     EXPECT_EQ(textOf(whatIf, "excessAir"), "16.8");
@@ -224,7 +226,7 @@ TEST(FlueGasFlow, the_desired_readings_take_their_own_basis_and_unit_or_the_curr
         desired.oxygenBasis = c.desiredBasis;
         desired.combustiblesUnit = c.desiredUnit;
         desired.combustibles = "0.01"; // within the bounds in either unit
-        const cli::FlowResult result =
+        const cli::Printout result =
             cli::runWhatIf(readingsAt(FuelKind::NaturalGas, "3.00", OxygenBasis::Dry, c.currentUnit, "0.01"), aBoiler(),
                            desired, locale());
         ASSERT_FALSE(result.error) << c.name << ": " << *result.error;
@@ -239,10 +241,10 @@ TEST(FlueGasFlow, the_desired_readings_take_their_own_basis_and_unit_or_the_curr
 
 TEST(FlueGasFlow, fuel_cost_from_a_typed_efficiency_has_no_readings_and_no_figures)
 {
-    const cli::FlowResult typed = cli::runFuelCost(readingsAt(FuelKind::NaturalGas, "3.00", OxygenBasis::Dry),
-                                                   std::string("80"), aBoiler(), locale());
+    const cli::Printout typed = cli::runFuelCost(readingsAt(FuelKind::NaturalGas, "3.00", OxygenBasis::Dry),
+                                                 std::string("80"), aBoiler(), locale());
     ASSERT_FALSE(typed.error) << *typed.error;
-    const cli::FlowResult read =
+    const cli::Printout read =
         cli::runFuelCost(readingsAt(FuelKind::NaturalGas, "3.00", OxygenBasis::Dry), std::nullopt, aBoiler(), locale());
     ASSERT_FALSE(read.error) << *read.error;
     for (const char* key : {"oxygenBasis", "excessAir", "carbonDioxide", "airFreeCombustibles"}) {
@@ -260,9 +262,9 @@ TEST(FlueGasFlow, oxygen_basis_names)
     for (const Case& c : {Case{"Wet", OxygenBasis::Wet}, Case{"wet", OxygenBasis::Wet}, Case{" DRY ", OxygenBasis::Dry},
                           Case{"Dry", OxygenBasis::Dry}, Case{"moist", std::nullopt}, Case{"", std::nullopt},
                           Case{"wetdry", std::nullopt}}) {
-        EXPECT_EQ(cli::parseOxygenBasis(c.name), c.basis) << "'" << c.name << "'";
+        EXPECT_EQ(model::items::parseOxygenBasis(c.name), c.basis) << "'" << c.name << "'";
         if (c.basis) {
-            EXPECT_EQ(cli::parseOxygenBasis(cli::oxygenBasisText(*c.basis)), c.basis) << c.name;
+            EXPECT_EQ(model::items::parseOxygenBasis(model::items::oxygenBasisText(*c.basis)), c.basis) << c.name;
         }
     }
 }

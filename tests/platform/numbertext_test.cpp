@@ -9,7 +9,7 @@
 
 #include <string>
 
-using platform::ConversionError;
+using model::NumberTextError;
 using platform::strToFloat;
 
 namespace {
@@ -20,7 +20,7 @@ std::string conversionMessage(const QString& text)
 {
     try {
         strToFloat(text);
-    } catch (const ConversionError& error) {
+    } catch (const NumberTextError& error) {
         return error.what();
     }
     return "(accepted)";

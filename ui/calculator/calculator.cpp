@@ -4,10 +4,13 @@
 #include "ui/routes.h"
 
 #include "platform/fonts.h"
+#include "platform/numbertext.h"
 #include "platform/printing.h"
 #include "platform/rows.h"
 
 #include <QMenuBar>
+
+#include <stdexcept>
 
 #include <array>
 
@@ -29,6 +32,19 @@ const std::array<QString, 4> kPageNames = {QStringLiteral("Efficiency"), QString
 
 } // namespace
 
+QStringList itemList(std::span<const char* const> items)
+{
+    QStringList list;
+    for (const char* item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+QString textOf(const model::Calculator& calculator, model::Text text)
+{
+    return QString::fromStdString(calculator.text(text));
+}
+
 TCalculator::TCalculator()
     : Form(QStringLiteral("Calculator"), look::windowCaption(), QSize(482, 323), Border::Fixed, look::silver)
 {
@@ -36,6 +52,8 @@ TCalculator::TCalculator()
 
 void TCalculator::createControls()
 {
+    // The pages start with a fresh calculator's texts, written as the user's locale writes numbers.
+    m_model = model::Calculator(platform::numberFormat());
     setFont(fontPx(Face::System, 13));
     // The notebook and its pages first, then each page's controls, then the tab set and the menu: the
     // controls are made in the order of their rows, which is also the order the Tab key visits them.
@@ -89,21 +107,83 @@ void TCalculator::createControls()
                                           "QTabBar::tab:selected { background: %2; }")
                                .arg(look::silver.name(), look::yellow.name()));
     menuBar()->setAccessibleName(QStringLiteral("Calculator menu"));
+    bindControls();
     FormCreate();
+}
+
+void TCalculator::bindControls()
+{
+    // A page may share its name with one of its controls ("Efficiency"): the text is the control's.
+    for (int i = 0; i < model::kTextCount; ++i) {
+        const char* name = model::nameOf(static_cast<model::Text>(i));
+        QWidget*& control = m_textControls[static_cast<size_t>(i)];
+        for (QWidget* candidate : findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (qobject_cast<QLineEdit*>(candidate) || qobject_cast<platform::Label*>(candidate))
+                control = candidate;
+        }
+        if (!control)
+            qFatal("The calculator has no text control named %s", name);
+    }
+    for (int i = 0; i < model::kChoiceCount; ++i) {
+        const char* name = model::nameOf(static_cast<model::Choice>(i));
+        m_choiceControls[static_cast<size_t>(i)] = findChild<platform::Selector*>(QString::fromLatin1(name));
+        if (!m_choiceControls[static_cast<size_t>(i)])
+            qFatal("The calculator has no selector named %s", name);
+    }
 }
 
 void TCalculator::FormCreate()
 {
     Notebook1->setActivePage(kPageNames[kPageEfficiency]);
-    efficiency.FuelType->setItemIndex(static_cast<int>(calc::FuelKind::NaturalGas));
-    fuelCost.RatingUnits->setItemIndex(static_cast<int>(calc::RatingUnit::Horsepower));
-    fuelCost.OperationUnits->setItemIndex(static_cast<int>(calc::OperationPeriod::PerYear));
-    efficiency.TempUnits->setItemIndex(static_cast<int>(calc::TemperatureUnit::DegreesF));
-    efficiency.CombustibleSelector->setItemIndex(static_cast<int>(calc::CombustiblesUnit::Ppm));
-    whatIf.DesiredCombustibleSelector->setItemIndex(static_cast<int>(calc::CombustiblesUnit::Ppm));
-    efficiency.OxygenBasis->setItemIndex(static_cast<int>(calc::OxygenBasis::Wet));
-    whatIf.DesiredOxygenBasis->setItemIndex(static_cast<int>(calc::OxygenBasis::Wet));
-    EfficiencyCalculated = false;
+    for (int i = 0; i < model::kChoiceCount; ++i)
+        m_choiceControls[static_cast<size_t>(i)]->setItemIndex(m_model.selection(static_cast<model::Choice>(i)).index);
+    m_model.efficiencyCalculated = false;
+}
+
+void TCalculator::copyToModel()
+{
+    m_model.setFormat(platform::numberFormat());
+    for (int i = 0; i < model::kTextCount; ++i) {
+        const QWidget* control = m_textControls[static_cast<size_t>(i)];
+        const auto* field = qobject_cast<const QLineEdit*>(control);
+        const QString text = field ? field->text() : static_cast<const QLabel*>(control)->text();
+        m_model.setText(static_cast<model::Text>(i), text.toStdString());
+    }
+    for (int i = 0; i < model::kChoiceCount; ++i) {
+        const platform::Selector* selector = m_choiceControls[static_cast<size_t>(i)];
+        m_model.setSelection(static_cast<model::Choice>(i),
+                             {selector->itemIndex(), selector->currentText().toStdString()});
+    }
+}
+
+void TCalculator::runStep(model::Outcome (model::Calculator::*step)())
+{
+    copyToModel();
+    const model::Outcome outcome = (m_model.*step)();
+    showOutcome(outcome);
+    if (outcome.error)
+        throw std::runtime_error(*outcome.error);
+}
+
+void TCalculator::showOutcome(const model::Outcome& outcome)
+{
+    for (const model::Text written : outcome.texts) {
+        QWidget* control = m_textControls[static_cast<size_t>(written)];
+        const QString text = QString::fromStdString(m_model.text(written));
+        if (auto* label = qobject_cast<platform::Label*>(control))
+            label->setText(text);
+        else if (text.isEmpty())
+            static_cast<QLineEdit*>(control)->clear(); // as a user's delete: undo brings the text back
+        else
+            static_cast<QLineEdit*>(control)->setText(text);
+    }
+    for (const model::Choice chosen : outcome.choices)
+        m_choiceControls[static_cast<size_t>(chosen)]->setItemIndex(m_model.selection(chosen).index);
+    // The air-free figure and its caption show only beside combustibles in ppm.
+    if (outcome.wrote(model::Text::AirFreeCombustibles))
+        efficiency.flueGas.showAirFree(m_model.airFreeShown(model::Text::Efficiency));
+    if (outcome.wrote(model::Text::DesiredAirFreeCombustibles))
+        whatIf.flueGas.showAirFree(m_model.airFreeShown(model::Text::NewEfficiency));
 }
 
 void TCalculator::TabSet1Click()
@@ -126,19 +206,7 @@ void TCalculator::Print1Click()
 
 void TCalculator::ClearForm1Click()
 {
-    // The results stay, so the other pages stay reachable; the combustibles unit becomes percent
-    // where a fresh window has ppm.
-    efficiency.FuelType->setItemIndex(static_cast<int>(calc::FuelKind::NaturalGas));
-    fuelCost.BoilerRating->clear();
-    fuelCost.RatingUnits->setItemIndex(static_cast<int>(calc::RatingUnit::Horsepower));
-    fuelCost.HoursOfOperation->clear();
-    fuelCost.OperationUnits->setItemIndex(static_cast<int>(calc::OperationPeriod::PerYear));
-    efficiency.FlueGasTemperature->clear();
-    efficiency.TempUnits->setItemIndex(static_cast<int>(calc::TemperatureUnit::DegreesF));
-    efficiency.CombustibleSelector->setItemIndex(static_cast<int>(calc::CombustiblesUnit::Percent));
-    efficiency.PercentOxygen->clear();
-    efficiency.OxygenBasis->setItemIndex(static_cast<int>(calc::OxygenBasis::Wet));
-    efficiency.PercentCombustibles->clear();
+    runStep(&model::Calculator::clearForm);
 }
 
 void TCalculator::MainMenu2Click()

@@ -1,23 +1,23 @@
 #pragma once
 
 // The calculator window (ui/calculator/):
-//   calculator.*        the frame: notebook, tab set, menu, Clear Form, Print, navigation by the routes
-//   efficiency_page.*   the Efficiency page's controls and its flows (Calculate Efficiency, exit checks)
-//   fuel_cost_page.*    the Fuel Cost page's controls, the unit labels per fuel, Calculate Annual Fuel Cost
-//   what_if_page.*      the What If page's controls and Calc What If
+//   calculator.*        the frame: notebook, tab set, menu, Clear Form, Print, navigation by the routes,
+//                       and the binding of the controls to the calculator model
+//   efficiency_page.*   the Efficiency page's controls and its handlers (Calculate Efficiency, exit checks)
+//   fuel_cost_page.*    the Fuel Cost page's controls and handlers (the fuel's units, Calculate Annual Fuel Cost)
+//   what_if_page.*      the What If page's controls and handlers (Calc What If, exit checks)
 //   assumptions_page.*  the Assumptions page: one text
-//   field_checks.*      the exit checks of the input fields, shared by the Efficiency and What If pages
-//   readings.*          how the flows read a field as a number and a selector as a kind
-//   flue_gas_readout.*  excess air, CO2 and air-free combustibles beside an efficiency
-//   results.cpp         every input and result as a table: Copy Results and Save Report
+//   results.cpp         the model's result table: Copy Results and Save Report
 //   report.*            that table as tab-separated text, CSV and a report document
-// Each page keeps its controls in a struct of its own, a member of the window, so a flow that writes
-// into another page names it: `fuelCost.EfficiencyLabel`. A page's controls are a table of rows in
-// its build (platform/rows.h), one row per control with all its facts, in the order the Tab key
-// visits them. The handlers stay members of the window, defined in the file of the page they
-// belong to; navigation follows the routes (ui/routes.h), so no other window's header is included.
-// To add a page: its name in the frame's page list and its tab (calculator.cpp), a struct with its
-// rows in a file of its own, and a member of that struct here.
+// The calculation lives in the calculator model (model/calculator.h), which the command line shares:
+// a handler copies the controls' texts into the model, runs the model's step of the same name and
+// copies the texts the step wrote back into their controls (`runStep`). The controls carry the
+// model's names as object names, so the binding is one table. A page's controls are a table of rows
+// in its build (platform/rows.h), one row per control with all its facts, in the order the Tab key
+// visits them. The handlers stay members of the window, defined in the file of the page they belong
+// to; navigation follows the routes (ui/routes.h), so no other window's header is included. To add a
+// page: its name in the frame's page list and its tab (calculator.cpp), a struct with its rows in a
+// file of its own, and a member of that struct here.
 
 #include "ui/calculator/assumptions_page.h"
 #include "ui/calculator/efficiency_page.h"
@@ -28,22 +28,31 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
-#include "calc/kinds.h"
-#include "calc/working_real.h"
+#include "model/calculator.h"
+
+#include <QStringList>
+
+#include <array>
+#include <span>
 
 namespace ui {
 
+// A selector's items, from the model's list of them.
+QStringList itemList(std::span<const char* const> items);
+// A text of the model, as a control shows it.
+QString textOf(const model::Calculator& calculator, model::Text text);
+
 // The calculator: a notebook of four pages (Efficiency, FuelCost, WhatIf, Assumptions) switched by
 // a tab set along the bottom, and a menu. The pages pass results to each other as the texts in
-// their fields; the window keeps only two numbers of its own, EfficiencyCalculated and
-// CurrentAnnualCost.
+// their fields; the model keeps the two numbers besides them (efficiencyCalculated and
+// currentAnnualCost).
 class TCalculator : public platform::Form {
     Q_OBJECT
 public:
     TCalculator();
 
-    bool EfficiencyCalculated = false;
-    calc::Extended CurrentAnnualCost = 0;
+    // The calculator model behind the pages, with the controls' texts as the last step left them.
+    model::Calculator& model() { return m_model; }
 
     // The frame's handlers, as the menu and the tab set run them.
     void FormCreate();        // shows the Efficiency page and selects the designed units
@@ -79,16 +88,19 @@ protected:
     void FormClose() override; // shows the start window again
 
 private:
-    // The annual fuel chain up to the consumption, on the boiler data of the Fuel Cost page and the
-    // given efficiency text (fuel_cost_page.cpp).
-    struct Consumption {
-        calc::FuelKind fuel;
-        calc::Extended perYear;
-    };
-    Consumption consumptionFromBoilerData(const QString& efficiencyText);
+    // Copies every control's text and selection into the model, runs one of its steps and shows
+    // what the step wrote; a step's error is thrown on, for the error box, once that is shown.
+    void runStep(model::Outcome (model::Calculator::*step)());
+    void copyToModel();
+    void showOutcome(const model::Outcome& outcome);
+    void bindControls();
 
     // Every input and result of the three pages, as they show them (results.cpp).
-    QList<report::Row> resultRows() const;
+    QList<report::Row> resultRows();
+
+    model::Calculator m_model;
+    std::array<QWidget*, model::kTextCount> m_textControls{};
+    std::array<platform::Selector*, model::kChoiceCount> m_choiceControls{};
 
     platform::Notebook* Notebook1 = nullptr;
     platform::TabSet* TabSet1 = nullptr;

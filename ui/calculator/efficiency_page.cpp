@@ -1,26 +1,19 @@
 #include "ui/calculator/efficiency_page.h"
 
 #include "ui/calculator/calculator.h"
-#include "ui/calculator/field_checks.h"
-#include "ui/calculator/readings.h"
 #include "ui/look.h"
 
-#include "calc/efficiency.h"
-#include "calc/flue_gas.h"
 #include "content/content.h"
+#include "model/items.h"
 #include "platform/fonts.h"
-#include "platform/numbertext.h"
 #include "platform/rows.h"
 
 namespace ui {
 
-using calc::Extended;
+using model::Text;
 using platform::Face;
 using platform::fontPx;
 using platform::Kind;
-using platform::programNumber;
-
-const QStringList kOxygenBasisItems{QStringLiteral("Wet"), QStringLiteral("Dry")};
 
 void EfficiencyPage::build(QWidget* page, TCalculator& window)
 {
@@ -29,7 +22,7 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
     const platform::Style input = look::inputField();
     const platform::Style unit = look::text(fontPx(Face::MsSansSerif, 13, true), look::navy);
     const platform::Style note = {.font = fontPx(Face::MsSansSerif, 11)};
-    const QStringList combustiblesUnits{QStringLiteral("Percent"), QStringLiteral("PPM")};
+    const model::Calculator& fresh = window.model();
     const platform::Style figureCaption = look::figureCaption();
     const platform::Style figure = look::resultLabel();
     // The figures an analyzer shows stand in the column right of the inputs, each under its caption.
@@ -47,22 +40,22 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Label, .name = "Label20", .place = {96, 152, 0, 0}, .text = "Efficiency", .style = caption},
 
         {.kind = Kind::Selector, .name = "FuelType", .place = {168, 8, 153, 24},
-         .items = {"Natural Gas", "Light Oil", "Heavy Oil", "Coal"}, .style = input, .accessibleName = "Fuel",
+         .items = itemList(model::items::kFuels), .style = input, .accessibleName = "Fuel",
          .onChange = [&window] { window.FuelTypeChange(); }, .into = &FuelType},
         {.kind = Kind::EditField, .name = "FlueGasTemperature", .place = {168, 40, 65, 24},
-         .text = programNumber("600"), .style = input, .accessibleName = "Flue Gas Temperature",
+         .text = textOf(fresh, Text::FlueGasTemperature), .style = input, .accessibleName = "Flue Gas Temperature",
          .onExit = [&window] { window.FlueGasTemperatureExit(); }, .into = &FlueGasTemperature},
         {.kind = Kind::Selector, .name = "TempUnits", .place = {240, 40, 97, 24},
-         .items = {"Degrees F", "Degrees C"}, .style = input, .accessibleName = "Flue gas temperature unit",
+         .items = itemList(model::items::kTemperatureUnits), .style = input, .accessibleName = "Flue gas temperature unit",
          .onExit = [&window] { window.TempUnitsExit(); }, .into = &TempUnits},
         {.kind = Kind::EditField, .name = "PercentOxygen", .place = {168, 72, 65, 24},
-         .text = programNumber("10.00"), .style = input, .accessibleName = "Percent Oxygen",
+         .text = textOf(fresh, Text::PercentOxygen), .style = input, .accessibleName = "Percent Oxygen",
          .onExit = [&window] { window.PercentOxygenExit(); }, .into = &PercentOxygen},
         {.kind = Kind::Selector, .name = "CombustibleSelector", .place = {240, 104, 97, 24},
-         .items = combustiblesUnits, .style = input, .accessibleName = "Combustibles unit",
+         .items = itemList(model::items::kCombustiblesUnits), .style = input, .accessibleName = "Combustibles unit",
          .onChange = [&window] { window.CombustibleSelectorChange(); }, .into = &CombustibleSelector},
         {.kind = Kind::EditField, .name = "PercentCombustibles", .place = {168, 104, 65, 24},
-         .text = programNumber("200"), .style = input, .accessibleName = "Combustibles",
+         .text = textOf(fresh, Text::PercentCombustibles), .style = input, .accessibleName = "Combustibles",
          .onExit = [&window] { window.PercentCombustiblesExit(); }, .into = &PercentCombustibles},
 
         {.kind = Kind::ResultField, .name = "Efficiency", .place = {168, 152, 41, 24}, .style = look::resultField(),
@@ -74,7 +67,7 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
          .text = content::text(QStringLiteral("efficiency_note.txt")), .style = note,
          .accessibleName = "Method note", .verticalScroll = Qt::ScrollBarAsNeeded, .tabStop = false},
 
-        {.kind = Kind::Selector, .name = "OxygenBasis", .place = {240, 72, 97, 24}, .items = kOxygenBasisItems,
+        {.kind = Kind::Selector, .name = "OxygenBasis", .place = {240, 72, 97, 24}, .items = itemList(model::items::kOxygenBases),
          .style = input, .accessibleName = "Oxygen basis", .onChange = [&window] { window.OxygenBasisChange(); },
          .into = &OxygenBasis},
         {.kind = Kind::Label, .name = "ExcessAirCaption", .place = {kFiguresLeft, 8, 0, 0}, .text = "Excess Air",
@@ -98,65 +91,37 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
 
 void TCalculator::Button1Click()
 {
-    EfficiencyCalculated = true;
-    const Extended temperature = readings::temperatureF(efficiency.FlueGasTemperature, efficiency.TempUnits);
-    const Extended oxygen = readings::readStored(efficiency.PercentOxygen);
-    const Extended combustibles =
-        readings::combustiblesPercent(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
-    const calc::OxygenBasis basis = readings::oxygenBasis(efficiency.OxygenBasis);
-    const int fuel = efficiency.FuelType->itemIndex();
-    if (readings::isFuelIndex(fuel)) {
-        const auto kind = static_cast<calc::FuelKind>(fuel);
-        const Extended wetOxygen = calc::wetOxygenOf(kind, oxygen, basis);
-        const Extended result = calc::computeEfficiency(kind, temperature, wetOxygen, combustibles);
-        efficiency.Efficiency->setText(platform::formatFixed(result, 5, 1));
-        efficiency.flueGas.show(
-            kind, oxygen, basis,
-            readings::combustiblesPpm(efficiency.PercentCombustibles, efficiency.CombustibleSelector));
-    }
-    const QString shown = efficiency.Efficiency->text() + QStringLiteral(" %");
-    fuelCost.EfficiencyLabel->setText(shown);
-    whatIf.WhatIfEfficiency->setText(shown);
-    whatIf.CurrentOxygen->setText(efficiency.PercentOxygen->text() + QStringLiteral(" %") +
-                                  (basis == calc::OxygenBasis::Dry ? QStringLiteral(" dry") : QString()));
-    const bool percent =
-        efficiency.CombustibleSelector->itemIndex() == static_cast<int>(calc::CombustiblesUnit::Percent);
-    whatIf.CurrentCombustibles->setText(efficiency.PercentCombustibles->text() +
-                                        (percent ? QStringLiteral(" %") : QStringLiteral(" PPM")));
-    whatIf.DesiredOxygen->setText(efficiency.PercentOxygen->text());
-    whatIf.DesiredOxygenBasis->setItemIndex(static_cast<int>(basis));
-    whatIf.DesiredCombustibles->setText(efficiency.PercentCombustibles->text());
+    runStep(&model::Calculator::calculateEfficiency);
 }
 
 void TCalculator::FlueGasTemperatureExit()
 {
-    field_checks::checkTemperature(efficiency.FlueGasTemperature);
+    runStep(&model::Calculator::leaveFlueGasTemperature);
 }
 
 void TCalculator::TempUnitsExit()
 {
-    field_checks::checkTemperatureUnit(efficiency.TempUnits, efficiency.FlueGasTemperature);
+    runStep(&model::Calculator::leaveTempUnits);
 }
 
 void TCalculator::PercentOxygenExit()
 {
-    field_checks::checkOxygen(efficiency.PercentOxygen, efficiency.FuelType);
+    runStep(&model::Calculator::leavePercentOxygen);
 }
 
 void TCalculator::PercentCombustiblesExit()
 {
-    field_checks::checkCombustibles(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
+    runStep(&model::Calculator::leavePercentCombustibles);
 }
 
 void TCalculator::CombustibleSelectorChange()
 {
-    field_checks::checkCombustibles(efficiency.PercentCombustibles, efficiency.CombustibleSelector);
-    whatIf.DesiredCombustibleSelector->setItemIndex(efficiency.CombustibleSelector->itemIndex());
+    runStep(&model::Calculator::changeCombustibleSelector);
 }
 
 void TCalculator::OxygenBasisChange()
 {
-    whatIf.DesiredOxygenBasis->setItemIndex(efficiency.OxygenBasis->itemIndex());
+    runStep(&model::Calculator::changeOxygenBasis);
 }
 
 } // namespace ui

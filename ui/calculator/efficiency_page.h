@@ -9,8 +9,6 @@ namespace ui {
 class TCalculator;
 
 // The Efficiency page: the fuel and the flue gas readings in, the combustion efficiency out.
-// The items of an oxygen basis selector, in the order of calc::OxygenBasis.
-extern const QStringList kOxygenBasisItems;
 
 struct EfficiencyPage {
     platform::Selector* FuelType = nullptr;

@@ -1,46 +1,19 @@
 #include "ui/calculator/fuel_cost_page.h"
 
 #include "ui/calculator/calculator.h"
-#include "ui/calculator/readings.h"
 #include "ui/look.h"
 
-#include "calc/annual_fuel.h"
 #include "content/settings.h"
+#include "model/items.h"
 #include "platform/fonts.h"
-#include "platform/numbertext.h"
 #include "platform/rows.h"
-
-#include <array>
 
 namespace ui {
 
-using calc::Extended;
+using model::Text;
 using platform::Face;
 using platform::fontPx;
 using platform::Kind;
-using platform::strToFloat;
-
-namespace {
-
-// By fuel, in the order of calc::FuelKind.
-struct FuelUnitRow {
-    const char* priceUnit;
-    const char* consumptionUnit;
-};
-constexpr std::array<FuelUnitRow, 4> kFuelUnits = {{
-    {"per 1000 cu. ft.", "cu. ft."},
-    {"per Gallon", "Gallons"},
-    {"per Gallon", "Gallons"},
-    {"per Ton", "Tons"},
-}};
-
-} // namespace
-
-FuelUnitTexts fuelUnitTexts(calc::FuelKind fuel)
-{
-    const FuelUnitRow& row = kFuelUnits.at(static_cast<size_t>(fuel));
-    return {QString::fromLatin1(row.priceUnit), QString::fromLatin1(row.consumptionUnit)};
-}
 
 void FuelCostPage::build(QWidget* page, TCalculator& window)
 {
@@ -49,7 +22,7 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
     const platform::Style input = look::inputField();
     const platform::Style button = {.font = regular};
     const platform::Style result = look::resultField();
-    const FuelUnitTexts designedUnits = fuelUnitTexts(calc::FuelKind::NaturalGas);
+    const model::Calculator& fresh = window.model();
     const QString priceHint =
         QStringLiteral("For the latest fuel pricing information by geographic location refer to %1.")
             .arg(content::settings().fuelPriceWebAddress);
@@ -69,30 +42,30 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::EditField, .name = "BoilerRating", .place = {168, 16, 65, 24}, .style = input,
          .accessibleName = "Boiler Rating", .into = &BoilerRating},
         {.kind = Kind::Selector, .name = "RatingUnits", .place = {240, 16, 185, 24},
-         .items = {"Horsepower", "lbs. of Steam per Hour", "BTU Output per Hour"}, .style = input,
+         .items = itemList(model::items::kRatingUnits), .style = input,
          .accessibleName = "Boiler rating unit", .into = &RatingUnits},
         {.kind = Kind::EditField, .name = "HoursOfOperation", .place = {168, 48, 65, 24}, .style = input,
          .accessibleName = "Hours of Operation", .into = &HoursOfOperation},
         {.kind = Kind::Selector, .name = "OperationUnits", .place = {240, 48, 97, 24},
-         .items = {"per Year", "per Month", "per Day"}, .style = input, .accessibleName = "Hours of operation period",
+         .items = itemList(model::items::kPeriods), .style = input, .accessibleName = "Hours of operation period",
          .into = &OperationUnits},
         {.kind = Kind::EditField, .name = "FiringRate", .place = {168, 80, 65, 24}, .style = input,
          .accessibleName = "Firing Rate (%)", .into = &FiringRate},
         {.kind = Kind::EditField, .name = "FuelCost", .place = {168, 112, 65, 24}, .style = input,
          .accessibleName = "Fuel Cost ($)", .into = &FuelCost},
-        {.kind = Kind::Label, .name = "FuelUnits", .place = {240, 120, 0, 0}, .text = designedUnits.priceUnit,
+        {.kind = Kind::Label, .name = "FuelUnits", .place = {240, 120, 0, 0}, .text = textOf(fresh, Text::FuelUnits),
          .style = caption, .accessibleName = "Fuel cost unit", .into = &FuelUnits},
         {.kind = Kind::Button, .name = "Button2", .place = {248, 152, 201, 25}, .text = "Calculate Annual Fuel Cost",
          .style = button, .onClick = [&window] { window.Button2Click(); }, .into = &Button2},
 
-        {.kind = Kind::Label, .name = "EfficiencyLabel", .place = {168, 208, 0, 0}, .text = "%",
+        {.kind = Kind::Label, .name = "EfficiencyLabel", .place = {168, 208, 0, 0}, .text = textOf(fresh, Text::EfficiencyLabel),
          .style = look::resultLabel(), .accessibleName = "Efficiency", .rightLimit = 482, .selectable = true,
          .into = &EfficiencyLabel},
         {.kind = Kind::ResultField, .name = "FuelPerYear", .place = {168, 232, 97, 24}, .style = result,
          .accessibleName = "Annual Fuel Consumption", .align = look::resultFieldAlignment,
          .unit = "FuelConsumptionLabel", .into = &FuelPerYear},
         {.kind = Kind::Label, .name = "FuelConsumptionLabel", .place = {272, 232, 0, 0},
-         .text = designedUnits.consumptionUnit, .style = caption, .into = &FuelConsumptionLabel},
+         .text = textOf(fresh, Text::FuelConsumptionLabel), .style = caption, .into = &FuelConsumptionLabel},
         {.kind = Kind::ResultField, .name = "AnnualFuelCost", .place = {168, 256, 97, 24}, .style = result,
          .accessibleName = "Annual Fuel Cost", .align = look::resultFieldAlignment, .into = &AnnualFuelCost},
         {.kind = Kind::Label, .name = "Label10", .place = {8, 280, 0, 0}, .text = priceHint,
@@ -104,45 +77,12 @@ void FuelCostPage::build(QWidget* page, TCalculator& window)
 
 void TCalculator::FuelTypeChange()
 {
-    const int fuel = efficiency.FuelType->itemIndex();
-    if (!readings::isFuelIndex(fuel))
-        return;
-    const FuelUnitTexts units = fuelUnitTexts(static_cast<calc::FuelKind>(fuel));
-    fuelCost.FuelUnits->setText(units.priceUnit);
-    fuelCost.FuelConsumptionLabel->setText(units.consumptionUnit);
-    whatIf.WhatIfLabel->setText(units.consumptionUnit);
-    whatIf.WhatIfLabel2->setText(units.consumptionUnit);
-}
-
-TCalculator::Consumption TCalculator::consumptionFromBoilerData(const QString& efficiencyText)
-{
-    using readings::requireItem;
-    // Each step runs as soon as its inputs are read, so the first bad field in reading order is the
-    // one named, and a failure keeps what the steps before it wrote.
-    const auto ratingUnit =
-        static_cast<calc::RatingUnit>(requireItem(fuelCost.RatingUnits, QStringLiteral("boiler rating unit")));
-    const Extended output = calc::boilerOutput(strToFloat(fuelCost.BoilerRating->text()), ratingUnit);
-    const Extended input = calc::heatInput(output, strToFloat(efficiencyText));
-    const auto fuel = static_cast<calc::FuelKind>(requireItem(efficiency.FuelType, QStringLiteral("fuel")));
-    const Extended fuelPerHour = calc::hourlyFuel(input, fuel);
-    const auto period = static_cast<calc::OperationPeriod>(
-        requireItem(fuelCost.OperationUnits, QStringLiteral("hours of operation period")));
-    const Extended hoursPerYear = calc::annualHours(strToFloat(fuelCost.HoursOfOperation->text()), period);
-    return {fuel, calc::annualConsumption(hoursPerYear, fuelPerHour, strToFloat(fuelCost.FiringRate->text()), fuel)};
+    runStep(&model::Calculator::changeFuelType);
 }
 
 void TCalculator::Button2Click()
 {
-    // The efficiency as shown, with one decimal, not a more precise value.
-    const Consumption consumption = consumptionFromBoilerData(efficiency.Efficiency->text());
-    fuelCost.FuelPerYear->setText(platform::formatNumber(consumption.perYear, 15, 0));
-    const Extended cost =
-        calc::annualCost(consumption.perYear, strToFloat(fuelCost.FuelCost->text()), consumption.fuel);
-    CurrentAnnualCost = calc::store(cost);
-    fuelCost.AnnualFuelCost->setText(platform::formatCurrency(cost, 15, 0));
-    whatIf.WhatIfEfficiency->setText(fuelCost.EfficiencyLabel->text());
-    whatIf.WhatIfConsumption->setText(fuelCost.FuelPerYear->text());
-    whatIf.WhatIfCost->setText(fuelCost.AnnualFuelCost->text());
+    runStep(&model::Calculator::calculateAnnualFuelCost);
 }
 
 } // namespace ui

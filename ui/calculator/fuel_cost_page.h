@@ -2,10 +2,6 @@
 
 #include "platform/controls.h"
 
-#include "calc/kinds.h"
-
-#include <QString>
-
 namespace ui {
 
 class TCalculator;
@@ -28,13 +24,5 @@ struct FuelCostPage {
     // Creates the page's controls on `page`, their events running the window's handlers.
     void build(QWidget* page, TCalculator& window);
 };
-
-// The unit texts of a fuel: its price ("per Gallon") and its consumption ("Gallons").
-struct FuelUnitTexts {
-    QString priceUnit;
-    QString consumptionUnit;
-};
-// The unit labels are designed with those of natural gas, the fuel a fresh window shows.
-FuelUnitTexts fuelUnitTexts(calc::FuelKind fuel);
 
 } // namespace ui

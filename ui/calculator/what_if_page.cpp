@@ -1,27 +1,18 @@
 #include "ui/calculator/what_if_page.h"
 
 #include "ui/calculator/calculator.h"
-#include "ui/calculator/efficiency_page.h"
-#include "ui/calculator/field_checks.h"
-#include "ui/calculator/fuel_cost_page.h"
-#include "ui/calculator/readings.h"
 #include "ui/look.h"
 
-#include "calc/annual_fuel.h"
-#include "calc/efficiency.h"
-#include "calc/what_if.h"
+#include "model/items.h"
 #include "platform/fonts.h"
-#include "platform/numbertext.h"
 #include "platform/rows.h"
 
 namespace ui {
 
-using calc::Extended;
+using model::Text;
 using platform::Face;
 using platform::fontPx;
 using platform::Kind;
-using platform::programNumber;
-using platform::strToFloat;
 
 namespace {
 
@@ -41,7 +32,7 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
     platform::Style savings = look::resultLabel();
     savings.background = look::yellow;
     const platform::Style input = look::inputField();
-    const QString designedConsumptionUnit = fuelUnitTexts(calc::FuelKind::NaturalGas).consumptionUnit;
+    const model::Calculator& fresh = window.model();
     const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
     const platform::Style figureCaption = look::figureCaption();
     // The figures of the desired reading run along the foot of the page, each after its caption,
@@ -77,14 +68,14 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Label, .name = "CurrentCombustibles", .parent = "Panel1", .place = {14, 31, 0, 0},
          .style = figure, .accessibleName = "Current combustibles", .rightLimit = kPanelInnerRight,
          .selectable = true, .into = &CurrentCombustibles},
-        {.kind = Kind::Label, .name = "WhatIfEfficiency", .parent = "Panel1", .place = {17, 55, 0, 0}, .text = "%",
+        {.kind = Kind::Label, .name = "WhatIfEfficiency", .parent = "Panel1", .place = {17, 55, 0, 0}, .text = textOf(fresh, Text::WhatIfEfficiency),
          .style = figure, .accessibleName = "Current efficiency", .rightLimit = kPanelInnerRight,
          .selectable = true, .into = &WhatIfEfficiency},
         {.kind = Kind::Label, .name = "WhatIfConsumption", .parent = "Panel1", .place = {6, 79, 0, 0},
          .style = figure, .accessibleName = "Current annual fuel consumption", .rightLimit = kPanelInnerRight,
          .unit = "WhatIfLabel", .selectable = true, .into = &WhatIfConsumption},
         {.kind = Kind::Label, .name = "WhatIfLabel", .parent = "Panel1", .place = {90, 79, 0, 0},
-         .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel},
+         .text = textOf(fresh, Text::WhatIfLabel), .style = caption, .into = &WhatIfLabel},
         {.kind = Kind::Label, .name = "WhatIfCost", .parent = "Panel1", .place = {6, 103, 0, 0}, .style = figure,
          .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true,
          .into = &WhatIfCost},
@@ -103,7 +94,7 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
          .accessibleName = "New annual fuel consumption", .rightLimit = kPanelInnerRight, .unit = "WhatIfLabel2",
          .selectable = true, .into = &NewFuel},
         {.kind = Kind::Label, .name = "WhatIfLabel2", .parent = "Panel2", .place = {90, 79, 0, 0},
-         .text = designedConsumptionUnit, .style = caption, .into = &WhatIfLabel2},
+         .text = textOf(fresh, Text::WhatIfLabel2), .style = caption, .into = &WhatIfLabel2},
         {.kind = Kind::Label, .name = "NewCost", .parent = "Panel2", .place = {8, 104, 0, 0}, .style = figure,
          .accessibleName = "New annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true,
          .into = &NewCost},
@@ -111,19 +102,19 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
          .accessibleName = "Annual fuel savings", .align = Qt::AlignCenter, .shrinkToFit = true, .selectable = true,
          .into = &Savings},
 
-        {.kind = Kind::EditField, .name = "DesiredOxygen", .place = {112, 208, 57, 24}, .text = programNumber("14.00"),
+        {.kind = Kind::EditField, .name = "DesiredOxygen", .place = {112, 208, 57, 24}, .text = textOf(fresh, Text::DesiredOxygen),
          .style = input, .accessibleName = "Desired Oxygen", .onExit = [&window] { window.DesiredOxygenExit(); },
          .into = &DesiredOxygen},
         {.kind = Kind::Selector, .name = "DesiredCombustibleSelector", .place = {224, 240, 89, 24},
-         .items = {"Percent", "PPM"}, .style = input, .accessibleName = "Desired combustibles unit",
+         .items = itemList(model::items::kCombustiblesUnits), .style = input, .accessibleName = "Desired combustibles unit",
          .into = &DesiredCombustibleSelector},
         {.kind = Kind::EditField, .name = "DesiredCombustibles", .place = {152, 240, 57, 24},
-         .text = programNumber("1.00"), .style = input, .accessibleName = "Desired Combustibles",
+         .text = textOf(fresh, Text::DesiredCombustibles), .style = input, .accessibleName = "Desired Combustibles",
          .onExit = [&window] { window.DesiredCombustiblesExit(); }, .into = &DesiredCombustibles},
         {.kind = Kind::Button, .name = "Button3", .place = {344, 240, 113, 25}, .text = "Calc What If",
          .style = button, .onClick = [&window] { window.Button3Click(); }, .into = &Button3},
 
-        {.kind = Kind::Selector, .name = "DesiredOxygenBasis", .place = {176, 208, 89, 24}, .items = kOxygenBasisItems,
+        {.kind = Kind::Selector, .name = "DesiredOxygenBasis", .place = {176, 208, 89, 24}, .items = itemList(model::items::kOxygenBases),
          .style = input, .accessibleName = "Desired oxygen basis", .into = &DesiredOxygenBasis},
         {.kind = Kind::Label, .name = "DesiredExcessAirCaption", .place = {8, kCaptionsTop, 0, 0},
          .text = "Excess Air", .style = figureCaption},
@@ -146,43 +137,17 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
 
 void TCalculator::Button3Click()
 {
-    const int fuelIndex = efficiency.FuelType->itemIndex();
-    if (EfficiencyCalculated && !whatIf.DesiredOxygen->text().isEmpty() &&
-        !whatIf.DesiredCombustibles->text().isEmpty()) {
-        const Extended temperature = readings::temperatureF(efficiency.FlueGasTemperature, efficiency.TempUnits);
-        const Extended oxygen = readings::readStored(whatIf.DesiredOxygen);
-        const Extended combustibles =
-            readings::combustiblesPercent(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector);
-        const calc::OxygenBasis basis = readings::oxygenBasis(whatIf.DesiredOxygenBasis);
-        if (readings::isFuelIndex(fuelIndex)) {
-            const auto fuel = static_cast<calc::FuelKind>(fuelIndex);
-            const Extended result =
-                calc::computeEfficiency(fuel, temperature, calc::wetOxygenOf(fuel, oxygen, basis), combustibles);
-            whatIf.NewEfficiency->setText(platform::formatFixed(result, 5, 1));
-            whatIf.flueGas.show(
-                fuel, oxygen, basis,
-                readings::combustiblesPpm(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector));
-        }
-    }
-    // The new efficiency as shown, read back: the new costs come from a one-decimal efficiency, as
-    // the current ones do.
-    const Consumption consumption = consumptionFromBoilerData(whatIf.NewEfficiency->text());
-    whatIf.NewFuel->setText(platform::formatNumber(consumption.perYear, 15, 0));
-    const Extended cost =
-        calc::annualCost(consumption.perYear, strToFloat(fuelCost.FuelCost->text()), consumption.fuel);
-    const Extended savings = calc::annualSavings(CurrentAnnualCost, cost);
-    whatIf.Savings->setText(platform::formatCurrency(savings, 15, 0));
-    whatIf.NewCost->setText(platform::formatCurrency(cost, 15, 0));
+    runStep(&model::Calculator::calculateWhatIf);
 }
 
 void TCalculator::DesiredOxygenExit()
 {
-    field_checks::checkOxygen(whatIf.DesiredOxygen, efficiency.FuelType);
+    runStep(&model::Calculator::leaveDesiredOxygen);
 }
 
 void TCalculator::DesiredCombustiblesExit()
 {
-    field_checks::checkCombustibles(whatIf.DesiredCombustibles, whatIf.DesiredCombustibleSelector);
+    runStep(&model::Calculator::leaveDesiredCombustibles);
 }
 
 } // namespace ui

@@ -1,8 +1,8 @@
 // The calculator window driven as a user drives it: by control name, with real key, focus and
 // mouse events.
+#include "tests/support/calculator_fixture.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/print_outbox.h"
-#include "tests/support/calculator_fixture.h"
 #include "tests/support/ui_fixture.h"
 #include "tests/support/visible_text.h"
 
@@ -62,7 +62,7 @@ TEST_F(CalculatorTest, initial_calculation_for_each_fuel_and_what_it_hands_on)
         EXPECT_EQ(text("EfficiencyLabel"), QString(expected[fuel]) + " %");
         EXPECT_EQ(text("WhatIfEfficiency"), QString(expected[fuel]) + " %");
     }
-    EXPECT_TRUE(calculator->EfficiencyCalculated);
+    EXPECT_TRUE(calculator->model().efficiencyCalculated);
     EXPECT_EQ(text("CurrentOxygen"), "10.00 %");
     EXPECT_EQ(text("CurrentCombustibles"), "200 PPM");
     EXPECT_EQ(text("DesiredOxygen"), "10.00");
@@ -203,7 +203,7 @@ TEST_F(CalculatorTest, a_bad_text_stops_calculate_efficiency_after_it_marks_the_
     edit("PercentOxygen")->setText("abc"); // set while the focus is elsewhere: no check runs
     click("Button1");
     EXPECT_EQ(lastError(), "'abc' is not a valid floating point value");
-    EXPECT_TRUE(calculator->EfficiencyCalculated);
+    EXPECT_TRUE(calculator->model().efficiencyCalculated);
     EXPECT_EQ(text("Efficiency"), "");
     EXPECT_EQ(text("EfficiencyLabel"), "%");
     EXPECT_EQ(text("DesiredOxygen"), "14.00");
@@ -216,7 +216,7 @@ TEST_F(CalculatorTest, a_failed_exit_check_drops_the_click_that_left_the_field)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "'abc' is not a valid floating point value");
     EXPECT_FALSE(child<QPushButton>(calculator.get(), "Button1")->isDown());
-    EXPECT_FALSE(calculator->EfficiencyCalculated);
+    EXPECT_FALSE(calculator->model().efficiencyCalculated);
     EXPECT_EQ(text("PercentOxygen"), "abc");
     // Once the text is mended, the next click calculates.
     enter("PercentOxygen", "10");
@@ -230,7 +230,7 @@ TEST_F(CalculatorTest, clear_form_reaches_exactly_its_fields)
     click("Button1");
     enterBoiler("200", 1, "10", 2, "80", "45");
     type("DesiredOxygen", "3");
-    calculator->CurrentAnnualCost = 7;
+    calculator->model().currentAnnualCost = 7;
     triggerMenu("ClearForm1");
     EXPECT_EQ(page(), "FuelCost");
     for (const char* emptied :
@@ -250,8 +250,8 @@ TEST_F(CalculatorTest, clear_form_reaches_exactly_its_fields)
     EXPECT_EQ(text("FuelConsumptionLabel"), "Tons");
     EXPECT_EQ(text("WhatIfLabel"), "Tons");
     EXPECT_EQ(text("DesiredOxygen"), "3");
-    EXPECT_TRUE(calculator->EfficiencyCalculated);
-    EXPECT_EQ(calculator->CurrentAnnualCost, 7);
+    EXPECT_TRUE(calculator->model().efficiencyCalculated);
+    EXPECT_EQ(calculator->model().currentAnnualCost, 7);
 }
 
 namespace {
@@ -321,7 +321,7 @@ TEST_F(CalculatorTest, fuel_cost_failures_stop_where_they_happen)
     EXPECT_EQ(text("FuelPerYear"), "31,508,703");
     EXPECT_EQ(text("AnnualFuelCost"), "");
     EXPECT_EQ(text("WhatIfConsumption"), "");
-    EXPECT_EQ(calculator->CurrentAnnualCost, 0);
+    EXPECT_EQ(calculator->model().currentAnnualCost, 0);
 
     // Thousands separators are not part of a number.
     enter("FuelCost", "1,000");
@@ -696,8 +696,9 @@ TEST_F(CalculatorTest, tab_walks_each_page_in_its_designed_order)
         int tab;
         std::vector<const char*> order;
     } pages[] = {
-        {0, {"FuelType", "FlueGasTemperature", "TempUnits", "PercentOxygen", "CombustibleSelector",
-             "PercentCombustibles", "Button1"}},
+        {0,
+         {"FuelType", "FlueGasTemperature", "TempUnits", "PercentOxygen", "CombustibleSelector", "PercentCombustibles",
+          "Button1"}},
         {1, {"BoilerRating", "RatingUnits", "HoursOfOperation", "OperationUnits", "FiringRate", "FuelCost", "Button2"}},
         {2, {"DesiredOxygen", "DesiredCombustibleSelector", "DesiredCombustibles", "Button3"}},
     };

@@ -1,65 +1,42 @@
-#include "calc/input_checks.h"
+#include "model/field_rules.h"
 
-#include "calc/decimal.h"
+namespace model {
 
-namespace calc {
-
-NumberTextError::NumberTextError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value")
-    , m_text(text)
-{
-}
-
-Extended readNumber(std::string_view text, std::string_view decimalPoint)
-{
-    Extended value = 0;
-    if (!parseDecimal(text, decimalPoint, value))
-        throw NumberTextError(text);
-    return value;
-}
-
-std::string programNumber(std::string_view plainText, std::string_view decimalPoint)
-{
-    std::string text;
-    for (const char c : plainText) {
-        if (c == '.')
-            text += decimalPoint;
-        else
-            text += c;
-    }
-    return text;
-}
+using calc::CombustiblesUnit;
+using calc::Extended;
+using calc::FuelKind;
+using calc::TemperatureUnit;
 
 namespace {
 
 // The field as a check edits it: each rule reads the text as it stands after the rules before it.
 class TextField {
 public:
-    TextField(std::string_view text, std::string_view decimalPoint)
+    TextField(std::string_view text, const NumberFormat& format)
         : m_checked{std::string(text), CheckOutcome::Kept}
-        , m_decimalPoint(decimalPoint)
+        , m_format(format)
     {
     }
     bool empty() const { return m_checked.text.empty(); }
-    Extended number() const { return readNumber(m_checked.text, m_decimalPoint); }
+    Extended number() const { return m_format.read(m_checked.text); }
     void replace(const char* plainText, Extended, CheckOutcome why)
     {
-        m_checked.text = programNumber(plainText, m_decimalPoint);
+        m_checked.text = m_format.programNumber(plainText);
         m_checked.outcome = why;
     }
     CheckedText result() const { return m_checked; }
 
 private:
     CheckedText m_checked;
-    std::string_view m_decimalPoint;
+    const NumberFormat& m_format;
 };
 
 // A number already read, run through the same rules: a replacement puts the bound's value in its place.
 class NumberField {
 public:
-    NumberField(Extended value, std::string_view decimalPoint)
+    NumberField(Extended value, const NumberFormat& format)
         : m_value(value)
-        , m_decimalPoint(decimalPoint)
+        , m_format(format)
     {
     }
     static bool empty() { return false; }
@@ -67,7 +44,7 @@ public:
     void replace(const char* plainText, Extended value, CheckOutcome why)
     {
         m_value = value;
-        m_checked.text = programNumber(plainText, m_decimalPoint);
+        m_checked.text = m_format.programNumber(plainText);
         m_checked.outcome = why;
     }
     CheckedText result() const { return m_checked; }
@@ -75,7 +52,7 @@ public:
 private:
     Extended m_value;
     CheckedText m_checked;
-    std::string_view m_decimalPoint;
+    const NumberFormat& m_format;
 };
 
 // The rules, written once for both kinds of field. A bound's text and value are the same number.
@@ -130,56 +107,55 @@ template <typename Field> void combustiblesRules(Field& field, std::optional<Com
 
 } // namespace
 
-CheckedText checkFlueTemperature(std::string_view text, std::string_view decimalPoint)
+CheckedText checkFlueTemperature(std::string_view text, const NumberFormat& format)
 {
-    TextField field(text, decimalPoint);
+    TextField field(text, format);
     temperatureRules(field);
     return field.result();
 }
 
 CheckedText checkTemperatureUnit(std::string_view temperatureText, std::optional<TemperatureUnit> unit,
-                                 std::string_view decimalPoint)
+                                 const NumberFormat& format)
 {
-    TextField field(temperatureText, decimalPoint);
+    TextField field(temperatureText, format);
     temperatureUnitRules(field, unit);
     return field.result();
 }
 
-CheckedText checkOxygen(std::string_view text, std::optional<FuelKind> fuel, std::string_view decimalPoint)
+CheckedText checkOxygen(std::string_view text, std::optional<FuelKind> fuel, const NumberFormat& format)
 {
-    TextField field(text, decimalPoint);
+    TextField field(text, format);
     oxygenRules(field, fuel);
     return field.result();
 }
 
-CheckedText checkCombustibles(std::string_view text, std::optional<CombustiblesUnit> unit,
-                              std::string_view decimalPoint)
+CheckedText checkCombustibles(std::string_view text, std::optional<CombustiblesUnit> unit, const NumberFormat& format)
 {
-    TextField field(text, decimalPoint);
+    TextField field(text, format);
     combustiblesRules(field, unit);
     return field.result();
 }
 
-CheckedText boundFlueTemperature(Extended value, std::optional<TemperatureUnit> unit, std::string_view decimalPoint)
+CheckedText boundFlueTemperature(Extended value, std::optional<TemperatureUnit> unit, const NumberFormat& format)
 {
-    NumberField field(value, decimalPoint);
+    NumberField field(value, format);
     temperatureRules(field);
     temperatureUnitRules(field, unit);
     return field.result();
 }
 
-CheckedText boundOxygen(Extended value, std::optional<FuelKind> fuel, std::string_view decimalPoint)
+CheckedText boundOxygen(Extended value, std::optional<FuelKind> fuel, const NumberFormat& format)
 {
-    NumberField field(value, decimalPoint);
+    NumberField field(value, format);
     oxygenRules(field, fuel);
     return field.result();
 }
 
-CheckedText boundCombustibles(Extended value, std::optional<CombustiblesUnit> unit, std::string_view decimalPoint)
+CheckedText boundCombustibles(Extended value, std::optional<CombustiblesUnit> unit, const NumberFormat& format)
 {
-    NumberField field(value, decimalPoint);
+    NumberField field(value, format);
     combustiblesRules(field, unit);
     return field.result();
 }
 
-} // namespace calc
+} // namespace model

@@ -1,5 +1,5 @@
 // The exit checks of the input fields as pure rules on texts, and the same rules on numbers.
-#include "calc/input_checks.h"
+#include "model/field_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,15 @@
 #include <vector>
 
 using namespace calc;
+using namespace model;
 
 namespace {
 
 using Outcome = CheckOutcome;
+
+// Plain C, and a locale that writes a decimal comma.
+const NumberFormat kPoint;
+const NumberFormat kComma{{",", ".", "-"}};
 
 struct TextCase {
     const char* typed;
@@ -43,7 +48,7 @@ std::string errorOf(const std::function<void()>& action)
 
 } // namespace
 
-TEST(InputChecks, flue_temperature_field_keeps_149_to_1000_in_either_unit)
+TEST(FieldRules, flue_temperature_field_keeps_149_to_1000_in_either_unit)
 {
     expectChecks("temperature",
                  {{"", "600", Outcome::Defaulted},
@@ -56,10 +61,10 @@ TEST(InputChecks, flue_temperature_field_keeps_149_to_1000_in_either_unit)
                   {" 600 ", " 600 ", Outcome::Kept},
                   {"6e2", "6e2", Outcome::Kept},
                   {"-40", "149", Outcome::RaisedToLower}},
-                 [](std::string_view t) { return checkFlueTemperature(t, "."); });
+                 [](std::string_view t) { return checkFlueTemperature(t, kPoint); });
 }
 
-TEST(InputChecks, temperature_unit_bounds_apply_only_to_their_unit)
+TEST(FieldRules, temperature_unit_bounds_apply_only_to_their_unit)
 {
     struct Case {
         const char* typed;
@@ -70,13 +75,13 @@ TEST(InputChecks, temperature_unit_bounds_apply_only_to_their_unit)
                           Case{"600", TemperatureUnit::DegreesF, "600"}, Case{"600", TemperatureUnit::DegreesC, "538"},
                           Case{"538", TemperatureUnit::DegreesC, "538"}, Case{"200", TemperatureUnit::DegreesC, "200"},
                           Case{"200", std::nullopt, "200"}, Case{"2000", std::nullopt, "2000"}})
-        EXPECT_EQ(checkTemperatureUnit(c.typed, c.unit, ".").text, c.expected) << c.typed;
+        EXPECT_EQ(checkTemperatureUnit(c.typed, c.unit, kPoint).text, c.expected) << c.typed;
     // An empty temperature is not replaced by the unit's check: reading it fails.
-    EXPECT_EQ(errorOf([] { checkTemperatureUnit("", TemperatureUnit::DegreesF, "."); }),
+    EXPECT_EQ(errorOf([] { checkTemperatureUnit("", TemperatureUnit::DegreesF, kPoint); }),
               "'' is not a valid floating point value");
 }
 
-TEST(InputChecks, oxygen_lower_bound_follows_the_fuel)
+TEST(FieldRules, oxygen_lower_bound_follows_the_fuel)
 {
     struct Case {
         const char* typed;
@@ -88,10 +93,10 @@ TEST(InputChecks, oxygen_lower_bound_follows_the_fuel)
           Case{"0.2", FuelKind::NaturalGas, "0.2"}, Case{"0.3", FuelKind::LightOil, "0.3"},
           Case{"0.3", FuelKind::HeavyOil, "0.4"}, Case{"0.3", FuelKind::Coal, "0.4"}, Case{"0.1", std::nullopt, "0.1"},
           Case{"15", FuelKind::Coal, "14.00"}, Case{"14", FuelKind::Coal, "14"}, Case{"15", std::nullopt, "14.00"}})
-        EXPECT_EQ(checkOxygen(c.typed, c.fuel, ".").text, c.expected) << c.typed;
+        EXPECT_EQ(checkOxygen(c.typed, c.fuel, kPoint).text, c.expected) << c.typed;
 }
 
-TEST(InputChecks, combustibles_bounds_follow_the_unit)
+TEST(FieldRules, combustibles_bounds_follow_the_unit)
 {
     struct Case {
         const char* typed;
@@ -103,31 +108,31 @@ TEST(InputChecks, combustibles_bounds_follow_the_unit)
                           Case{"60000", CombustiblesUnit::Ppm, "50000"}, Case{"60000", std::nullopt, "50000"},
                           Case{"6", CombustiblesUnit::Percent, "5.00"}, Case{"5", CombustiblesUnit::Percent, "5"},
                           Case{"7", CombustiblesUnit::Ppm, "7"}, Case{"200", CombustiblesUnit::Percent, "5.00"}})
-        EXPECT_EQ(checkCombustibles(c.typed, c.unit, ".").text, c.expected) << c.typed;
+        EXPECT_EQ(checkCombustibles(c.typed, c.unit, kPoint).text, c.expected) << c.typed;
 }
 
-TEST(InputChecks, a_text_that_is_no_number_stops_the_check_with_the_conversion_message)
+TEST(FieldRules, a_text_that_is_no_number_stops_the_check_with_the_conversion_message)
 {
     for (const char* bad : {"abc", "1,000", " ", "$5", "1e", "0x10", "inf", "nan"}) {
         const std::string expected = "'" + std::string(bad) + "' is not a valid floating point value";
-        EXPECT_EQ(errorOf([&] { checkFlueTemperature(bad, "."); }), expected);
-        EXPECT_EQ(errorOf([&] { checkOxygen(bad, FuelKind::Coal, "."); }), expected);
-        EXPECT_EQ(errorOf([&] { checkCombustibles(bad, CombustiblesUnit::Percent, "."); }), expected);
+        EXPECT_EQ(errorOf([&] { checkFlueTemperature(bad, kPoint); }), expected);
+        EXPECT_EQ(errorOf([&] { checkOxygen(bad, FuelKind::Coal, kPoint); }), expected);
+        EXPECT_EQ(errorOf([&] { checkCombustibles(bad, CombustiblesUnit::Percent, kPoint); }), expected);
     }
 }
 
-TEST(InputChecks, replacement_texts_and_reading_use_the_locale_decimal_point)
+TEST(FieldRules, replacement_texts_and_reading_use_the_locale_decimal_point)
 {
-    EXPECT_EQ(checkOxygen("", FuelKind::Coal, ",").text, "14,0");
-    EXPECT_EQ(checkOxygen("0,3", FuelKind::Coal, ",").text, "0,4");
-    EXPECT_EQ(checkOxygen("15", FuelKind::Coal, ",").text, "14,00");
-    EXPECT_EQ(checkCombustibles("7,5", CombustiblesUnit::Percent, ",").text, "5,00");
-    EXPECT_EQ(errorOf([] { checkOxygen("0.3", FuelKind::Coal, ","); }), "'0.3' is not a valid floating point value");
+    EXPECT_EQ(checkOxygen("", FuelKind::Coal, kComma).text, "14,0");
+    EXPECT_EQ(checkOxygen("0,3", FuelKind::Coal, kComma).text, "0,4");
+    EXPECT_EQ(checkOxygen("15", FuelKind::Coal, kComma).text, "14,00");
+    EXPECT_EQ(checkCombustibles("7,5", CombustiblesUnit::Percent, kComma).text, "5,00");
+    EXPECT_EQ(errorOf([] { checkOxygen("0.3", FuelKind::Coal, kComma); }), "'0.3' is not a valid floating point value");
 }
 
 // The number form must agree with the text form on every value: a sweep over each range and
 // beyond, including the bounds themselves and the values next to them.
-TEST(InputChecks, bounds_on_numbers_agree_with_the_checks_on_texts)
+TEST(FieldRules, bounds_on_numbers_agree_with_the_checks_on_texts)
 {
     const auto texts = [](long double from, long double to, long double step) {
         std::vector<std::string> out;
@@ -139,11 +144,11 @@ TEST(InputChecks, bounds_on_numbers_agree_with_the_checks_on_texts)
         return out;
     };
     for (const std::string& t : texts(-100, 2000, 0.5L)) {
-        const Extended value = readNumber(t, ".");
+        const Extended value = kPoint.read(t);
         for (const auto unit : {TemperatureUnit::DegreesF, TemperatureUnit::DegreesC}) {
-            const CheckedText field = checkFlueTemperature(t, ".");
-            const CheckedText both = checkTemperatureUnit(field.text, unit, ".");
-            const CheckedText bound = boundFlueTemperature(value, unit, ".");
+            const CheckedText field = checkFlueTemperature(t, kPoint);
+            const CheckedText both = checkTemperatureUnit(field.text, unit, kPoint);
+            const CheckedText bound = boundFlueTemperature(value, unit, kPoint);
             EXPECT_EQ(bound.outcome == Outcome::Kept, both.text == t) << t;
             if (bound.outcome != Outcome::Kept) {
                 EXPECT_EQ(bound.text, both.text) << t;
@@ -151,19 +156,20 @@ TEST(InputChecks, bounds_on_numbers_agree_with_the_checks_on_texts)
         }
     }
     for (const std::string& t : texts(-1, 16, 0.05L)) {
-        const Extended value = readNumber(t, ".");
+        const Extended value = kPoint.read(t);
         for (const auto fuel : {FuelKind::NaturalGas, FuelKind::LightOil, FuelKind::HeavyOil, FuelKind::Coal}) {
-            const CheckedText checked = checkOxygen(t, fuel, ".");
-            EXPECT_EQ(boundOxygen(value, fuel, ".").outcome == Outcome::Kept, checked.text == t) << t;
-            EXPECT_EQ(boundOxygen(value, fuel, ".").outcome, checked.outcome) << t;
+            const CheckedText checked = checkOxygen(t, fuel, kPoint);
+            EXPECT_EQ(boundOxygen(value, fuel, kPoint).outcome == Outcome::Kept, checked.text == t) << t;
+            EXPECT_EQ(boundOxygen(value, fuel, kPoint).outcome, checked.outcome) << t;
         }
     }
     for (const std::string& t : texts(-10, 60000, 7.25L)) {
-        const Extended value = readNumber(t, ".");
+        const Extended value = kPoint.read(t);
         for (const auto unit : {CombustiblesUnit::Percent, CombustiblesUnit::Ppm}) {
-            const CheckedText checked = checkCombustibles(t, unit, ".");
-            EXPECT_EQ(boundCombustibles(value, unit, ".").outcome, checked.outcome) << t;
-            EXPECT_EQ(boundCombustibles(value, unit, ".").text, checked.outcome == Outcome::Kept ? "" : checked.text);
+            const CheckedText checked = checkCombustibles(t, unit, kPoint);
+            EXPECT_EQ(boundCombustibles(value, unit, kPoint).outcome, checked.outcome) << t;
+            EXPECT_EQ(boundCombustibles(value, unit, kPoint).text,
+                      checked.outcome == Outcome::Kept ? "" : checked.text);
         }
     }
 }

@@ -1,0 +1,475 @@
+#include "model/calculator.h"
+
+#include "model/items.h"
+
+#include "calc/annual_fuel.h"
+#include "calc/what_if.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace model {
+
+using calc::Extended;
+
+namespace {
+
+constexpr std::array<const char*, kTextCount> kTextNames = {
+    "FlueGasTemperature",
+    "PercentOxygen",
+    "PercentCombustibles",
+    "Efficiency",
+    "ExcessAir",
+    "CarbonDioxide",
+    "AirFreeCombustibles",
+    "BoilerRating",
+    "HoursOfOperation",
+    "FiringRate",
+    "FuelCost",
+    "FuelUnits",
+    "EfficiencyLabel",
+    "FuelPerYear",
+    "FuelConsumptionLabel",
+    "AnnualFuelCost",
+    "CurrentOxygen",
+    "CurrentCombustibles",
+    "WhatIfEfficiency",
+    "WhatIfConsumption",
+    "WhatIfLabel",
+    "WhatIfCost",
+    "DesiredOxygen",
+    "DesiredCombustibles",
+    "NewEfficiency",
+    "NewFuel",
+    "WhatIfLabel2",
+    "NewCost",
+    "Savings",
+    "DesiredExcessAir",
+    "DesiredCarbonDioxide",
+    "DesiredAirFreeCombustibles",
+};
+
+constexpr std::array<const char*, kChoiceCount> kChoiceNames = {
+    "FuelType",    "TempUnits",      "OxygenBasis",        "CombustibleSelector",
+    "RatingUnits", "OperationUnits", "DesiredOxygenBasis", "DesiredCombustibleSelector",
+};
+
+// The items of each selector, in the order of Choice.
+template <size_t N> std::vector<const char*> listOf(const std::array<const char*, N>& items)
+{
+    return {items.begin(), items.end()};
+}
+const std::vector<const char*>& itemsOf(Choice choice)
+{
+    static const std::array<std::vector<const char*>, kChoiceCount> lists = {
+        listOf(items::kFuels),       listOf(items::kTemperatureUnits),
+        listOf(items::kOxygenBases), listOf(items::kCombustiblesUnits),
+        listOf(items::kRatingUnits), listOf(items::kPeriods),
+        listOf(items::kOxygenBases), listOf(items::kCombustiblesUnits),
+    };
+    return lists[static_cast<size_t>(choice)];
+}
+
+// A selector whose typed text names none of its items: computing on would use a value that was
+// never set, so the step stops with a message naming the list.
+class NoItemChosen : public std::runtime_error {
+public:
+    NoItemChosen(const std::string& shown, const char* listName)
+        : std::runtime_error("\"" + visibleText(shown) + "\" is not an item of the " + listName +
+                             " list. Choose one of its items.")
+    {
+    }
+};
+
+// The figures beside an efficiency, each with the unit its text carries.
+struct FigureTexts {
+    Text excessAir;
+    Text carbonDioxide;
+    Text airFree;
+};
+constexpr FigureTexts kCurrentFigures = {Text::ExcessAir, Text::CarbonDioxide, Text::AirFreeCombustibles};
+constexpr FigureTexts kDesiredFigures = {Text::DesiredExcessAir, Text::DesiredCarbonDioxide,
+                                         Text::DesiredAirFreeCombustibles};
+
+std::string withUnit(const std::string& number, const char* unit)
+{
+    return number.empty() ? number : number + " " + unit;
+}
+
+} // namespace
+
+const char* nameOf(Text text)
+{
+    return kTextNames[static_cast<size_t>(text)];
+}
+
+const char* nameOf(Choice choice)
+{
+    return kChoiceNames[static_cast<size_t>(choice)];
+}
+
+bool Outcome::wrote(Text text) const
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// One step of the calculator as it runs: it reads and writes the calculator's texts and records
+// what it wrote in the outcome. Each read is where the step reads that text, so an error stops the
+// step there, with what it wrote before.
+class Calculator::Step {
+public:
+    Step(Calculator& calculator, Outcome& outcome)
+        : c(calculator)
+        , out(outcome)
+    {
+    }
+
+    Extended read(Text text) const { return c.m_format.read(c.text(text)); }
+    Extended readStored(Text text) const { return calc::store(read(text)); }
+
+    void write(Text text, std::string value)
+    {
+        c.textRef(text) = std::move(value);
+        out.texts.push_back(text);
+    }
+    void select(Choice choice, int index)
+    {
+        c.select(choice, index);
+        out.choices.push_back(choice);
+    }
+
+    // The item of a selector, or nullopt when its typed text names none (some steps go on without).
+    template <typename Kind> std::optional<Kind> item(Choice choice) const
+    {
+        const int index = c.selection(choice).index;
+        if (index < 0 || index >= static_cast<int>(itemsOf(choice).size()))
+            return std::nullopt;
+        return static_cast<Kind>(index);
+    }
+    // The item of a selector the step cannot go on without.
+    template <typename Kind> Kind required(Choice choice, const char* listName) const
+    {
+        if (const auto kind = item<Kind>(choice))
+            return *kind;
+        throw NoItemChosen(c.selection(choice).shown, listName);
+    }
+    bool is(Choice choice, int index) const { return c.selection(choice).index == index; }
+
+    // Runs a field's check on its text and writes the text back when the check replaced it.
+    void check(Text field, const char* caption, const CheckedText& checked)
+    {
+        if (checked.outcome == CheckOutcome::Kept)
+            return;
+        out.notes.push_back({caption, c.text(field), checked.text, checked.outcome});
+        write(field, checked.text);
+    }
+
+    // A reading's efficiency and the figures beside it, into the given texts.
+    void efficiencyAndFigures(Text efficiency, const FigureTexts& figures, bool& airFreeShown, const Reading& reading)
+    {
+        write(efficiency, c.m_format.fixed(efficiencyOf(reading), 5, 1));
+        const FlueGasTexts texts = flueGasTextsOf(reading, c.m_format);
+        airFreeShown = reading.combustiblesUnit == calc::CombustiblesUnit::Ppm;
+        write(figures.excessAir, withUnit(texts.excessAir, "%"));
+        write(figures.carbonDioxide, withUnit(texts.carbonDioxide, "%"));
+        write(figures.airFree, withUnit(texts.airFreeCombustibles, "PPM"));
+    }
+
+    // The annual fuel chain up to the consumption, on the boiler data and the given efficiency text.
+    // Each step runs as soon as its inputs are read, so the first bad field in reading order is the
+    // one named.
+    std::pair<calc::FuelKind, Extended> consumptionAt(Text efficiency) const
+    {
+        const auto ratingUnit = required<calc::RatingUnit>(Choice::RatingUnits, "boiler rating unit");
+        const Extended output = calc::boilerOutput(read(Text::BoilerRating), ratingUnit);
+        const Extended input = calc::heatInput(output, read(efficiency));
+        const auto fuel = required<calc::FuelKind>(Choice::FuelType, "fuel");
+        const Extended fuelPerHour = calc::hourlyFuel(input, fuel);
+        const auto period = required<calc::OperationPeriod>(Choice::OperationUnits, "hours of operation period");
+        const Extended hoursPerYear = calc::annualHours(read(Text::HoursOfOperation), period);
+        return {fuel, calc::annualConsumption(hoursPerYear, fuelPerHour, read(Text::FiringRate), fuel)};
+    }
+
+    Calculator& c;
+    Outcome& out;
+};
+
+namespace {
+
+// Runs a step; an error it throws ends it, as the message of the outcome.
+template <typename Action> Outcome run(Action action)
+{
+    Outcome outcome;
+    try {
+        action(outcome);
+    } catch (const NumberTextError& error) {
+        outcome.error = error.what();
+    } catch (const calc::FloatError& error) {
+        outcome.error = error.what();
+    } catch (const NoItemChosen& error) {
+        outcome.error = error.what();
+    }
+    return outcome;
+}
+
+} // namespace
+
+Calculator::Calculator(NumberFormat format)
+    : m_format(std::move(format))
+{
+    const calc::FuelKind fuel = calc::FuelKind::NaturalGas;
+    textRef(Text::FlueGasTemperature) = m_format.programNumber("600");
+    textRef(Text::PercentOxygen) = m_format.programNumber("10.00");
+    textRef(Text::PercentCombustibles) = m_format.programNumber("200");
+    textRef(Text::FuelUnits) = items::priceUnitText(fuel);
+    textRef(Text::EfficiencyLabel) = "%";
+    for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
+        textRef(unit) = items::consumptionUnitText(fuel);
+    textRef(Text::WhatIfEfficiency) = "%";
+    textRef(Text::DesiredOxygen) = m_format.programNumber("14.00");
+    textRef(Text::DesiredCombustibles) = m_format.programNumber("1.00");
+
+    select(Choice::FuelType, static_cast<int>(fuel));
+    select(Choice::TempUnits, static_cast<int>(calc::TemperatureUnit::DegreesF));
+    select(Choice::OxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
+    select(Choice::CombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Ppm));
+    select(Choice::RatingUnits, static_cast<int>(calc::RatingUnit::Horsepower));
+    select(Choice::OperationUnits, static_cast<int>(calc::OperationPeriod::PerYear));
+    select(Choice::DesiredOxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
+    select(Choice::DesiredCombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Ppm));
+}
+
+const std::string& Calculator::text(Text text) const
+{
+    return m_texts[static_cast<size_t>(text)];
+}
+
+void Calculator::setText(Text text, std::string value)
+{
+    textRef(text) = std::move(value);
+}
+
+std::string& Calculator::textRef(Text text)
+{
+    return m_texts[static_cast<size_t>(text)];
+}
+
+const Selection& Calculator::selection(Choice choice) const
+{
+    return m_selections[static_cast<size_t>(choice)];
+}
+
+Selection& Calculator::selectionRef(Choice choice)
+{
+    return m_selections[static_cast<size_t>(choice)];
+}
+
+void Calculator::select(Choice choice, int index)
+{
+    const std::vector<const char*>& items = itemsOf(choice);
+    const bool named = index >= 0 && index < static_cast<int>(items.size());
+    selectionRef(choice) = named ? Selection{index, items[static_cast<size_t>(index)]} : Selection{-1, {}};
+}
+
+void Calculator::setSelection(Choice choice, Selection selection)
+{
+    selectionRef(choice) = std::move(selection);
+}
+
+bool Calculator::airFreeShown(Text efficiency) const
+{
+    return efficiency == Text::NewEfficiency ? m_desiredAirFreeShown : m_airFreeShown;
+}
+
+Outcome Calculator::leaveFlueGasTemperature()
+{
+    return run([&](Outcome& out) {
+        Step(*this, out)
+            .check(Text::FlueGasTemperature, "Flue Gas Temperature",
+                   checkFlueTemperature(text(Text::FlueGasTemperature), m_format));
+    });
+}
+
+Outcome Calculator::leaveTempUnits()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(Text::FlueGasTemperature, "Flue Gas Temperature",
+                   checkTemperatureUnit(text(Text::FlueGasTemperature),
+                                        step.item<calc::TemperatureUnit>(Choice::TempUnits), m_format));
+    });
+}
+
+Outcome Calculator::leavePercentOxygen()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(Text::PercentOxygen, "Percent Oxygen",
+                   checkOxygen(text(Text::PercentOxygen), step.item<calc::FuelKind>(Choice::FuelType), m_format));
+    });
+}
+
+Outcome Calculator::leavePercentCombustibles()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(Text::PercentCombustibles, "Combustibles",
+                   checkCombustibles(text(Text::PercentCombustibles),
+                                     step.item<calc::CombustiblesUnit>(Choice::CombustibleSelector), m_format));
+    });
+}
+
+Outcome Calculator::leaveDesiredOxygen()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(Text::DesiredOxygen, "Desired Oxygen",
+                   checkOxygen(text(Text::DesiredOxygen), step.item<calc::FuelKind>(Choice::FuelType), m_format));
+    });
+}
+
+Outcome Calculator::leaveDesiredCombustibles()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(Text::DesiredCombustibles, "Desired Combustibles",
+                   checkCombustibles(text(Text::DesiredCombustibles),
+                                     step.item<calc::CombustiblesUnit>(Choice::DesiredCombustibleSelector), m_format));
+    });
+}
+
+Outcome Calculator::changeFuelType()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        const auto fuel = step.item<calc::FuelKind>(Choice::FuelType);
+        if (!fuel)
+            return;
+        step.write(Text::FuelUnits, items::priceUnitText(*fuel));
+        for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
+            step.write(unit, items::consumptionUnitText(*fuel));
+    });
+}
+
+Outcome Calculator::changeCombustibleSelector()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(Text::PercentCombustibles, "Combustibles",
+                   checkCombustibles(text(Text::PercentCombustibles),
+                                     step.item<calc::CombustiblesUnit>(Choice::CombustibleSelector), m_format));
+        step.select(Choice::DesiredCombustibleSelector, selection(Choice::CombustibleSelector).index);
+    });
+}
+
+Outcome Calculator::changeOxygenBasis()
+{
+    return run([&](Outcome& out) {
+        Step(*this, out).select(Choice::DesiredOxygenBasis, selection(Choice::OxygenBasis).index);
+    });
+}
+
+Outcome Calculator::calculateEfficiency()
+{
+    efficiencyCalculated = true;
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        using calc::CombustiblesUnit;
+        Reading reading;
+        reading.temperatureF = storedFahrenheit(step.read(Text::FlueGasTemperature),
+                                                step.is(Choice::TempUnits, 1) ? calc::TemperatureUnit::DegreesC
+                                                                              : calc::TemperatureUnit::DegreesF);
+        reading.oxygen = step.readStored(Text::PercentOxygen);
+        reading.combustibles = step.readStored(Text::PercentCombustibles);
+        // Without a unit chosen the number counts as ppm.
+        const bool percent = step.is(Choice::CombustibleSelector, static_cast<int>(CombustiblesUnit::Percent));
+        reading.combustiblesUnit = percent ? CombustiblesUnit::Percent : CombustiblesUnit::Ppm;
+        reading.oxygenBasis = step.required<calc::OxygenBasis>(Choice::OxygenBasis, "oxygen basis");
+        // Without a fuel there is no efficiency to compute; the texts are copied on all the same.
+        if (const auto fuel = step.item<calc::FuelKind>(Choice::FuelType)) {
+            reading.fuel = *fuel;
+            step.efficiencyAndFigures(Text::Efficiency, kCurrentFigures, m_airFreeShown, reading);
+        }
+        const std::string shown = text(Text::Efficiency) + " %";
+        step.write(Text::EfficiencyLabel, shown);
+        step.write(Text::WhatIfEfficiency, shown);
+        const bool dry = reading.oxygenBasis == calc::OxygenBasis::Dry;
+        step.write(Text::CurrentOxygen, text(Text::PercentOxygen) + " %" + (dry ? " dry" : ""));
+        step.write(Text::CurrentCombustibles, text(Text::PercentCombustibles) + (percent ? " %" : " PPM"));
+        step.write(Text::DesiredOxygen, text(Text::PercentOxygen));
+        step.select(Choice::DesiredOxygenBasis, static_cast<int>(reading.oxygenBasis));
+        step.write(Text::DesiredCombustibles, text(Text::PercentCombustibles));
+    });
+}
+
+Outcome Calculator::calculateAnnualFuelCost()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        // The efficiency as shown, with one decimal, not a more precise value.
+        const auto [fuel, consumption] = step.consumptionAt(Text::Efficiency);
+        step.write(Text::FuelPerYear, m_format.number(consumption, 15, 0));
+        const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
+        currentAnnualCost = calc::store(cost);
+        step.write(Text::AnnualFuelCost, m_format.currency(cost, 15, 0));
+        step.write(Text::WhatIfEfficiency, text(Text::EfficiencyLabel));
+        step.write(Text::WhatIfConsumption, text(Text::FuelPerYear));
+        step.write(Text::WhatIfCost, text(Text::AnnualFuelCost));
+    });
+}
+
+Outcome Calculator::calculateWhatIf()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        using calc::CombustiblesUnit;
+        if (efficiencyCalculated && !text(Text::DesiredOxygen).empty() && !text(Text::DesiredCombustibles).empty()) {
+            Reading reading;
+            reading.temperatureF = storedFahrenheit(step.read(Text::FlueGasTemperature),
+                                                    step.is(Choice::TempUnits, 1) ? calc::TemperatureUnit::DegreesC
+                                                                                  : calc::TemperatureUnit::DegreesF);
+            reading.oxygen = step.readStored(Text::DesiredOxygen);
+            reading.combustibles = step.readStored(Text::DesiredCombustibles);
+            reading.combustiblesUnit =
+                step.is(Choice::DesiredCombustibleSelector, static_cast<int>(CombustiblesUnit::Percent))
+                    ? CombustiblesUnit::Percent
+                    : CombustiblesUnit::Ppm;
+            reading.oxygenBasis = step.required<calc::OxygenBasis>(Choice::DesiredOxygenBasis, "oxygen basis");
+            if (const auto fuel = step.item<calc::FuelKind>(Choice::FuelType)) {
+                reading.fuel = *fuel;
+                step.efficiencyAndFigures(Text::NewEfficiency, kDesiredFigures, m_desiredAirFreeShown, reading);
+            }
+        }
+        // The new efficiency as shown, read back: the new costs come from a one-decimal efficiency,
+        // as the current ones do.
+        const auto [fuel, consumption] = step.consumptionAt(Text::NewEfficiency);
+        step.write(Text::NewFuel, m_format.number(consumption, 15, 0));
+        const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
+        const Extended savings = calc::annualSavings(currentAnnualCost, cost);
+        step.write(Text::Savings, m_format.currency(savings, 15, 0));
+        step.write(Text::NewCost, m_format.currency(cost, 15, 0));
+    });
+}
+
+Outcome Calculator::clearForm()
+{
+    return run([&](Outcome& out) {
+        // The results stay, so the other pages stay reachable; the combustibles unit becomes percent
+        // where a fresh window has ppm. The fuel's units stay those of the fuel before.
+        Step step(*this, out);
+        step.select(Choice::FuelType, static_cast<int>(calc::FuelKind::NaturalGas));
+        step.write(Text::BoilerRating, {});
+        step.select(Choice::RatingUnits, static_cast<int>(calc::RatingUnit::Horsepower));
+        step.write(Text::HoursOfOperation, {});
+        step.select(Choice::OperationUnits, static_cast<int>(calc::OperationPeriod::PerYear));
+        step.write(Text::FlueGasTemperature, {});
+        step.select(Choice::TempUnits, static_cast<int>(calc::TemperatureUnit::DegreesF));
+        step.select(Choice::CombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Percent));
+        step.write(Text::PercentOxygen, {});
+        step.select(Choice::OxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
+        step.write(Text::PercentCombustibles, {});
+    });
+}
+
+} // namespace model

@@ -1,0 +1,181 @@
+#pragma once
+
+// The calculator model (model/): what every front end of the calculator shares, standard C++ only.
+//
+//   number_format.h  the number texts of a locale: one reader, one writer, one error
+//   items.h          the item texts of the selectors and the unit texts of each fuel
+//   field_rules.h    the checks that run when a field is left: defaults and bounds
+//   reading.h        one flue gas reading: its efficiency and the figures beside it, as texts
+//   calculator.h     the calculator's pages as texts and its flows, each with its outcome
+//   result_table.h   every input and result with its unit, as Copy Results, reports and --json read them
+//
+// The window (ui/calculator/) copies its controls' texts into a Calculator, calls a flow and copies
+// the texts the outcome names back into its controls; the command line (cli/) fills a Calculator
+// from its options, runs the flows in the order a user would and prints the result table. A new
+// input or result is a Text or Choice here, its place in the flows, and its row in the table.
+
+#include "model/field_rules.h"
+#include "model/number_format.h"
+#include "model/reading.h"
+
+#include "calc/kinds.h"
+#include "calc/working_real.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace model {
+
+// Every text of the calculator's pages, named as its control is.
+enum class Text {
+    // The Efficiency page.
+    FlueGasTemperature,
+    PercentOxygen,
+    PercentCombustibles,
+    Efficiency,
+    ExcessAir,
+    CarbonDioxide,
+    AirFreeCombustibles,
+    // The Fuel Cost page.
+    BoilerRating,
+    HoursOfOperation,
+    FiringRate,
+    FuelCost,
+    FuelUnits,
+    EfficiencyLabel,
+    FuelPerYear,
+    FuelConsumptionLabel,
+    AnnualFuelCost,
+    // The What If page.
+    CurrentOxygen,
+    CurrentCombustibles,
+    WhatIfEfficiency,
+    WhatIfConsumption,
+    WhatIfLabel,
+    WhatIfCost,
+    DesiredOxygen,
+    DesiredCombustibles,
+    NewEfficiency,
+    NewFuel,
+    WhatIfLabel2,
+    NewCost,
+    Savings,
+    DesiredExcessAir,
+    DesiredCarbonDioxide,
+    DesiredAirFreeCombustibles,
+};
+inline constexpr int kTextCount = static_cast<int>(Text::DesiredAirFreeCombustibles) + 1;
+
+// Every selector of the calculator's pages, named as its control is.
+enum class Choice {
+    FuelType,
+    TempUnits,
+    OxygenBasis,
+    CombustibleSelector,
+    RatingUnits,
+    OperationUnits,
+    DesiredOxygenBasis,
+    DesiredCombustibleSelector,
+};
+inline constexpr int kChoiceCount = static_cast<int>(Choice::DesiredCombustibleSelector) + 1;
+
+// The control's object name: "FlueGasTemperature", "TempUnits".
+const char* nameOf(Text text);
+const char* nameOf(Choice choice);
+
+// What a selector holds: the index of its item, or -1 when its typed text names none of them, and
+// the text it shows.
+struct Selection {
+    int index = -1;
+    std::string shown;
+};
+
+// A field whose text a check replaced: its caption, what was typed and what it holds now.
+struct CheckNote {
+    std::string caption;
+    std::string typed;
+    std::string now;
+    CheckOutcome outcome;
+};
+
+// What one step of the calculator did: the texts and selectors it wrote, in the order it wrote them
+// (a front end shows these and nothing else), the fields its checks replaced, and the message of
+// the error that stopped it. A step that fails keeps what it wrote before the error.
+struct Outcome {
+    std::vector<Text> texts;
+    std::vector<Choice> choices;
+    std::vector<CheckNote> notes;
+    std::optional<std::string> error;
+
+    bool wrote(Text text) const;
+};
+
+// The calculator: its pages' texts and selectors, the two values it keeps besides them, and the
+// steps a user runs. The pages pass results to each other as texts, and a step reads a text as a
+// number at the moment it needs it, so a result is read back as it is shown (the costs come from the
+// efficiency with one decimal) and the first bad text in reading order is the one reported.
+class Calculator {
+public:
+    // A fresh window's texts and selections, numbers written in the given format.
+    explicit Calculator(NumberFormat format = {});
+
+    const NumberFormat& format() const { return m_format; }
+    // The format from now on, for a front end whose user changed their locale's settings.
+    void setFormat(NumberFormat format) { m_format = std::move(format); }
+
+    const std::string& text(Text text) const;
+    void setText(Text text, std::string value);
+    const Selection& selection(Choice choice) const;
+    // Chooses an item by its index; an index that names no item leaves the selector with none.
+    void select(Choice choice, int index);
+    // Takes a selector's state as a front end shows it, typed text and all.
+    void setSelection(Choice choice, Selection selection);
+
+    // Whether the air-free figure shows beside the efficiency (Efficiency) or the new efficiency
+    // (NewEfficiency): only for combustibles in ppm.
+    bool airFreeShown(Text efficiency) const;
+
+    // Set by Calculate Efficiency, even when it fails; Calc What If needs it.
+    bool efficiencyCalculated = false;
+    // The annual cost of the last Calculate Annual Fuel Cost, stored: the savings are against it.
+    calc::Extended currentAnnualCost = 0;
+
+    // Leaving a field or a selector: its check, which replaces an empty text by the default and a
+    // number beyond a bound by the bound, and stops at a text that is not a number.
+    Outcome leaveFlueGasTemperature();
+    Outcome leaveTempUnits();
+    Outcome leavePercentOxygen();
+    Outcome leavePercentCombustibles();
+    Outcome leaveDesiredOxygen();
+    Outcome leaveDesiredCombustibles();
+
+    // A selector the user changed.
+    Outcome changeFuelType();            // the price and consumption units of the fuel
+    Outcome changeCombustibleSelector(); // re-bounds the combustibles; the What If unit follows
+    Outcome changeOxygenBasis();         // the What If oxygen basis follows
+
+    // The three calculations.
+    Outcome calculateEfficiency();     // copied on to the Fuel Cost and What If pages
+    Outcome calculateAnnualFuelCost(); // with the efficiency as shown; copied on to the What If page
+    Outcome calculateWhatIf();         // the new efficiency, fuel, cost and savings
+
+    // Clear Form: empties the readings, the boiler rating and hours; the results stay.
+    Outcome clearForm();
+
+private:
+    class Step;
+
+    std::string& textRef(Text text);
+    Selection& selectionRef(Choice choice);
+
+    NumberFormat m_format;
+    std::array<std::string, kTextCount> m_texts;
+    std::array<Selection, kChoiceCount> m_selections;
+    bool m_airFreeShown = true;
+    bool m_desiredAirFreeShown = true;
+};
+
+} // namespace model

@@ -1,0 +1,8 @@
+# The calculator model's tests: the field rules, and the calculator's steps as texts in and texts out
+# under several locales, with the bounds, the errors and the notes.
+add_executable(model_tests
+    ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/field_rules_test.cpp
+)
+target_link_libraries(model_tests PRIVATE model GTest::gtest GTest::gtest_main)
+gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST)
