@@ -16,6 +16,7 @@
 #include <QLocale>
 
 #include <functional>
+#include <ostream>
 
 using namespace testing_support;
 
@@ -31,6 +32,12 @@ struct Case {
     // Drives the window; the errors the flows raised are part of what is compared.
     std::function<void(GoldenResultsTest&)> walk;
 };
+
+// Names the case in test lists, which would otherwise show the bytes of its pointers.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GoldenResultsTest : public CalculatorFixture, public ::testing::WithParamInterface<Case> {
 public:
