@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace platform;
 
@@ -141,6 +143,75 @@ TEST_F(LabelTest, a_result_field_shrinks_a_figure_too_long_for_it)
     EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), 97 - 4);
     field->setText(QStringLiteral("134,283,668"));
     EXPECT_EQ(field->font().pixelSize(), 13);
+}
+
+// Labels and result fields share one rule for a text too long for their room, checked on each kind
+// with the same room and the same texts in turn: a text that fits keeps the designed font, a longer
+// one shrinks the font until it fits, one too long for any font stops at the floor rather than
+// going below it, and a short text afterwards brings the designed font back.
+TEST_F(LabelTest, every_fitted_control_keeps_shrinks_or_floors_its_font_by_the_length_of_its_text)
+{
+    constexpr int room = 137;
+    Label* autoSize = figure();
+    autoSize->setRightLimit(autoSize->x() + room);
+    auto* fixed = new Label(page.get(), QStringLiteral("Savings"), QString());
+    fixed->setFont(boldFont());
+    fixed->setGeometry(0, 0, room, 16);
+    fixed->setShrinkToFit(true);
+    auto* field = new ResultField(page.get(), QStringLiteral("FuelPerYear"));
+    field->setFont(boldFont());
+    field->setGeometry(0, 40, room + 4, 24); // a line edit keeps 2 pixels either side of its text
+    page->show();
+
+    const auto advance = [](const QWidget* control, const QString& text) {
+        return control->fontMetrics().horizontalAdvance(text);
+    };
+    const struct {
+        const char* kind;
+        QWidget* control;
+        std::function<void(const QString&)> setText;
+        std::function<bool()> fits;
+    } controls[] = {
+        {"auto-size label", autoSize, [&](const QString& text) { autoSize->setText(text); },
+         [&] { return autoSize->width() <= room; }},
+        {"fixed-size label", fixed, [&](const QString& text) { fixed->setText(text); },
+         [&] { return advance(fixed, fixed->text()) <= room; }},
+        {"result field", field, [&](const QString& text) { field->setText(text); },
+         [&] { return advance(field, field->text()) <= room; }},
+    };
+    enum class Font { Designed, Shrunk, Floor };
+    const struct {
+        QString text;
+        Font font;
+    } texts[] = {
+        {QStringLiteral("77.5"), Font::Designed},
+        {QStringLiteral("-12,345,678,901,234,567"), Font::Shrunk},
+        {QStringLiteral("123,456,789,012,345,678,901,234,567,890,123,456,789,012"), Font::Floor},
+        {QStringLiteral("$66,709"), Font::Designed},
+    };
+    for (const auto& control : controls) {
+        for (const auto& step : texts) {
+            SCOPED_TRACE(std::string(control.kind) + ": " + step.text.toStdString());
+            control.setText(step.text);
+            const int pixels = control.control->font().pixelSize();
+            switch (step.font) {
+            case Font::Designed:
+                EXPECT_EQ(pixels, 13);
+                EXPECT_TRUE(control.fits());
+                break;
+            case Font::Shrunk:
+                EXPECT_LT(pixels, 13);
+                EXPECT_GT(pixels, Label::kSmallestFontPixels);
+                EXPECT_TRUE(control.fits());
+                break;
+            case Font::Floor:
+                EXPECT_EQ(pixels, Label::kSmallestFontPixels);
+                EXPECT_FALSE(control.fits());
+                break;
+            }
+            EXPECT_TRUE(control.control->font().bold());
+        }
+    }
 }
 
 TEST_F(LabelTest, a_selector_reads_as_its_caption_and_its_value)

@@ -1,0 +1,112 @@
+#include "platform/accessibility.h"
+
+#include "platform/edit_controls.h"
+#include "platform/labels.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+
+namespace platform {
+
+namespace {
+
+// What a screen reader sees of a selector. Qt names a drop-down on this platform by its current
+// text alone ("Degrees F"); ours reads as its caption and its value ("Temperature unit, Degrees F"),
+// and can still be opened.
+class SelectorAccessible : public QAccessibleWidget {
+public:
+    explicit SelectorAccessible(Selector* selector)
+        : QAccessibleWidget(selector, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* selector = static_cast<const Selector*>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return captionWithValue(selector->accessibleName(), selector->currentText());
+        case QAccessible::Value:
+            return selector->currentText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.expandable = true;
+        state.expanded = static_cast<const Selector*>(widget())->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            static_cast<Selector*>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* selectorAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Selector::staticMetaObject.className()))
+        if (auto* selector = qobject_cast<Selector*>(object))
+            return new SelectorAccessible(selector);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&selectorAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString captionWithValue(const QString& caption, const QString& value, const QString& unit)
+{
+    if (value.trimmed().isEmpty())
+        return caption;
+    return caption + QStringLiteral(", ") + (value + QLatin1Char(' ') + unit).trimmed();
+}
+
+AccessibleCaption::AccessibleCaption(QWidget* control, std::function<QString()> value)
+    : m_control(control)
+    , m_value(std::move(value))
+{
+}
+
+AccessibleCaption::~AccessibleCaption()
+{
+    QObject::disconnect(m_unitChanged);
+}
+
+void AccessibleCaption::set(const QString& caption, const Label* unit)
+{
+    m_caption = caption;
+    QObject::disconnect(m_unitChanged);
+    m_unit = unit;
+    if (m_unit)
+        m_unitChanged = QObject::connect(m_unit, &Label::textChanged, m_control, [this] { update(); });
+    update();
+}
+
+void AccessibleCaption::update() const
+{
+    if (!m_caption.isEmpty())
+        m_control->setAccessibleName(captionWithValue(m_caption, m_value(), m_unit ? m_unit->text() : QString()));
+}
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/viewers.h"
+
+#include <QEvent>
+#include <QTextBlock>
+
+namespace platform {
+
+Picture::Picture(QWidget* parent, const QString& objectName, const QString& resourcePath)
+    : QLabel(parent)
+    , m_resourcePath(resourcePath)
+{
+    setObjectName(objectName);
+    setScaledContents(true);
+}
+
+QPixmap Picture::picture()
+{
+    if (!m_resourcePath.isEmpty()) {
+        setPixmap(QPixmap(m_resourcePath));
+        m_resourcePath.clear();
+    }
+    return pixmap();
+}
+
+bool Picture::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        picture();
+    return QLabel::event(event);
+}
+
+Memo::Memo(QWidget* parent, const QString& objectName, const QString& text)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(objectName);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pendingText = text;
+}
+
+void Memo::ensureText()
+{
+    if (m_textSet)
+        return;
+    m_textSet = true;
+    setTabStopDistance(8 * fontMetrics().averageCharWidth());
+    setPlainText(m_pendingText);
+    m_pendingText.clear();
+}
+
+bool Memo::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        ensureText();
+    else if (event->type() == QEvent::FontChange && m_textSet)
+        setTabStopDistance(8 * fontMetrics().averageCharWidth());
+    return QPlainTextEdit::event(event);
+}
+
+QStringList Memo::lines()
+{
+    ensureText();
+    QStringList result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        result << block.text();
+    return result;
+}
+
+} // namespace platform
