@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using model::Calculator;
@@ -115,9 +117,10 @@ TEST(CalculatorModel, the_worked_example_through_the_three_pages_in_each_locale)
         c.setText(Text::DesiredCombustibles, "50");
         EXPECT_FALSE(c.calculateWhatIf().error) << e.locale;
 
+        const std::string efficiencyWithUnit = std::string(e.efficiency) + " %";
         const std::pair<Text, const char*> shown[] = {
             {Text::Efficiency, e.efficiency},
-            {Text::EfficiencyLabel, (std::string(e.efficiency) + " %").c_str()},
+            {Text::EfficiencyLabel, efficiencyWithUnit.c_str()},
             {Text::FuelPerYear, e.consumption},
             {Text::AnnualFuelCost, e.cost},
             {Text::WhatIfCost, e.cost},
