@@ -127,7 +127,8 @@ template <typename Real> struct Fraction {
     Real denominator;
 };
 
-template <typename Real> [[gnu::always_inline]] inline Fraction<Real> fractionOf(const Coefficients<Real>& k, Real o, Real c)
+template <typename Real>
+[[gnu::always_inline]] inline Fraction<Real> fractionOf(const Coefficients<Real>& k, Real o, Real c)
 {
     return {storeInline(k.numeratorCombustibles * c + (k.numeratorOxygen * o + k.numeratorConstant)),
             storeInline(k.denominatorCombustibles * c + (k.denominatorOxygen * o + 1))};
@@ -167,8 +168,7 @@ bool isWorkingReal(Extended value, double& asDouble)
     return false;
 #else
     double t = 0, o = 0, c = 0;
-    if (!isWorkingReal(flueTempF, t) || !isWorkingReal(oxygenPct, o) || !isWorkingReal(combustiblesPct, c) ||
-        !(t > 0))
+    if (!isWorkingReal(flueTempF, t) || !isWorkingReal(oxygenPct, o) || !isWorkingReal(combustiblesPct, c) || !(t > 0))
         return false;
     const Fraction<BoundedReal> f =
         fractionOf(coefficientsOf(fuel, BoundedReal(t, 0)), BoundedReal(o, 0), BoundedReal(c, 0));
@@ -217,6 +217,16 @@ Extended fahrenheitFromCelsius(Extended celsius)
 {
     return store(store(celsius) * 1.8L + 32);
 }
+Extended celsiusFromFahrenheit(Extended fahrenheit)
+{
+    return store(divide(store(fahrenheit) - 32, 1.8L));
+}
+
+Extended flueTemperatureForAir(Extended flueTempF, Extended airTempF)
+{
+    return store(store(flueTempF) - store(store(airTempF) - kFittedAirTempF));
+}
+
 Extended percentFromPpm(Extended ppm)
 {
     return store(store(ppm) * 0.0001L);

@@ -35,6 +35,13 @@ Extended extendedEfficiency(FuelKind fuel, Extended flueTempF, Extended oxygenPc
 
 // The unit conversions the pages make before calling the model.
 Extended fahrenheitFromCelsius(Extended celsius);
+Extended celsiusFromFahrenheit(Extended fahrenheit);
 Extended percentFromPpm(Extended ppm);
+
+// The curves above are fitted for combustion air at 60 degrees F, and the stack loss follows the
+// flue gas temperature less the air's. Air at another temperature counts as the flue gas shifted by
+// the difference: flueTempF - (airTempF - 60), each step stored.
+inline constexpr long double kFittedAirTempF = 60;
+Extended flueTemperatureForAir(Extended flueTempF, Extended airTempF);
 
 } // namespace calc

@@ -114,18 +114,44 @@ Role roleOf(const std::string& name)
 struct Columns {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t fuel = kNone, temperature = kNone, temperatureUnit = kNone, oxygen = kNone, combustibles = kNone,
-                combustiblesUnit = kNone;
+                combustiblesUnit = kNone, airTemperature = kNone;
     std::optional<calc::TemperatureUnit> headerTemperatureUnit;
+    std::optional<calc::TemperatureUnit> headerAirTemperatureUnit;
     std::optional<calc::CombustiblesUnit> headerCombustiblesUnit;
     std::vector<std::string> captions; // the header as written, for messages
 };
 
-Columns mapHeader(const CsvRecord& header)
+bool sameCaption(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y && (x >= 0x80 || y >= 0x80 || std::tolower(x) != std::tolower(y)))
+            return false;
+    }
+    return true;
+}
+
+Columns mapHeader(const CsvRecord& header, const std::optional<std::string>& airTemperatureColumn)
 {
     Columns columns;
     for (std::size_t i = 0; i < header.fieldCount; ++i) {
         const HeaderCell cell = splitHeader(header.field(i));
         columns.captions.emplace_back(trimmed(header.field(i)));
+        // The air temperature column is the one named, whatever its name would otherwise mean.
+        if (airTemperatureColumn && columns.airTemperature == Columns::kNone &&
+            sameCaption(columns.captions.back(), trimmed(*airTemperatureColumn))) {
+            columns.airTemperature = i;
+            if (!cell.unit.empty()) {
+                columns.headerAirTemperatureUnit = parseTemperatureUnit(cell.unit);
+                if (!columns.headerAirTemperatureUnit)
+                    throw std::runtime_error("the unit '" + cell.unit + "' of column '" + columns.captions.back() +
+                                             "' is not a temperature unit (°F or °C)");
+            }
+            continue;
+        }
         std::size_t* slot = nullptr;
         switch (roleOf(cell.name)) {
         case Role::Fuel:
@@ -171,6 +197,9 @@ Columns mapHeader(const CsvRecord& header)
         throw std::runtime_error("the header has no flue temperature column (such as 'Flue Temp (°F)')");
     if (columns.oxygen == Columns::kNone)
         throw std::runtime_error("the header has no oxygen column (such as 'O2 (%)')");
+    if (airTemperatureColumn && columns.airTemperature == Columns::kNone)
+        throw std::runtime_error("the header has no column '" + std::string(trimmed(*airTemperatureColumn)) +
+                                 "' for --air-temperature-column");
     return columns;
 }
 
@@ -245,6 +274,8 @@ public:
         } catch (const calc::FloatError& error) {
             throw RowError{error.what()};
         }
+        if (m_defaults.airTemperature || m_columns.airTemperature != Columns::kNone)
+            r.temperatureF = forAir(row, r.temperatureF, temperatureUnit);
         return readings;
     }
 
@@ -268,6 +299,40 @@ public:
     }
 
 private:
+    // The flue gas temperature with the row's combustion air, bounded as the window's field is.
+    calc::Extended forAir(const CsvRecord& row, calc::Extended temperatureF, calc::TemperatureUnit unit) const
+    {
+        const bool column = m_columns.airTemperature != Columns::kNone;
+        const calc::TemperatureUnit airUnit = column ? m_columns.headerAirTemperatureUnit.value_or(unit) : unit;
+        const std::string airText = column ? std::string(trimmed(row.field(m_columns.airTemperature)))
+                                           : std::string(trimmed(*m_defaults.airTemperature));
+        calc::Extended air = 0;
+        if (column) {
+            air = number(row, m_columns.airTemperature);
+        } else {
+            try {
+                air = m_format.read(airText);
+            } catch (const model::NumberTextError& error) {
+                throw RowError{std::string("--air-temperature: ") + error.what()};
+            }
+        }
+        const model::CheckedText bounded = model::boundAirTemperature(air, airUnit, m_format);
+        if (bounded.outcome != model::CheckOutcome::Kept)
+            throw RowError{
+                (column ? m_columns.captions[m_columns.airTemperature] : std::string("--air-temperature")) + " " +
+                airText + " is " +
+                (bounded.outcome == model::CheckOutcome::RaisedToLower ? "below the lower" : "above the upper") +
+                " bound " + bounded.text + " (" + temperatureUnitText(airUnit) + ")"};
+        try {
+            return model::flueTemperatureForAir(temperatureF, trimmed(row.field(m_columns.temperature)), unit, airText,
+                                                airUnit, m_format);
+        } catch (const model::AirTemperatureError& error) {
+            throw RowError{error.what()};
+        } catch (const calc::FloatError& error) {
+            throw RowError{error.what()};
+        }
+    }
+
     template <typename Kind>
     Kind item(const CsvRecord& row, std::size_t column, std::optional<Kind> (*parse)(std::string_view),
               const char* what) const
@@ -326,7 +391,7 @@ BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& d
     CsvRecord header;
     if (!csv.next(header))
         throw std::runtime_error("the input is empty: a header row is needed");
-    const Columns columns = mapHeader(header);
+    const Columns columns = mapHeader(header, defaults.airTemperatureColumn);
     const std::size_t width = header.fieldCount;
 
     std::string line;
@@ -403,6 +468,9 @@ a unit may follow in parentheses or brackets, or as the last word):
                  column the combustibles are 0.
   Fuel           Natural Gas, Light Oil, Heavy Oil or Coal (also gas, NG); without the column
                  --fuel (default Natural Gas).
+  --air-temperature-column NAME: the column of that caption (unit in the header, else the flue
+                 gas's) holds the combustion air temperature, kept within -40 to 400 °F or 204 °C;
+                 --air-temperature T gives one for every row. Without either the air is at 60 °F.
 Other columns are passed through unchanged. Two columns are appended: "Efficiency (%)", the
 efficiency as the calculator shows it, and "Error", the line number and message of a row that
 could not be computed (an empty or non-numeric reading, a reading beyond the calculator's bounds,

@@ -22,6 +22,11 @@ struct BatchDefaults {
     calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
     std::optional<char> delimiter; // decided from the header when not given
     bool flueGas = false;          // append excess_air, co2_dry, air_free_combustibles_ppm
+    // The combustion air: a temperature for every row, in each row's flue gas temperature unit, or
+    // the caption of the column that holds it, in the unit its header gives or else the flue gas's.
+    // Neither: air at 60 degrees F, where the efficiency is fitted.
+    std::optional<std::string> airTemperature;
+    std::optional<std::string> airTemperatureColumn;
 };
 
 struct BatchCounts {
@@ -40,8 +45,8 @@ struct BatchListener {
 // fields as read, followed by the efficiency as the calculator shows it and an error column, and
 // with flueGas the excess air, dry CO2 and air-free combustibles after them. A row that cannot be
 // computed gets its line number and message in the error column and goes on.
-// Throws std::runtime_error when the input has no header or no columns for the temperature or the
-// oxygen: then nothing can be computed at all.
+// Throws std::runtime_error when the input has no header, no columns for the temperature or the
+// oxygen, or not the air temperature column asked for: then nothing can be computed at all.
 BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults,
                      const model::NumberFormat& format, BatchListener* listener);
 

@@ -34,7 +34,8 @@ const char* const kUsage = R"help(Usage:
   veltrix-calc fuel-cost  [READINGS | --efficiency E] BOILER [--json] [--locale NAME]
   veltrix-calc what-if    [READINGS] BOILER [DESIRED] [--json] [--locale NAME]
   veltrix-calc batch FILE|- [-o FILE] [--fuel F] [--temperature-unit U] [--combustibles-unit U]
-                     [--oxygen-basis B] [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
+                     [--oxygen-basis B] [--air-temperature T | --air-temperature-column NAME]
+                     [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
   veltrix-calc --help | --version
 
 Each command prints the texts the calculator window shows for the same inputs, with the same
@@ -51,6 +52,9 @@ READINGS (the Efficiency page; defaults are those of a fresh window):
   --oxygen-basis B            Wet (default) or Dry: how the analyzer read the oxygen
   --combustibles K            combustibles (default 200); kept within 0-5 % or 0-50000 ppm
   --combustibles-unit U       PPM (default) or Percent; also %
+  --air-temperature T         combustion air temperature, in the unit of --temperature-unit (default
+                              60 Degrees F, 15.6 Degrees C: the air the efficiency is fitted for); kept
+                              within -40 and 400 Degrees F or 204 Degrees C
 BOILER (the Fuel Cost page; no defaults, no bounds):
   --rating R                  boiler rating
   --rating-unit U             Horsepower (default), lbs. of Steam per Hour, BTU Output per Hour; or hp,
@@ -74,6 +78,8 @@ Batch:
   FILE or -                   a CSV of readings with a header row (- reads standard input)
   -o FILE                     write the result there instead of to standard output
   --oxygen-basis B            Wet (default) or Dry: how the log's oxygen column was read
+  --air-temperature T         the combustion air temperature of every row, in the temperature unit
+  --air-temperature-column NAME   the column that holds each row's combustion air temperature
   --flue-gas                  append excess_air, co2_dry and air_free_combustibles_ppm to each row
   --delimiter C               the field delimiter: , ; or tab (default: decided from the header)
   --no-progress               no progress bar (it is shown only when standard error is a terminal,
@@ -111,14 +117,20 @@ struct Arguments {
 
 const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--flue-gas", "--help", "--version"};
 const std::vector<std::string> kReadingOptions = {
-    "--fuel",         "--flue-temperature", "--temperature-unit", "--oxygen",
-    "--oxygen-basis", "--combustibles",     "--combustibles-unit"};
+    "--fuel",         "--flue-temperature", "--temperature-unit",  "--oxygen",
+    "--oxygen-basis", "--combustibles",     "--combustibles-unit", "--air-temperature"};
 const std::vector<std::string> kBoilerOptions = {"--rating", "--rating-unit", "--hours",
                                                  "--period", "--firing-rate", "--price"};
 const std::vector<std::string> kDesiredOptions = {"--desired-oxygen", "--desired-oxygen-basis",
                                                   "--desired-combustibles", "--desired-combustibles-unit"};
-const std::vector<std::string> kBatchOptions = {
-    "-o", "--fuel", "--temperature-unit", "--combustibles-unit", "--oxygen-basis", "--delimiter"};
+const std::vector<std::string> kBatchOptions = {"-o",
+                                                "--fuel",
+                                                "--temperature-unit",
+                                                "--combustibles-unit",
+                                                "--oxygen-basis",
+                                                "--delimiter",
+                                                "--air-temperature",
+                                                "--air-temperature-column"};
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -241,6 +253,7 @@ cli::Readings readingsOf(const Arguments& args)
     r.combustibles = givenText(args, "--combustibles");
     r.combustiblesUnit = kindOption(args, "--combustibles-unit", &model::items::parseCombustiblesUnit,
                                     r.combustiblesUnit, kCombustiblesChoices);
+    r.airTemperature = givenText(args, "--air-temperature");
     return r;
 }
 
@@ -439,6 +452,17 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
     defaults.oxygenBasis =
         kindOption(args, "--oxygen-basis", &model::items::parseOxygenBasis, defaults.oxygenBasis, kOxygenBasisChoices);
     defaults.flueGas = args.flag("--flue-gas");
+    if (args.has("--air-temperature") && args.has("--air-temperature-column"))
+        throw UsageError("give --air-temperature or --air-temperature-column, not both");
+    defaults.airTemperature = givenText(args, "--air-temperature");
+    defaults.airTemperatureColumn = givenText(args, "--air-temperature-column");
+    if (defaults.airTemperature) {
+        try {
+            format.read(*defaults.airTemperature);
+        } catch (const model::NumberTextError& error) {
+            throw UsageError(std::string("--air-temperature: ") + error.what());
+        }
+    }
     if (args.has("--delimiter")) {
         const std::string d = args.values.at("--delimiter");
         if (d == "," || d == ";")

@@ -22,8 +22,8 @@ const model::TableRow* Printout::find(std::string_view key) const
 namespace {
 
 // The rows each page's fields fill, as a run settles them once the fields are left.
-const std::vector<std::string_view> kReadingRows = {"fuel", "flueGasTemperature", "percentOxygen", "oxygenBasis",
-                                                    "combustibles"};
+const std::vector<std::string_view> kReadingRows = {"fuel",          "flueGasTemperature", "combustionAirTemperature",
+                                                    "percentOxygen", "oxygenBasis",        "combustibles"};
 const std::vector<std::string_view> kBoilerRows = {"boilerRating", "hoursOfOperation", "firingRate", "fuelCost"};
 const std::vector<std::string_view> kDesiredRows = {"desiredOxygen", "desiredOxygenBasis", "desiredCombustibles"};
 
@@ -46,6 +46,7 @@ public:
         if (r.temperature)
             m_calculator.setText(Text::FlueGasTemperature, *r.temperature);
         choose(Choice::TempUnits, r.temperatureUnit);
+        m_calculator.changeTempUnits(); // the air temperature's default follows the unit
         if (r.oxygen)
             m_calculator.setText(Text::PercentOxygen, *r.oxygen);
         choose(Choice::OxygenBasis, r.oxygenBasis);
@@ -54,9 +55,11 @@ public:
         choose(Choice::CombustibleSelector, r.combustiblesUnit);
         // The What If unit follows the current one, as it does when the user picks it.
         choose(Choice::DesiredCombustibleSelector, r.combustiblesUnit);
-        for (const auto leave :
-             {&model::Calculator::leaveFlueGasTemperature, &model::Calculator::leaveTempUnits,
-              &model::Calculator::leavePercentOxygen, &model::Calculator::leavePercentCombustibles}) {
+        if (r.airTemperature)
+            m_calculator.setText(Text::CombustionAirTemperature, *r.airTemperature);
+        for (const auto leave : {&model::Calculator::leaveFlueGasTemperature, &model::Calculator::leaveTempUnits,
+                                 &model::Calculator::leavePercentOxygen, &model::Calculator::leavePercentCombustibles,
+                                 &model::Calculator::leaveCombustionAirTemperature}) {
             if (!step((m_calculator.*leave)()))
                 return false;
         }

@@ -27,6 +27,7 @@ struct Readings {
     std::optional<std::string> combustibles;
     calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
     calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
+    std::optional<std::string> airTemperature = {}; // in temperatureUnit; the unit's default when left out
 };
 
 // The Fuel Cost page's fields. They have no checks; an empty text fails when it is read.

@@ -3,6 +3,7 @@
 #include "model/items.h"
 
 #include "calc/annual_fuel.h"
+#include "calc/efficiency.h"
 #include "calc/what_if.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ constexpr std::array<const char*, kTextCount> kTextNames = {
     "FlueGasTemperature",
     "PercentOxygen",
     "PercentCombustibles",
+    "CombustionAirTemperature",
+    "AirTemperatureUnit",
     "Efficiency",
     "ExcessAir",
     "CarbonDioxide",
@@ -165,6 +168,16 @@ public:
         write(field, checked.text);
     }
 
+    // The flue gas temperature the efficiency takes, given the combustion air.
+    Extended forAir(Extended flueF) const
+    {
+        // The air's text is in the unit shown beside it, which follows the selector as the user
+        // changes it.
+        return flueTemperatureForAir(flueF, c.text(Text::FlueGasTemperature),
+                                     item<calc::TemperatureUnit>(Choice::TempUnits),
+                                     c.text(Text::CombustionAirTemperature), c.m_airUnit, c.m_format);
+    }
+
     // A reading's efficiency and the figures beside it, into the given texts.
     void efficiencyAndFigures(Text efficiency, const FigureTexts& figures, bool& airFreeShown, const Reading& reading)
     {
@@ -209,6 +222,8 @@ template <typename Action> Outcome run(Action action)
         outcome.error = error.what();
     } catch (const NoItemChosen& error) {
         outcome.error = error.what();
+    } catch (const AirTemperatureError& error) {
+        outcome.error = error.what();
     }
     return outcome;
 }
@@ -222,6 +237,8 @@ Calculator::Calculator(NumberFormat format)
     textRef(Text::FlueGasTemperature) = m_format.programNumber("600");
     textRef(Text::PercentOxygen) = m_format.programNumber("10.00");
     textRef(Text::PercentCombustibles) = m_format.programNumber("200");
+    textRef(Text::CombustionAirTemperature) = defaultAirTemperature(m_airUnit, m_format);
+    textRef(Text::AirTemperatureUnit) = items::temperatureUnitText(m_airUnit);
     textRef(Text::FuelUnits) = items::priceUnitText(fuel);
     textRef(Text::EfficiencyLabel) = "%";
     for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
@@ -282,6 +299,11 @@ bool Calculator::airFreeShown(Text efficiency) const
     return efficiency == Text::NewEfficiency ? m_desiredAirFreeShown : m_airFreeShown;
 }
 
+bool Calculator::airTemperatureSet() const
+{
+    return !isDefaultAirTemperature(text(Text::CombustionAirTemperature), m_airUnit, m_format);
+}
+
 Outcome Calculator::leaveFlueGasTemperature()
 {
     return run([&](Outcome& out) {
@@ -339,6 +361,15 @@ Outcome Calculator::leaveDesiredCombustibles()
     });
 }
 
+Outcome Calculator::leaveCombustionAirTemperature()
+{
+    return run([&](Outcome& out) {
+        Step(*this, out)
+            .check(Text::CombustionAirTemperature, "Combustion Air Temperature",
+                   checkAirTemperature(text(Text::CombustionAirTemperature), m_airUnit, m_format));
+    });
+}
+
 Outcome Calculator::changeFuelType()
 {
     return run([&](Outcome& out) {
@@ -370,6 +401,33 @@ Outcome Calculator::changeOxygenBasis()
     });
 }
 
+Outcome Calculator::changeTempUnits()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        const auto unit = step.item<calc::TemperatureUnit>(Choice::TempUnits);
+        if (!unit || *unit == m_airUnit)
+            return;
+        const calc::TemperatureUnit from = std::exchange(m_airUnit, *unit);
+        step.write(Text::AirTemperatureUnit, items::temperatureUnitText(*unit));
+        const std::string& air = text(Text::CombustionAirTemperature);
+        if (isDefaultAirTemperature(air, from, m_format)) {
+            step.write(Text::CombustionAirTemperature, defaultAirTemperature(*unit, m_format));
+            return;
+        }
+        // The flue gas temperature is not converted; only the air temperature, which has a default
+        // in each unit, is. A text that is no number stays as typed: leaving the field says why.
+        try {
+            const Extended value = m_format.read(air);
+            const Extended converted = *unit == calc::TemperatureUnit::DegreesC ? calc::celsiusFromFahrenheit(value)
+                                                                                : calc::fahrenheitFromCelsius(value);
+            step.write(Text::CombustionAirTemperature, m_format.fixed(converted, 15, 1));
+        } catch (const NumberTextError&) {
+        } catch (const calc::FloatError&) {
+        }
+    });
+}
+
 Outcome Calculator::calculateEfficiency()
 {
     efficiencyCalculated = true;
@@ -389,6 +447,7 @@ Outcome Calculator::calculateEfficiency()
         // Without a fuel there is no efficiency to compute; the texts are copied on all the same.
         if (const auto fuel = step.item<calc::FuelKind>(Choice::FuelType)) {
             reading.fuel = *fuel;
+            reading.temperatureF = step.forAir(reading.temperatureF);
             step.efficiencyAndFigures(Text::Efficiency, kCurrentFigures, m_airFreeShown, reading);
         }
         const std::string shown = text(Text::Efficiency) + " %";
@@ -438,6 +497,7 @@ Outcome Calculator::calculateWhatIf()
             reading.oxygenBasis = step.required<calc::OxygenBasis>(Choice::DesiredOxygenBasis, "oxygen basis");
             if (const auto fuel = step.item<calc::FuelKind>(Choice::FuelType)) {
                 reading.fuel = *fuel;
+                reading.temperatureF = step.forAir(reading.temperatureF);
                 step.efficiencyAndFigures(Text::NewEfficiency, kDesiredFigures, m_desiredAirFreeShown, reading);
             }
         }
@@ -465,6 +525,9 @@ Outcome Calculator::clearForm()
         step.select(Choice::OperationUnits, static_cast<int>(calc::OperationPeriod::PerYear));
         step.write(Text::FlueGasTemperature, {});
         step.select(Choice::TempUnits, static_cast<int>(calc::TemperatureUnit::DegreesF));
+        m_airUnit = calc::TemperatureUnit::DegreesF;
+        step.write(Text::CombustionAirTemperature, defaultAirTemperature(m_airUnit, m_format));
+        step.write(Text::AirTemperatureUnit, items::temperatureUnitText(m_airUnit));
         step.select(Choice::CombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Percent));
         step.write(Text::PercentOxygen, {});
         step.select(Choice::OxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));

@@ -35,6 +35,8 @@ enum class Text {
     FlueGasTemperature,
     PercentOxygen,
     PercentCombustibles,
+    CombustionAirTemperature,
+    AirTemperatureUnit,
     Efficiency,
     ExcessAir,
     CarbonDioxide,
@@ -138,6 +140,10 @@ public:
     // (NewEfficiency): only for combustibles in ppm.
     bool airFreeShown(Text efficiency) const;
 
+    // Whether the combustion air temperature is other than the default text of its unit, so that
+    // the efficiency takes it into account.
+    bool airTemperatureSet() const;
+
     // Set by Calculate Efficiency, even when it fails; Calc What If needs it.
     bool efficiencyCalculated = false;
     // The annual cost of the last Calculate Annual Fuel Cost, stored: the savings are against it.
@@ -151,11 +157,13 @@ public:
     Outcome leavePercentCombustibles();
     Outcome leaveDesiredOxygen();
     Outcome leaveDesiredCombustibles();
+    Outcome leaveCombustionAirTemperature();
 
     // A selector the user changed.
     Outcome changeFuelType();            // the price and consumption units of the fuel
     Outcome changeCombustibleSelector(); // re-bounds the combustibles; the What If unit follows
     Outcome changeOxygenBasis();         // the What If oxygen basis follows
+    Outcome changeTempUnits();           // the air temperature's text is converted to the new unit
 
     // The three calculations.
     Outcome calculateEfficiency();     // copied on to the Fuel Cost and What If pages
@@ -176,6 +184,9 @@ private:
     std::array<Selection, kChoiceCount> m_selections;
     bool m_airFreeShown = true;
     bool m_desiredAirFreeShown = true;
+    // The unit the air temperature's text is in and shown with: the temperature unit it was last
+    // converted to, so that a selector set without a user's change cannot reinterpret it.
+    calc::TemperatureUnit m_airUnit = calc::TemperatureUnit::DegreesF;
 };
 
 } // namespace model

@@ -105,6 +105,29 @@ template <typename Field> void combustiblesRules(Field& field, std::optional<Com
     }
 }
 
+bool celsius(std::optional<TemperatureUnit> unit)
+{
+    return unit == TemperatureUnit::DegreesC;
+}
+
+template <typename Field> void airTemperatureRules(Field& field, std::optional<TemperatureUnit> unit)
+{
+    if (field.empty()) {
+        if (celsius(unit))
+            field.replace("15.6", 15.6L, CheckOutcome::Defaulted);
+        else
+            field.replace("60", 60, CheckOutcome::Defaulted);
+    }
+    if (field.number() < -40)
+        field.replace("-40", -40, CheckOutcome::RaisedToLower);
+    if (celsius(unit)) {
+        if (field.number() > 204)
+            field.replace("204", 204, CheckOutcome::LoweredToUpper);
+    } else if (field.number() > 400) {
+        field.replace("400", 400, CheckOutcome::LoweredToUpper);
+    }
+}
+
 } // namespace
 
 CheckedText checkFlueTemperature(std::string_view text, const NumberFormat& format)
@@ -136,6 +159,30 @@ CheckedText checkCombustibles(std::string_view text, std::optional<CombustiblesU
     return field.result();
 }
 
+CheckedText checkAirTemperature(std::string_view text, std::optional<TemperatureUnit> unit, const NumberFormat& format)
+{
+    TextField field(text, format);
+    airTemperatureRules(field, unit);
+    return field.result();
+}
+
+std::string defaultAirTemperature(std::optional<TemperatureUnit> unit, const NumberFormat& format)
+{
+    return checkAirTemperature({}, unit, format).text;
+}
+
+bool isDefaultAirTemperature(std::string_view text, std::optional<TemperatureUnit> unit, const NumberFormat& format)
+{
+    const std::string fitted = defaultAirTemperature(unit, format);
+    if (text == fitted)
+        return true;
+    try {
+        return format.read(text) == format.read(fitted);
+    } catch (const NumberTextError&) {
+        return false;
+    }
+}
+
 CheckedText boundFlueTemperature(Extended value, std::optional<TemperatureUnit> unit, const NumberFormat& format)
 {
     NumberField field(value, format);
@@ -155,6 +202,13 @@ CheckedText boundCombustibles(Extended value, std::optional<CombustiblesUnit> un
 {
     NumberField field(value, format);
     combustiblesRules(field, unit);
+    return field.result();
+}
+
+CheckedText boundAirTemperature(Extended value, std::optional<TemperatureUnit> unit, const NumberFormat& format)
+{
+    NumberField field(value, format);
+    airTemperatureRules(field, unit);
     return field.result();
 }
 

@@ -48,6 +48,19 @@ CheckedText checkOxygen(std::string_view text, std::optional<calc::FuelKind> fue
 CheckedText checkCombustibles(std::string_view text, std::optional<calc::CombustiblesUnit> unit,
                               const NumberFormat& format);
 
+// The combustion air temperature field, in the flue gas temperature's unit: empty becomes the
+// unit's default ("60" under degrees F or no unit, "15.6" under degrees C); below -40 "-40"; above
+// 400 "400" under degrees F or no unit, above 204 "204" under degrees C.
+CheckedText checkAirTemperature(std::string_view text, std::optional<calc::TemperatureUnit> unit,
+                                const NumberFormat& format);
+// The air temperature's default text under a unit: air at 60 degrees F, where the efficiency's
+// curves are fitted.
+std::string defaultAirTemperature(std::optional<calc::TemperatureUnit> unit, const NumberFormat& format);
+// Whether an air temperature text is that default: the default text, or a text that reads as the
+// same number ("60.0", or "60" written before the locale changed). Reads nothing when it is the text.
+bool isDefaultAirTemperature(std::string_view text, std::optional<calc::TemperatureUnit> unit,
+                             const NumberFormat& format);
+
 // The same rules on a number already read, for readings that come without a field to put a bound
 // back into (a row of a log): the outcome of the checks in the order the window runs them, and the
 // text the field would hold then, written in the given format. The temperature takes the
@@ -57,5 +70,7 @@ CheckedText boundFlueTemperature(calc::Extended value, std::optional<calc::Tempe
 CheckedText boundOxygen(calc::Extended value, std::optional<calc::FuelKind> fuel, const NumberFormat& format);
 CheckedText boundCombustibles(calc::Extended value, std::optional<calc::CombustiblesUnit> unit,
                               const NumberFormat& format);
+CheckedText boundAirTemperature(calc::Extended value, std::optional<calc::TemperatureUnit> unit,
+                                const NumberFormat& format);
 
 } // namespace model

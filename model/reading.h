@@ -5,7 +5,10 @@
 #include "calc/kinds.h"
 #include "calc/working_real.h"
 
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace model {
 
@@ -28,6 +31,21 @@ calc::Extended storedFahrenheit(calc::Extended temperature, calc::TemperatureUni
 // The efficiency of a reading: the oxygen put on the wet basis the model takes, ppm put in percent,
 // then the model, unrounded. Throws calc::FloatError.
 calc::Extended efficiencyOf(const Reading& reading);
+
+// The flue gas temperature the efficiency takes with the combustion air at airText in airUnit. A
+// unit of nullopt (none chosen) counts as degrees F, as it does for the flue gas. While airText is
+// its unit's default (see isDefaultAirTemperature) the air is at 60 degrees F, where the curves are
+// fitted, and the temperature is flueF untouched; otherwise it is shifted by the air's difference from 60 F. A
+// shifted temperature outside the range the flue gas temperature field lets through under the flue
+// gas's unit throws AirTemperatureError, whose message names both temperatures as typed; an air
+// text that is no number throws NumberTextError, a fault calc::FloatError.
+class AirTemperatureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+calc::Extended flueTemperatureForAir(calc::Extended flueF, std::string_view flueText,
+                                     std::optional<calc::TemperatureUnit> unit, std::string_view airText,
+                                     std::optional<calc::TemperatureUnit> airUnit, const NumberFormat& format);
 
 // What an analyzer shows beside the efficiency, as texts: the excess air and the dry carbon dioxide
 // in percent to a tenth, and with the combustibles in ppm the combustibles corrected to air-free, in

@@ -88,6 +88,11 @@ std::vector<TableRow> resultTable(const Calculator& calculator)
     t.selection("fuel", "Fuel", Choice::FuelType);
     t.input("flueGasTemperature", "Flue Gas Temperature", Text::FlueGasTemperature,
             c.selection(Choice::TempUnits).shown);
+    // At the air temperature the curves are fitted for, the row would say nothing the Assumptions
+    // page does not, and the tables stay as they were before the field existed.
+    if (c.airTemperatureSet())
+        t.input("combustionAirTemperature", "Combustion Air Temperature", Text::CombustionAirTemperature,
+                c.text(Text::AirTemperatureUnit));
     t.input("percentOxygen", "Percent Oxygen", Text::PercentOxygen, "%");
     t.selection("oxygenBasis", "Oxygen Basis", Choice::OxygenBasis);
     t.input("combustibles", "Combustibles", Text::PercentCombustibles, c.selection(Choice::CombustibleSelector).shown);

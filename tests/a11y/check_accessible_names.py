@@ -296,6 +296,9 @@ def main():
                 failures += expect_named(app, pyatspi.ROLE_PANEL, r".*[Pp]robe filter.*", "probe-filter group")
                 failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Fuel, Natural Gas", "fuel drop-down")
                 failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Oxygen basis, Wet", "oxygen basis drop-down")
+                failures += expect_named(app, pyatspi.ROLE_TEXT, r"Combustion Air Temperature",
+                                         "combustion air temperature field")
+                failures += expect_named(app, pyatspi.ROLE_LABEL, r"Degrees F", "combustion air temperature unit")
         finally:
             proc.terminate()
             proc.wait(10)

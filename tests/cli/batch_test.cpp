@@ -349,3 +349,60 @@ TEST(Batch, flue_gas_columns_only_when_asked_and_no_air_free_figure_without_a_co
     EXPECT_EQ((std::vector<std::string>(commas.rows[1].end() - 3, commas.rows[1].end())),
               (std::vector<std::string>{"16,8", "10,2", "234"}));
 }
+
+// The combustion air, for the whole log or from a column in the unit its header gives: each row as
+// the efficiency command computes the same reading with the same air; past the bounds or the range,
+// the row's error; a column asked for that the header lacks, refused before any row.
+TEST(Batch, the_combustion_air_from_an_option_or_a_column_is_taken_as_the_efficiency_command_takes_it)
+{
+    const std::string log = "Flue Temp (\xC2\xB0"
+                            "F),O2 (%),AT [\xC2\xB0"
+                            "C]\n"
+                            "600,3,32.2\n600,3,15.6\n330,3,40\n600,3,205\n600,3,\n";
+    auto withAir = [](const char* flue, const char* air, calc::TemperatureUnit unit) {
+        cli::Readings readings{calc::FuelKind::NaturalGas, flue, unit, "3", "0", calc::CombustiblesUnit::Ppm};
+        readings.airTemperature = air;
+        return cli::runEfficiency(readings, *model::findNamedFormat("C"));
+    };
+    // 32.2 C is 89.96 F: the efficiency of 600 F flue gas with air at 89.96 F.
+    const std::string at90 = withAir("600", "89.96", calc::TemperatureUnit::DegreesF).find("efficiency")->value;
+
+    cli::BatchDefaults byColumn;
+    byColumn.airTemperatureColumn = "at [\xC2\xB0"
+                                    "c]";
+    const BatchRun run = runOn(log, byColumn);
+    ASSERT_EQ(run.rows.size(), 6u);
+    EXPECT_EQ(run.rows[1][3], at90);
+    EXPECT_EQ(run.rows[2][3], shown(calc::FuelKind::NaturalGas, "600", calc::TemperatureUnit::DegreesF, "3", "0",
+                                    calc::CombustiblesUnit::Ppm))
+        << "15.6 C is the air the curves are fitted for";
+    EXPECT_EQ(run.rows[3][4],
+              "line 4: A flue gas temperature of 330 Degrees F with combustion air at 40 Degrees C counts as 286.0 "
+              "Degrees F with air at 60 Degrees F, outside the 300 to 1000 Degrees F the efficiency is worked out "
+              "for. Check both temperatures.");
+    EXPECT_EQ(run.rows[4][4], "line 5: AT [\xC2\xB0"
+                              "C] 205 is above the upper bound 204 (Degrees C)");
+    EXPECT_EQ(run.rows[5][4], "line 6: AT [\xC2\xB0"
+                              "C] is empty");
+    EXPECT_EQ(run.counts.failed, 3);
+
+    // One air temperature for every row, in the flue gas temperature's unit.
+    cli::BatchDefaults byOption;
+    byOption.airTemperature = "90";
+    const BatchRun all = runOn(log, byOption);
+    const std::string at90F = withAir("600", "90", calc::TemperatureUnit::DegreesF).find("efficiency")->value;
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(all.rows[static_cast<std::size_t>(row)][3],
+                  row == 3 ? withAir("330", "90", calc::TemperatureUnit::DegreesF).find("efficiency")->value : at90F)
+            << row;
+    EXPECT_EQ(all.counts.failed, 0);
+
+    cli::BatchDefaults missing;
+    missing.airTemperatureColumn = "Air Temp";
+    try {
+        runOn(log, missing);
+        ADD_FAILURE() << "no error for a missing air temperature column";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the header has no column 'Air Temp' for --air-temperature-column");
+    }
+}

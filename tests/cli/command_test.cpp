@@ -87,6 +87,11 @@ TEST_F(CommandTest, usage_errors_exit_with_2_and_say_why_on_standard_error)
              Case{"fuel-cost --efficiency 80 --oxygen-basis dry --rating 1 --hours 1 --firing-rate 1 --price 1",
                   "--efficiency stands in for the readings: --oxygen-basis cannot go with it"},
              Case{"efficiency --flue-gas", "--flue-gas does not belong to efficiency"},
+             Case{"batch - --air-temperature 70 --air-temperature-column AT",
+                  "give --air-temperature or --air-temperature-column, not both"},
+             Case{"batch - --air-temperature warm", "--air-temperature: 'warm' is not a valid floating point value"},
+             Case{"efficiency --air-temperature-column AT",
+                  "option --air-temperature-column does not belong to efficiency"},
          }) {
         const Outcome r = run(c.arguments);
         EXPECT_EQ(r.status, 2) << c.arguments;
@@ -147,6 +152,25 @@ TEST_F(CommandTest, a_bounded_reading_is_said_on_standard_error_and_the_result_p
     EXPECT_EQ(r.err, "veltrix-calc: note: Flue Gas Temperature '1200' replaced by 1000, the upper bound\n"
                      "veltrix-calc: note: Percent Oxygen '' replaced by 14.0, the default for an empty field\n"
                      "veltrix-calc: note: Combustibles '6' replaced by 5.00, the upper bound\n");
+}
+
+// The combustion air in the temperature unit given: bounded and said as the other readings are, a
+// row of its own, and the message when it takes the flue gas temperature out of range.
+TEST_F(CommandTest, the_air_temperature_is_bounded_printed_and_its_range_error_said)
+{
+    const Outcome warm = run("efficiency --temperature-unit C --flue-temperature 300 --air-temperature 32.2");
+    EXPECT_EQ(warm.status, 0) << warm.err;
+    EXPECT_NE(warm.out.find("Combustion Air Temperature:  32.2 Degrees C\n"), std::string::npos) << warm.out;
+    const Outcome untouched = run("efficiency --temperature-unit C --flue-temperature 300");
+    EXPECT_EQ(untouched.out.find("Combustion Air"), std::string::npos) << untouched.out;
+
+    const Outcome hot = run("efficiency --temperature-unit C --flue-temperature 300 --air-temperature 250 --json");
+    EXPECT_EQ(hot.status, 1);
+    EXPECT_NE(hot.out.find("\"combustionAirTemperature\": \"204\""), std::string::npos) << hot.out;
+    EXPECT_EQ(hot.err, "veltrix-calc: note: Combustion Air Temperature '250' replaced by 204, the upper bound\n"
+                       "veltrix-calc: A flue gas temperature of 300 Degrees C with combustion air at 204 Degrees C "
+                       "counts as 111.6 Degrees C with air at 15.6 Degrees C, outside the 149 to 538 Degrees C the "
+                       "efficiency is worked out for. Check both temperatures.\n");
 }
 
 TEST_F(CommandTest, batch_from_standard_input_keeps_going_and_exits_1_when_a_row_failed)

@@ -1,6 +1,7 @@
 # The calculator model's tests: the field rules, and the calculator's steps as texts in and texts out
 # under several locales, with the bounds, the errors and the notes.
 add_executable(model_tests
+    ${CMAKE_CURRENT_LIST_DIR}/air_temperature_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_rules_test.cpp
 )

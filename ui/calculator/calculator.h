@@ -66,13 +66,15 @@ public:
     void About1Click();       // shows the about box, modally
 
     // The Efficiency page's handlers (efficiency_page.cpp).
-    void Button1Click();              // Calculate Efficiency, copied on to the Fuel Cost and What If pages
-    void FlueGasTemperatureExit();    // bounds the flue gas temperature
-    void TempUnitsExit();             // bounds the temperature by its unit
-    void PercentOxygenExit();         // bounds the oxygen by the fuel
-    void PercentCombustiblesExit();   // bounds the combustibles by their unit
-    void CombustibleSelectorChange(); // re-bounds the combustibles, the What If unit follows
-    void OxygenBasisChange();         // the What If oxygen basis follows
+    void Button1Click();                 // Calculate Efficiency, copied on to the Fuel Cost and What If pages
+    void FlueGasTemperatureExit();       // bounds the flue gas temperature
+    void TempUnitsExit();                // bounds the temperature by its unit
+    void PercentOxygenExit();            // bounds the oxygen by the fuel
+    void PercentCombustiblesExit();      // bounds the combustibles by their unit
+    void CombustibleSelectorChange();    // re-bounds the combustibles, the What If unit follows
+    void OxygenBasisChange();            // the What If oxygen basis follows
+    void TempUnitsChange();              // the combustion air temperature is converted to the new unit
+    void CombustionAirTemperatureExit(); // bounds the combustion air temperature by its unit
 
     // The Fuel Cost page's handlers (fuel_cost_page.cpp).
     void FuelTypeChange(); // sets the price and consumption units of the chosen fuel

@@ -25,11 +25,13 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
     const model::Calculator& fresh = window.model();
     const platform::Style figureCaption = look::figureCaption();
     const platform::Style figure = look::resultLabel();
-    // The figures an analyzer shows stand in the column right of the inputs, each under its caption.
+    // The figures an analyzer shows stand in the column right of the inputs, each under its caption,
+    // and the combustion air temperature under them.
     constexpr int kFiguresLeft = 352;
     constexpr int kFiguresRight = 474;
     // The captions first, then the inputs and the button in the order the Tab key visits them. The
-    // oxygen basis comes after the button: the inputs keep the order they always had.
+    // oxygen basis and the air temperature come after the button: the inputs keep the order they
+    // always had.
     // clang-format off
     const platform::Row rows[] = {
         {.kind = Kind::Label, .name = "Label7", .place = {16, 16, 0, 0}, .text = "Fuel", .style = caption},
@@ -47,7 +49,8 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
          .onExit = [&window] { window.FlueGasTemperatureExit(); }, .into = &FlueGasTemperature},
         {.kind = Kind::Selector, .name = "TempUnits", .place = {240, 40, 97, 24},
          .items = itemList(model::items::kTemperatureUnits), .style = input, .accessibleName = "Flue gas temperature unit",
-         .onExit = [&window] { window.TempUnitsExit(); }, .into = &TempUnits},
+         .onChange = [&window] { window.TempUnitsChange(); }, .onExit = [&window] { window.TempUnitsExit(); },
+         .into = &TempUnits},
         {.kind = Kind::EditField, .name = "PercentOxygen", .place = {168, 72, 65, 24},
          .text = textOf(fresh, Text::PercentOxygen), .style = input, .accessibleName = "Percent Oxygen",
          .onExit = [&window] { window.PercentOxygenExit(); }, .into = &PercentOxygen},
@@ -74,16 +77,24 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
          .style = figureCaption},
         {.kind = Kind::Label, .name = "ExcessAir", .place = {kFiguresLeft, 22, 0, 0}, .style = figure,
          .accessibleName = "Excess Air", .rightLimit = kFiguresRight, .selectable = true, .into = &flueGas.ExcessAir},
-        {.kind = Kind::Label, .name = "CarbonDioxideCaption", .place = {kFiguresLeft, 44, 0, 0}, .text = "CO2 (dry)",
+        {.kind = Kind::Label, .name = "CarbonDioxideCaption", .place = {kFiguresLeft, 40, 0, 0}, .text = "CO2 (dry)",
          .style = figureCaption},
-        {.kind = Kind::Label, .name = "CarbonDioxide", .place = {kFiguresLeft, 58, 0, 0}, .style = figure,
+        {.kind = Kind::Label, .name = "CarbonDioxide", .place = {kFiguresLeft, 54, 0, 0}, .style = figure,
          .accessibleName = "CO2 (dry)", .rightLimit = kFiguresRight, .selectable = true,
          .into = &flueGas.CarbonDioxide},
-        {.kind = Kind::Label, .name = "AirFreeCaption", .place = {kFiguresLeft, 80, 0, 0},
+        {.kind = Kind::Label, .name = "AirFreeCaption", .place = {kFiguresLeft, 72, 0, 0},
          .text = "Air-free Combustibles", .style = figureCaption, .into = &flueGas.AirFreeCaption},
-        {.kind = Kind::Label, .name = "AirFreeCombustibles", .place = {kFiguresLeft, 94, 0, 0}, .style = figure,
+        {.kind = Kind::Label, .name = "AirFreeCombustibles", .place = {kFiguresLeft, 86, 0, 0}, .style = figure,
          .accessibleName = "Air-free Combustibles", .rightLimit = kFiguresRight, .selectable = true,
          .into = &flueGas.AirFreeCombustibles},
+        {.kind = Kind::Label, .name = "AirTemperatureCaption", .place = {kFiguresLeft, 106, 0, 0},
+         .text = "Combustion Air", .style = figureCaption},
+        {.kind = Kind::EditField, .name = "CombustionAirTemperature", .place = {kFiguresLeft, 120, 49, 24},
+         .text = textOf(fresh, Text::CombustionAirTemperature), .style = input,
+         .accessibleName = "Combustion Air Temperature", .onExit = [&window] { window.CombustionAirTemperatureExit(); },
+         .into = &CombustionAirTemperature},
+        {.kind = Kind::Label, .name = "AirTemperatureUnit", .place = {kFiguresLeft + 54, 125, 0, 0},
+         .text = textOf(fresh, Text::AirTemperatureUnit), .style = figureCaption, .into = &AirTemperatureUnit},
     };
     // clang-format on
     platform::build(page, rows);
@@ -112,6 +123,16 @@ void TCalculator::PercentOxygenExit()
 void TCalculator::PercentCombustiblesExit()
 {
     runStep(&model::Calculator::leavePercentCombustibles);
+}
+
+void TCalculator::TempUnitsChange()
+{
+    runStep(&model::Calculator::changeTempUnits);
+}
+
+void TCalculator::CombustionAirTemperatureExit()
+{
+    runStep(&model::Calculator::leaveCombustionAirTemperature);
 }
 
 void TCalculator::CombustibleSelectorChange()

@@ -22,6 +22,9 @@ struct EfficiencyPage {
     // Whether the oxygen typed is a wet or a dry reading, and what follows from the reading.
     platform::Selector* OxygenBasis = nullptr;
     FlueGasReadout flueGas;
+    // The temperature of the air the burner takes in, in the flue gas temperature's unit.
+    platform::EditField* CombustionAirTemperature = nullptr;
+    platform::Label* AirTemperatureUnit = nullptr;
 
     // Creates the page's controls on `page` from its rows, their events running the window's handlers.
     void build(QWidget* page, TCalculator& window);

@@ -5,8 +5,9 @@ add_executable(calculator_tests
 target_link_libraries(calculator_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
-# Oxygen as analyzers read it, and the figures beside the efficiency.
+# Oxygen and combustion air as analyzers read them, and the figures beside the efficiency.
 add_executable(flue_gas_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/air_temperature_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flue_gas_window_test.cpp
 )
 target_link_libraries(flue_gas_window_tests PRIVATE ui_test_support ui)
