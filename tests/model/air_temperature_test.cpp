@@ -4,6 +4,7 @@
 // gas temperature less the combustion air temperature.
 #include "model/calculator.h"
 #include "model/result_table.h"
+#include "tests/model/formats.h"
 
 #include "calc/efficiency.h"
 
@@ -19,13 +20,9 @@ using model::Choice;
 using model::NumberFormat;
 using model::Outcome;
 using model::Text;
+using namespace testing_formats;
 
 namespace {
-
-NumberFormat german()
-{
-    return {{",", ".", "-", "+", "0"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"-", "\xC2\xA0\xE2\x82\xAC"}};
-}
 
 constexpr int kCelsius = 1;
 
@@ -117,7 +114,7 @@ TEST(AirTemperature, the_default_text_of_each_unit_leaves_the_efficiency_as_it_w
     EXPECT_FALSE(fahrenheit.airTemperatureSet());
     EXPECT_EQ(efficiencyOf(fahrenheit), at300);
     Calculator arabic = at(0, 0, "300", "3.00");
-    arabic.setFormat({{"\xD9\xAB", "\xD9\xAC", "\xD8\x9C-", "\xD8\x9C+", "\xD9\xA0"}});
+    arabic.setFormat(egyptian());
     EXPECT_EQ(arabic.text(Text::CombustionAirTemperature), "60");
     EXPECT_FALSE(arabic.airTemperatureSet());
     celsius.setText(Text::CombustionAirTemperature, "15.60");

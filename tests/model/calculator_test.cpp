@@ -3,6 +3,7 @@
 // expected texts are those the window shows for the same typing.
 #include "model/calculator.h"
 #include "model/result_table.h"
+#include "tests/model/formats.h"
 
 #include <gtest/gtest.h>
 
@@ -17,30 +18,9 @@ using model::Choice;
 using model::NumberFormat;
 using model::Outcome;
 using model::Text;
+using namespace testing_formats;
 
 namespace {
-
-// The locales' number forms, as Qt's locale data has them.
-NumberFormat usEnglish()
-{
-    return {};
-}
-NumberFormat german()
-{
-    return {{",", ".", "-", "+", "0"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"-", "\xC2\xA0\xE2\x82\xAC"}};
-}
-NumberFormat french()
-{
-    return {{",", "\xE2\x80\xAF", "-", "+", "0"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"(", "\xC2\xA0\xE2\x82\xAC)"}};
-}
-// Arabic-Indic digits from U+0660, the Arabic decimal and group signs, the minus after an Arabic
-// letter mark, and the pound after the digits with a right-to-left mark.
-NumberFormat egyptian()
-{
-    return {{"\xD9\xAB", "\xD9\xAC", "\xD8\x9C-", "\xD8\x9C+", "\xD9\xA0"},
-            {"", "\xC2\xA0\xD8\xAC.\xD9\x85.\xE2\x80\x8F"},
-            {"\xD8\x9C-", "\xC2\xA0\xD8\xAC.\xD9\x85.\xE2\x80\x8F"}};
-}
 
 // The errors of a run of steps, in order; a step's error ends nothing but that step.
 std::vector<std::string> errorsOf(std::initializer_list<Outcome> outcomes)
