@@ -1,9 +1,12 @@
 #include "platform/form.h"
 
+#include "platform/errorbox.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -311,6 +314,16 @@ void Form::closeEvent(QCloseEvent* event)
     // The window system asks to close: the program's own protocol decides what happens.
     event->ignore();
     Close();
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    if (m_escapeHandler && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        guarded(m_escapeHandler);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::hideEvent(QHideEvent* event)

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 class QMenuBar;
 class QMenu;
 class QAction;
@@ -55,6 +57,10 @@ public:
     // opened in a session. Once built, the controls live as long as the window.
     void ensureControls();
 
+    // What Escape does in this window, as Cancel does in a dialog: a window's way back or out. A
+    // window without one leaves Escape to its controls. Runs under the error box, as a handler does.
+    void setEscapeHandler(std::function<void()> handler) { m_escapeHandler = std::move(handler); }
+
 Q_SIGNALS:
     void hidden();
 
@@ -67,6 +73,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void centreOnScreen();
@@ -86,6 +93,7 @@ private:
     QSize m_clientSize;
     bool m_shownBefore = false;
     bool m_controlsCreated = false;
+    std::function<void()> m_escapeHandler;
 };
 
 // The colours of a window drawn on the given background, none of them from the desktop's theme.

@@ -129,6 +129,12 @@ const KeyCase kKeyCases[] = {
     {"request_return_on_main_menu", "RequestForm", "BitBtn1", Qt::Key_Return, Qt::NoModifier, "StartUpForm", ""},
     {"request_alt_m_is_the_main_menu_command", "RequestForm", "", Qt::Key_M, Qt::AltModifier, "StartUpForm", ""},
     {"theory_return_on_return_to_main_menu", "TheoryForm", "BitBtn1", Qt::Key_Return, Qt::NoModifier, "StartUpForm", ""},
+    // Escape takes the way back of the windows that have one way back.
+    {"theory_escape_returns_to_main_menu", "TheoryForm", "", Qt::Key_Escape, Qt::NoModifier, "StartUpForm", ""},
+    {"theory_shift_escape_stays", "TheoryForm", "", Qt::Key_Escape, Qt::ShiftModifier, "TheoryForm", ""},
+    {"ruma_escape_returns_to_product_page", "QZRRUMAForm", "", Qt::Key_Escape, Qt::NoModifier, "ProductForm", ""},
+    {"mirel_escape_on_print_returns_to_product_page", "SeriesMirelForm", "BitBtn2", Qt::Key_Escape, Qt::NoModifier, "ProductForm", ""},
+    {"request_escape_stays", "RequestForm", "", Qt::Key_Escape, Qt::NoModifier, "RequestForm", ""},
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os)

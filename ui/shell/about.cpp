@@ -6,7 +6,6 @@
 #include "content/settings.h"
 #include "platform/rows.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 namespace ui {
@@ -71,16 +70,7 @@ void TAboutBox::createControls()
     // clang-format on
     platform::build(*this, rows);
     OKButton->setFocus();
-}
-
-void TAboutBox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        Close();
-        return;
-    }
-    Form::keyPressEvent(event);
+    setEscapeHandler([this] { Close(); }); // as it closes any dialog
 }
 
 } // namespace ui

@@ -24,8 +24,6 @@ private:
 
 protected:
     void createControls() override;
-    // Escape closes the box, as it closes any dialog.
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace ui

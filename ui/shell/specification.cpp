@@ -75,6 +75,7 @@ void TSpecificationForm::createControls()
     sensorPicture->setVisible(!m_data.controllerFirst);
     Controller->setVisible(m_data.controllerFirst);
     Memo1->setFocus();
+    setEscapeHandler([this] { BitBtn1Click(); }); // back to the product list, as Return to Product Page
 }
 
 void TSpecificationForm::BitBtn1Click()

@@ -26,7 +26,7 @@ const std::array<SpecificationWindow, 4>& specificationWindows();
 
 // An analyzer's specification window: the sheet beside a picture of the sensor or of the
 // controller, a toggle between the two pictures, a printout of the sheet as text, and the way back
-// to the product list.
+// to the product list, which Escape takes too.
 class TSpecificationForm : public platform::Form {
     Q_OBJECT
 public:

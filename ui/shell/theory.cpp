@@ -29,6 +29,7 @@ void TTheoryForm::createControls()
     // clang-format on
     platform::build(*this, rows);
     Memo1->setFocus();
+    setEscapeHandler([this] { BitBtn1Click(); }); // back, as the window's one way back
 }
 
 void TTheoryForm::BitBtn1Click()

@@ -6,6 +6,7 @@
 namespace ui {
 
 // A short essay on combustion, excess air and where the analyzer belongs; nothing to edit or print.
+// Escape returns to the main menu as its button does.
 class TTheoryForm : public platform::Form {
     Q_OBJECT
 public:
