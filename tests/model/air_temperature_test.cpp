@@ -299,10 +299,10 @@ TEST(AirTemperature, a_set_air_temperature_is_in_the_result_table)
         return std::string(r.key) == "combustionAirTemperature";
     });
     ASSERT_NE(row, table.end());
-    EXPECT_EQ(row->item, "Combustion Air Temperature");
+    EXPECT_EQ(std::string(row->item), "Combustion Air Temperature");
     EXPECT_EQ(row->value, "32,5");
     EXPECT_EQ(row->unit, "Degrees C");
-    EXPECT_EQ(std::prev(row)->key, "flueGasTemperature");
+    EXPECT_EQ(std::string(std::prev(row)->key), "flueGasTemperature");
 }
 
 // U.S. Department of Energy, Steam Tip Sheet #4, "Improve Your Boiler's Combustion Efficiency"
