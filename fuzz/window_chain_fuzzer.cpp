@@ -11,6 +11,7 @@
 #include "fuzz/qt_fuzz_support.h"
 #include "fuzz/shown_number.h"
 
+#include "model/number_format.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "ui/calculator/calculator.h"
@@ -121,7 +122,9 @@ bool isProgramMessage(const QString& message, const QStringList& readTexts)
         return false;
     const QString quoted = match.captured(1);
     for (QString text : readTexts) {
-        text.replace(QChar(0), QChar(0x2400)); // a NUL travels as a visible sign for it
+        // Quoted as the program quotes a typed text: a NUL as a visible sign, bidirectional
+        // controls held in an isolate.
+        text = QString::fromStdString(model::visibleText(text.toStdString()));
         if (quoted == text)
             return true;
         for (const QString& ellipsis : {QStringLiteral("\u2026"), QStringLiteral("...")})

@@ -2,14 +2,63 @@
 
 namespace model {
 
+namespace {
+
+// The bidirectional controls, in UTF-8: the Arabic letter mark, the left-to-right and right-to-left
+// marks, the embeddings and overrides with their pop, and the isolates with theirs.
+constexpr std::string_view kArabicLetterMark = "\xD8\x9C";
+constexpr std::string_view kIsolateOpeners[] = {"\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8"}; // LRI RLI FSI
+constexpr std::string_view kPopIsolate = "\xE2\x81\xA9";                                         // PDI
+constexpr std::string_view kFirstStrongIsolate = "\xE2\x81\xA8";
+
+bool isBidiControl(std::string_view rest)
+{
+    if (rest.substr(0, 2) == kArabicLetterMark)
+        return true;
+    if (rest.size() < 3 || rest[0] != '\xE2')
+        return false;
+    const auto second = static_cast<unsigned char>(rest[1]);
+    const auto third = static_cast<unsigned char>(rest[2]);
+    return (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
+           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
+} // namespace
+
 std::string visibleText(std::string_view text)
 {
+    bool bidi = false;
+    for (std::size_t i = 0; i < text.size() && !bidi; ++i)
+        bidi = isBidiControl(text.substr(i));
+
     std::string visible;
-    for (const char c : text) {
-        if (c == '\0')
+    if (bidi)
+        visible += kFirstStrongIsolate;
+    int openIsolates = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = text.substr(i);
+        if (text[i] == '\0') {
             visible += "\xE2\x90\x80"; // U+2400 SYMBOL FOR NULL
-        else
-            visible += c;
+            continue;
+        }
+        if (rest.substr(0, 3) == kPopIsolate) {
+            // A pop with nothing of the text's own to close would close the isolate around it.
+            if (openIsolates > 0) {
+                --openIsolates;
+                visible += kPopIsolate;
+            }
+            i += 2;
+            continue;
+        }
+        for (const std::string_view opener : kIsolateOpeners)
+            if (rest.substr(0, 3) == opener)
+                ++openIsolates;
+        visible += text[i];
+    }
+    if (bidi) {
+        for (; openIsolates > 0; --openIsolates)
+            visible += kPopIsolate;
+        visible += kPopIsolate; // also ends every embedding and override the text left open
     }
     return visible;
 }

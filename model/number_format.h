@@ -19,7 +19,10 @@ public:
 };
 
 // Text a user typed, fit to be quoted in a message: a NUL character becomes the visible symbol for
-// it (U+2400), so that the message is whole wherever it goes as a C string.
+// it (U+2400), so that the message is whole wherever it goes as a C string; and a text with
+// bidirectional controls (a right-to-left override, say) is set in an isolate of its own (U+2068 to
+// U+2069), its own isolates balanced, so that it cannot reverse the words of the message around it.
+// Any other text comes back as it is.
 std::string visibleText(std::string_view text);
 
 // How an amount of money is written around its digits: "$" and "" for $1,234, "($" and ")" for the

@@ -11,14 +11,23 @@ ErrorSink& sink()
     static ErrorSink instance;
     return instance;
 }
+bool isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 // A message quoting a long paste would make the box taller than the screen, its button out of
-// reach: its middle is cut out of the box's text.
+// reach: its middle is cut out of the box's text. The cut may part a typed text's bidirectional
+// controls from the isolate that holds them, so the shortened text goes without any.
 QString shortenedForTheBox(const QString& message)
 {
     constexpr qsizetype kKeep = 80;
     if (message.size() <= 2 * kKeep + 1)
         return message;
-    return message.left(kKeep) + QChar(0x2026) + message.right(kKeep);
+    QString shortened = message.left(kKeep) + QChar(0x2026) + message.right(kKeep);
+    shortened.removeIf(isBidiControl);
+    return shortened;
 }
 
 } // namespace

@@ -301,6 +301,37 @@ TEST(CalculatorModel, figures_that_cannot_be_worked_out_are_blank_and_the_effici
     }
 }
 
+// Typed text is quoted in messages as typed, but inert: bidirectional controls in it are held in an
+// isolate of their own, balanced, so that they cannot reverse the message's words.
+TEST(CalculatorModel, typed_bidirectional_controls_cannot_reverse_a_message)
+{
+    const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9", rli = "\xE2\x81\xA7", rlo = "\xE2\x80\xAE";
+    const struct {
+        std::string typed;
+        std::string quoted;
+    } cases[] = {
+        {"abc", "abc"},
+        {std::string("a\0b", 3), "a\xE2\x90\x80"
+                                 "b"},
+        {rlo + "eulav", fsi + rlo + "eulav" + pdi},
+        {"x" + pdi + rlo + "y", fsi + "x" + rlo + "y" + pdi}, // a pop of nothing would end the isolate
+        {rli + "x", fsi + rli + "x" + pdi + pdi},
+        {rli + "x" + pdi + "y", fsi + rli + "x" + pdi + "y" + pdi},
+        {"\xD8\x9C"
+         "5",
+         fsi +
+             "\xD8\x9C"
+             "5" +
+             pdi}, // an Arabic letter mark
+    };
+    for (const auto& c : cases) {
+        Calculator calculator;
+        calculator.setText(Text::PercentOxygen, c.typed);
+        EXPECT_EQ(calculator.calculateEfficiency().error, "'" + c.quoted + "' is not a valid floating point value")
+            << c.typed;
+    }
+}
+
 // The table every front end reads: page by page, each figure after its efficiency with its unit
 // apart from its number, a copy of another page's text marked as one.
 TEST(CalculatorModel, the_result_table_holds_every_input_and_result_with_its_unit)

@@ -233,6 +233,18 @@ TEST_F(ErrorBox, a_huge_message_keeps_the_box_within_the_screen_and_the_whole_te
     EXPECT_LT(box.text.size(), 500);
     EXPECT_EQ(box.detailedText, message);
 
+    // A right-to-left override in the paste cannot reverse the shortened text, which has no
+    // bidirectional control left once its middle is cut.
+    const QString hostile = QStringLiteral("'\u2068%1\u202E%2\u2069' is not a valid floating point value")
+                                .arg(QString(150, QLatin1Char('7')), QString(150, QLatin1Char('x')));
+    OpenBox cut;
+    cut.readThenDismissSoon();
+    showError(hostile);
+    EXPECT_FALSE(cut.text.contains(QChar(0x202E)));
+    EXPECT_FALSE(cut.text.contains(QChar(0x2068)));
+    EXPECT_TRUE(cut.text.endsWith(QStringLiteral("xxx' is not a valid floating point value")));
+    EXPECT_EQ(cut.detailedText, hostile);
+
     // An ordinary message is shown whole, with no details.
     OpenBox small;
     small.readThenDismissSoon();
