@@ -316,13 +316,8 @@ private:
                 throw RowError{std::string("--air-temperature: ") + error.what()};
             }
         }
-        const model::CheckedText bounded = model::boundAirTemperature(air, airUnit, m_format);
-        if (bounded.outcome != model::CheckOutcome::Kept)
-            throw RowError{
-                (column ? m_columns.captions[m_columns.airTemperature] : std::string("--air-temperature")) + " " +
-                airText + " is " +
-                (bounded.outcome == model::CheckOutcome::RaisedToLower ? "below the lower" : "above the upper") +
-                " bound " + bounded.text + " (" + temperatureUnitText(airUnit) + ")"};
+        within(column ? m_columns.captions[m_columns.airTemperature] : std::string("--air-temperature"), airText,
+               model::boundAirTemperature(air, airUnit, m_format), temperatureUnitText(airUnit));
         try {
             return model::flueTemperatureForAir(temperatureF, trimmed(row.field(m_columns.temperature)), unit, airText,
                                                 airUnit, m_format);
@@ -361,11 +356,16 @@ private:
     // A reading beyond the bounds the calculator's checks keep is refused, not replaced by the bound.
     void within(const CsvRecord& row, std::size_t column, const model::CheckedText& bounded, const char* context) const
     {
+        within(m_columns.captions[column], trimmed(row.field(column)), bounded, context);
+    }
+    static void within(const std::string& caption, std::string_view text, const model::CheckedText& bounded,
+                       const char* context)
+    {
         if (bounded.outcome == model::CheckOutcome::Kept)
             return;
         const bool low = bounded.outcome == model::CheckOutcome::RaisedToLower;
-        throw RowError{m_columns.captions[column] + " " + std::string(trimmed(row.field(column))) + " is " +
-                       (low ? "below the lower" : "above the upper") + " bound " + bounded.text + " (" + context + ")"};
+        throw RowError{caption + " " + std::string(text) + " is " + (low ? "below the lower" : "above the upper") +
+                       " bound " + bounded.text + " (" + context + ")"};
     }
 
     const Columns& m_columns;
