@@ -79,7 +79,7 @@ const std::vector<const char*>& itemsOf(Choice choice)
 class NoItemChosen : public std::runtime_error {
 public:
     NoItemChosen(const std::string& shown, const char* listName)
-        : std::runtime_error("\"" + visibleText(shown) + "\" is not an item of the " + listName +
+        : std::runtime_error(quoted('"', visibleText(shown)) + " is not an item of the " + listName +
                              " list. Choose one of its items.")
     {
     }
@@ -240,10 +240,10 @@ Calculator::Calculator(NumberFormat format)
     textRef(Text::CombustionAirTemperature) = defaultAirTemperature(m_airUnit, m_format);
     textRef(Text::AirTemperatureUnit) = items::temperatureUnitText(m_airUnit);
     textRef(Text::FuelUnits) = items::priceUnitText(fuel);
-    textRef(Text::EfficiencyLabel) = "%";
+    textRef(Text::EfficiencyLabel) = std::string(1, '%'); // a literal here trips a false -Wrestrict in GCC 12
     for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
         textRef(unit) = items::consumptionUnitText(fuel);
-    textRef(Text::WhatIfEfficiency) = "%";
+    textRef(Text::WhatIfEfficiency) = std::string(1, '%');
     textRef(Text::DesiredOxygen) = m_format.programNumber("14.00");
     textRef(Text::DesiredCombustibles) = m_format.programNumber("1.00");
 

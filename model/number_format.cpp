@@ -63,8 +63,18 @@ std::string visibleText(std::string_view text)
     return visible;
 }
 
+std::string quoted(char mark, std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back(mark);
+    out.append(text);
+    out.push_back(mark);
+    return out;
+}
+
 NumberTextError::NumberTextError(std::string_view text)
-    : std::runtime_error("'" + visibleText(text) + "' is not a valid floating point value")
+    : std::runtime_error(quoted('\'', visibleText(text)) + " is not a valid floating point value")
 {
 }
 

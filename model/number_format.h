@@ -24,6 +24,9 @@ public:
 // U+2069), its own isolates balanced, so that it cannot reverse the words of the message around it.
 // Any other text comes back as it is.
 std::string visibleText(std::string_view text);
+// A text between two quote marks: "'abc'". (Written so, a quote mark and a text joined with + trip a
+// false -Wrestrict in GCC 12's optimized builds.)
+std::string quoted(char mark, std::string_view text);
 
 // How an amount of money is written around its digits: "$" and "" for $1,234, "($" and ")" for the
 // negative ($1,234).
