@@ -94,8 +94,8 @@ calc::Extended NumberFormat::read(std::string_view text) const
     if (calc::parseDecimal(text, symbols, value))
         return value;
     if (readsLatinPoint(symbols)) {
-        calc::NumberSymbols latin = symbols;
-        latin.decimalPoint = ".";
+        const calc::NumberSymbols latin{".", symbols.groupSeparator, symbols.minusSign, symbols.plusSign,
+                                        symbols.zeroDigit};
         if (calc::parseDecimal(text, latin, value))
             return value;
     }

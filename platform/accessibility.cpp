@@ -56,8 +56,31 @@ public:
     }
 };
 
-QAccessibleInterface* selectorAccessible(const QString& className, QObject* object)
+// A control a screen reader passes by: not showing, and without a name or text to read.
+class HiddenAccessible : public QAccessibleWidget {
+public:
+    explicit HiddenAccessible(QWidget* control)
+        : QAccessibleWidget(control, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text) const override { return {}; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+const char* const kHiddenFromScreenReaders = "hiddenFromScreenReaders";
+
+QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
+    if (object && object->isWidgetType() && object->property(kHiddenFromScreenReaders).toBool())
+        return new HiddenAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String(Selector::staticMetaObject.className()))
         if (auto* selector = qobject_cast<Selector*>(object))
             return new SelectorAccessible(selector);
@@ -69,10 +92,21 @@ QAccessibleInterface* selectorAccessible(const QString& className, QObject* obje
 void installAccessibleFactory()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&selectorAccessible);
+        QAccessible::installFactory(&programAccessible);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void hideFromScreenReaders(QWidget* control)
+{
+    installAccessibleFactory();
+    control->setProperty(kHiddenFromScreenReaders, true);
+}
+
+QString windowAccessibleName(const QString& caption, const QString& subject)
+{
+    return caption.simplified() + QStringLiteral(": ") + subject.simplified();
 }
 
 QString captionWithValue(const QString& caption, const QString& value, const QString& unit)

@@ -17,6 +17,14 @@ class Label;
 // calls this when it is created; later calls do nothing.
 void installAccessibleFactory();
 
+// Hides a control from screen readers: a copy drawn for its looks alone, such as a title's shadow,
+// which a screen reader would otherwise read a second time. Call it before the control is shown.
+void hideFromScreenReaders(QWidget* control);
+
+// The name a screen reader reads for a window: its caption and its subject, "Korvex - Veltrix:
+// Calculator", with the caption's blanks as a reader says them (no doubled or trailing ones).
+QString windowAccessibleName(const QString& caption, const QString& subject);
+
 // The name a screen reader reads for a value beside its caption: "caption, value unit"; the caption
 // alone while there is no value.
 QString captionWithValue(const QString& caption, const QString& value, const QString& unit = {});
