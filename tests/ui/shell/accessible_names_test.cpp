@@ -59,4 +59,33 @@ TEST_F(Shell, fields_groups_and_memos_are_named_by_their_captions)
     }
 }
 
+// A screen reader hears which window it is in; the caption on screen stays as it was.
+TEST_F(Shell, each_window_reads_as_its_caption_and_subject_and_keeps_its_visible_caption)
+{
+    const struct {
+        platform::Form* window;
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {set->StartUpForm, "Korvex - Veltrix", "Korvex - Veltrix: Start"},
+        {set->Calculator, "Korvex - Veltrix", "Korvex - Veltrix: Calculator"},
+        {set->AboutBox, "About", "About: Veltrix Efficiency Calculations"},
+        {set->ProductForm, "Korvex - Veltrix", "Korvex - Veltrix: Products"},
+        {set->QZRRUMAForm, "Korvex - Veltrix  QZR Ruma", "Korvex - Veltrix QZR Ruma: Specifications"},
+        {set->SeriesMirelForm, "Korvex - Veltrix  QZR Mirel/Stavo", "Korvex - Veltrix QZR Mirel/Stavo: Specifications"},
+        {set->RequestForm, "Korvex - Veltrix", "Korvex - Veltrix: Request for Quote"},
+        {set->TheoryForm, "Korvex - Veltrix", "Korvex - Veltrix: Combustion Theory"},
+    };
+    QStringList names;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.window->windowTitle(), QString::fromLatin1(c.caption));
+        const QString name = accessibleName(c.window);
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+        EXPECT_EQ(name, name.trimmed());
+        names << name;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), int(std::size(cases)));
+}
+
 } // namespace
