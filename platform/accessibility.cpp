@@ -1,6 +1,7 @@
 #include "platform/accessibility.h"
 
 #include "platform/edit_controls.h"
+#include "platform/form.h"
 #include "platform/labels.h"
 
 #include <QAbstractItemView>
@@ -81,6 +82,9 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
 {
     if (object && object->isWidgetType() && object->property(kHiddenFromScreenReaders).toBool())
         return new HiddenAccessible(static_cast<QWidget*>(object));
+    // Qt reads a window of ours as a filler; a screen reader looks for frames.
+    if (className == QLatin1String(Form::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(Selector::staticMetaObject.className()))
         if (auto* selector = qobject_cast<Selector*>(object))
             return new SelectorAccessible(selector);

@@ -13,8 +13,9 @@ class Label;
 // What a screen reader is told of our controls beyond what Qt tells it.
 
 // Installs, once for the program, the factory that gives a screen reader our own view of the
-// controls that need one: a selector reads as its caption and its value. A control that needs it
-// calls this when it is created; later calls do nothing.
+// controls that need one: a selector reads as its caption and its value, a window as a frame, and
+// a control hidden from screen readers not at all. A control that needs it calls this when it is
+// created; later calls do nothing.
 void installAccessibleFactory();
 
 // Hides a control from screen readers: a copy drawn for its looks alone, such as a title's shadow,

@@ -85,6 +85,7 @@ Form::Form(const QString& instanceName, const QString& caption, QSize clientSize
     , m_border(border)
     , m_clientSize(clientSize)
 {
+    installAccessibleFactory();
     setObjectName(instanceName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -352,18 +352,21 @@ TEST_F(Controls, a_field_without_the_focus_shows_the_start_of_a_long_text)
     EXPECT_EQ(field->text(), longText);
 
     // Set from code while another control has the focus.
-    window->other->setText(QStringLiteral("123456789012345678901234567890"));
-    EXPECT_EQ(window->other->cursorPosition(), 0);
+    ASSERT_FALSE(field->hasFocus());
+    field->setText(QStringLiteral("123456789012345678901234567890"));
+    EXPECT_EQ(field->cursorPosition(), 0);
 
-    // Into the menu and back: the cursor stands where it stood, the selection is as it was.
+    // Into another window and back: the cursor stands where it stood, the selection is as it was.
     window->focus(field);
+    field->setText(longText);
     field->setSelection(20, -6); // selected leftwards, the cursor at 14
-    QMenuBar* bar = window->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->menu->menuAction()).center());
-    ASSERT_TRUE(window->menu->isVisible());
+    Form otherWindow(QStringLiteral("OtherWindow"), QStringLiteral("Other"), QSize(100, 100), Form::Border::Fixed,
+                     Qt::white);
+    otherWindow.Show();
+    ASSERT_TRUE(showActive(&otherWindow));
     EXPECT_FALSE(field->hasFocus());
-    EXPECT_EQ(field->cursorPosition(), 0) << "a menu open over the window: the field shows its start";
-    QTest::keyClick(window->menu, Qt::Key_Escape);
+    EXPECT_EQ(field->cursorPosition(), 0) << "another window active: the field shows its start";
+    otherWindow.Hide();
     ASSERT_TRUE(showActive(window.get()));
     ASSERT_TRUE(field->hasFocus());
     EXPECT_EQ(field->selectionStart(), 14);

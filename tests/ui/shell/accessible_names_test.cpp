@@ -8,6 +8,7 @@
 #include "ui/shell/startup.h"
 #include "ui/shell/theory.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 
 using testing_support::accessibleName;
@@ -82,6 +83,9 @@ TEST_F(Shell, each_window_reads_as_its_caption_and_subject_and_keeps_its_visible
         const QString name = accessibleName(c.window);
         EXPECT_EQ(name, QString::fromLatin1(c.name));
         EXPECT_EQ(name, name.trimmed());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.window);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Window) << c.name; // a frame to AT-SPI
         names << name;
     }
     names.removeDuplicates();
