@@ -106,6 +106,13 @@ void hideFromScreenReaders(QWidget* control)
 {
     installAccessibleFactory();
     control->setProperty(kHiddenFromScreenReaders, true);
+    // A screen reader that is already listening may have been told of the control as it was built
+    // (its text set): forget that view, so that the next one asked for is the hidden one.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face && !dynamic_cast<HiddenAccessible*>(face))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
 }
 
 QString windowAccessibleName(const QString& caption, const QString& subject)
