@@ -229,6 +229,8 @@ const QString kSystems = QStringLiteral("123456789");
 
 TEST_F(RequestForm, a_long_text_shows_its_start_once_the_field_is_left)
 {
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     for (const auto& [name, text] : {std::pair{"Edit3", kCompany}, {"Edit15", kSystems}}) {
         auto* field = child<QLineEdit>(window, name);
         QTest::mouseClick(field, Qt::LeftButton);
