@@ -29,6 +29,17 @@ constexpr int kUsageError = 2;
 
 const char* const kProgram = "veltrix-calc";
 
+// What --version says after the version: the command line is built on the calculator model alone,
+// so no Qt library and no font of the window program comes with it.
+const char* const kLicences = R"text(Copyright 2026 Korvex. All rights reserved.
+
+veltrix-calc uses no Qt library and no font: it is built on the C and C++
+standard libraries of the system alone (the GNU C Library, LGPL-2.1-or-later;
+the GNU C++ Library, GPL-3.0-or-later with the GCC Runtime Library Exception).
+The Qt libraries and fonts of the window program, with their licences, are
+listed by veltrix-efficiency --version.
+)text";
+
 const char* const kUsage = R"help(Usage:
   veltrix-calc efficiency [READINGS] [--json] [--locale NAME]
   veltrix-calc fuel-cost  [READINGS | --efficiency E] BOILER [--json] [--locale NAME]
@@ -531,6 +542,7 @@ int run(int argc, char** argv)
     }
     if (args.flag("--version")) {
         std::printf("%s %s\n", kProgram, VELTRIX_VERSION);
+        std::fputs(kLicences, stdout);
         return kSuccess;
     }
     if (args.command.empty())

@@ -23,6 +23,16 @@ bool isBidiControl(std::string_view rest)
            (second == 0x81 && third >= 0xA6 && third <= 0xA9);
 }
 
+// A decimal sign that a Latin keyboard has no key for (the Arabic one, say) would leave its users no
+// way to type a fraction, so "." reads as the decimal sign too; never where the locale groups
+// thousands with it, where "1.000" must stay a refused text rather than become one.
+bool readsLatinPoint(const calc::NumberSymbols& symbols)
+{
+    const std::string& point = symbols.decimalPoint;
+    const bool onLatinKeyboard = point.size() == 1 && static_cast<unsigned char>(point[0]) < 0x80;
+    return !onLatinKeyboard && symbols.groupSeparator != ".";
+}
+
 } // namespace
 
 std::string visibleText(std::string_view text)
@@ -81,9 +91,15 @@ NumberTextError::NumberTextError(std::string_view text)
 calc::Extended NumberFormat::read(std::string_view text) const
 {
     calc::Extended value = 0;
-    if (!calc::parseDecimal(text, symbols, value))
-        throw NumberTextError(text);
-    return value;
+    if (calc::parseDecimal(text, symbols, value))
+        return value;
+    if (readsLatinPoint(symbols)) {
+        const calc::NumberSymbols latin{".", symbols.groupSeparator, symbols.minusSign, symbols.plusSign,
+                                        symbols.zeroDigit};
+        if (calc::parseDecimal(text, latin, value))
+            return value;
+    }
+    throw NumberTextError(text);
 }
 
 std::string NumberFormat::fixed(calc::Extended value, int precision, int decimals) const

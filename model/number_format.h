@@ -44,9 +44,10 @@ struct NumberFormat {
     CurrencyForm negativeCurrency{"($", ")"};
 
     // Decimal text with optional sign, the locale's decimal sign and an optional exponent, blanks
-    // around it allowed; the locale's own digits and signs as well as 0 to 9, '+' and '-'. Anything
-    // else (empty text, group signs, currency symbols, "inf", "nan", trailing characters, a value
-    // beyond the extended range) throws NumberTextError.
+    // around it allowed; the locale's own digits and signs as well as 0 to 9, '+' and '-'; where the
+    // decimal sign is one a Latin keyboard lacks (Arabic "٫"), "." as well, unless "." groups
+    // thousands. Anything else (empty text, group signs, currency symbols, "inf", "nan", trailing
+    // characters, a value beyond the extended range) throws NumberTextError.
     calc::Extended read(std::string_view text) const;
 
     // The three number forms, rounded once from the exact value, a half away from zero; a value whose

@@ -1,6 +1,7 @@
 #include "platform/accessibility.h"
 
 #include "platform/edit_controls.h"
+#include "platform/form.h"
 #include "platform/labels.h"
 
 #include <QAbstractItemView>
@@ -56,8 +57,34 @@ public:
     }
 };
 
-QAccessibleInterface* selectorAccessible(const QString& className, QObject* object)
+// A control a screen reader passes by: not showing, and without a name or text to read.
+class HiddenAccessible : public QAccessibleWidget {
+public:
+    explicit HiddenAccessible(QWidget* control)
+        : QAccessibleWidget(control, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text) const override { return {}; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+const char* const kHiddenFromScreenReaders = "hiddenFromScreenReaders";
+
+QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
+    if (object && object->isWidgetType() && object->property(kHiddenFromScreenReaders).toBool())
+        return new HiddenAccessible(static_cast<QWidget*>(object));
+    // Qt reads a window of ours as a filler; a screen reader looks for frames.
+    if (className == QLatin1String(Form::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(Selector::staticMetaObject.className()))
         if (auto* selector = qobject_cast<Selector*>(object))
             return new SelectorAccessible(selector);
@@ -69,10 +96,28 @@ QAccessibleInterface* selectorAccessible(const QString& className, QObject* obje
 void installAccessibleFactory()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&selectorAccessible);
+        QAccessible::installFactory(&programAccessible);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void hideFromScreenReaders(QWidget* control)
+{
+    installAccessibleFactory();
+    control->setProperty(kHiddenFromScreenReaders, true);
+    // A screen reader that is already listening may have been told of the control as it was built
+    // (its text set): forget that view, so that the next one asked for is the hidden one.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face && !dynamic_cast<HiddenAccessible*>(face))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+}
+
+QString windowAccessibleName(const QString& caption, const QString& subject)
+{
+    return caption.simplified() + QStringLiteral(": ") + subject.simplified();
 }
 
 QString captionWithValue(const QString& caption, const QString& value, const QString& unit)

@@ -13,9 +13,18 @@ class Label;
 // What a screen reader is told of our controls beyond what Qt tells it.
 
 // Installs, once for the program, the factory that gives a screen reader our own view of the
-// controls that need one: a selector reads as its caption and its value. A control that needs it
-// calls this when it is created; later calls do nothing.
+// controls that need one: a selector reads as its caption and its value, a window as a frame, and
+// a control hidden from screen readers not at all. A control that needs it calls this when it is
+// created; later calls do nothing.
 void installAccessibleFactory();
+
+// Hides a control from screen readers: a copy drawn for its looks alone, such as a title's shadow,
+// which a screen reader would otherwise read a second time. Call it before the control is shown.
+void hideFromScreenReaders(QWidget* control);
+
+// The name a screen reader reads for a window: its caption and its subject, "Korvex - Veltrix:
+// Calculator", with the caption's blanks as a reader says them (no doubled or trailing ones).
+QString windowAccessibleName(const QString& caption, const QString& subject);
 
 // The name a screen reader reads for a value beside its caption: "caption, value unit"; the caption
 // alone while there is no value.

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -87,6 +88,12 @@ void runExitCheck(QWidget* control, Qt::FocusReason reason, const Handler& handl
         ClickSuppressor::instance().dropPendingPress(control->window());
 }
 
+// A menu or another window takes the focus only for a while; the user comes back to type on.
+bool isPassingFocusMove(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
 } // namespace
 
 bool isUserFocusMove(Qt::FocusReason reason)
@@ -100,12 +107,44 @@ EditField::EditField(QWidget* parent, const QString& objectName, const QString& 
     setObjectName(objectName);
     // A field takes whatever is typed or pasted; the line edit would cut it at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
+    // Text set from code lands with the cursor after it; without the focus its start shows.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus())
+            showStart();
+    });
+}
+
+
+void EditField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    const std::optional<Caret> caret = std::exchange(m_caretWhileAway, std::nullopt);
+    if (!caret || !isPassingFocusMove(event->reason()))
+        return;
+    if (caret->selectionStart < 0) {
+        setCursorPosition(caret->cursor);
+    } else if (caret->cursor == caret->selectionStart) {
+        // Selected leftwards: the cursor stands at the selection's start.
+        setSelection(caret->selectionStart + caret->selectionLength, -caret->selectionLength);
+    } else {
+        setSelection(caret->selectionStart, caret->selectionLength);
+    }
 }
 
 void EditField::focusOutEvent(QFocusEvent* event)
 {
+    if (isPassingFocusMove(event->reason()))
+        m_caretWhileAway = Caret{cursorPosition(), selectionStart(), int(selectedText().size())};
     QLineEdit::focusOutEvent(event);
+    showStart();
     runExitCheck(this, event->reason(), m_onExit);
+}
+
+void EditField::showStart()
+{
+    // A long text scrolled to its end would show, and print, only its last characters: a company
+    // name as "...-du-Rouvray", a nine-digit rating without its first digit.
+    setCursorPosition(0);
 }
 
 Selector::Selector(QWidget* parent, const QString& objectName, const QStringList& items)

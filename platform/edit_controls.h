@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace platform {
 
 // The controls the user types into or picks from, and the exit protocol they share: a control's
@@ -15,6 +17,8 @@ namespace platform {
 // is hidden or deactivated, a drop-down opens or a menu is used. Setting the text from code runs
 // nothing. If the exit check fails, the error is shown and the click that moved the focus is
 // dropped, so no button is left pressed and no flow runs on top of the failed check.
+// Without the focus the field shows the start of its text, whether typed or set from code, as it
+// prints; a field left for a menu or another window gets its cursor and selection back on return.
 class EditField : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,10 +26,21 @@ public:
     void onExit(Handler handler) { m_onExit = std::move(handler); }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Where the cursor and selection were when a menu or another window took the focus.
+    struct Caret {
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+    void showStart();
+
     Handler m_onExit;
+    std::optional<Caret> m_caretWhileAway;
 };
 
 // An editable drop-down selector. Its change event runs when the user picks an item or edits the

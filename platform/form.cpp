@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/accessibility.h"
 #include "platform/errorbox.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ Form::Form(const QString& instanceName, const QString& caption, QSize clientSize
     , m_border(border)
     , m_clientSize(clientSize)
 {
+    installAccessibleFactory();
     setObjectName(instanceName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -117,6 +119,11 @@ Form::Form(const QString& instanceName, const QString& caption, QSize clientSize
         m_client->setFixedSize(clientSize);
         fixSizeToContents();
     }
+}
+
+void Form::setAccessibleSubject(const QString& subject)
+{
+    setAccessibleName(windowAccessibleName(windowTitle(), subject));
 }
 
 QMenuBar* Form::menuBar()

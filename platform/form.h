@@ -35,6 +35,10 @@ public:
     Form(const QString& instanceName, const QString& caption, QSize clientSize, Border border,
          const QColor& background);
 
+    // What the window is about, for a screen reader: the window reads as its caption and this
+    // subject ("Korvex - Veltrix: Calculator"), while the visible caption stays as it is.
+    void setAccessibleSubject(const QString& subject);
+
     QWidget* client() const { return m_client; }
     QSize designedClientSize() const { return m_clientSize; }
     QMenuBar* menuBar();

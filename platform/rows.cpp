@@ -263,6 +263,8 @@ private:
                 label->setBuddy(m_controls.get<QWidget>(row.buddy));
             if (!row.accessibleName.isEmpty())
                 label->setAccessibleCaption(row.accessibleName, unit);
+            else if (row.text != row.text.trimmed())
+                label->setAccessibleName(row.text.trimmed()); // the blank that spaces it is not read
         } else if (auto* field = qobject_cast<ResultField*>(created)) {
             if (!row.accessibleName.isEmpty())
                 field->setAccessibleCaption(row.accessibleName, unit);

@@ -4,7 +4,8 @@ session bus (see run_a11y_check.sh).
 
 Names: every control of every window has a name that says what it is; a drop-down reads as its
 caption and its value, not its value alone; images are named; no two controls of one window share a
-name. Results: after Calculate Efficiency, Calculate Annual Fuel Cost and Calc What If, each result
+name, and no name has blanks around it. Windows: each is a frame named by its caption and its
+subject. Results: after Calculate Efficiency, Calculate Annual Fuel Cost and Calc What If, each result
 reads as its caption and its value, and the change reaches the screen reader as an event from the
 result itself."""
 import re
@@ -101,6 +102,38 @@ def window_label(window):
         return "?"
 
 
+# Each window: a frame named by its caption and its subject (its visible caption stays the caption).
+WINDOWS = {
+    "StartUpForm": "Korvex - Veltrix: Start",
+    "Calculator": "Korvex - Veltrix: Calculator",
+    "AboutBox": "About: Veltrix Efficiency Calculations",
+    "ProductForm": "Korvex - Veltrix: Products",
+    "StavoForm": "Korvex - Veltrix QZR Stavo: Specifications",
+    "QZRRUMAForm": "Korvex - Veltrix QZR Ruma: Specifications",
+    "QZRTALNOForm": "Korvex - Veltrix QZR Talno: Specifications",
+    "SeriesMirelForm": "Korvex - Veltrix QZR Mirel/Stavo: Specifications",
+    "RequestForm": "Korvex - Veltrix: Request for Quote",
+    "TheoryForm": "Korvex - Veltrix: Combustion Theory",
+}
+
+
+def check_windows(app):
+    """Every window a frame with its own name."""
+    problems = []
+    seen = {}
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is None:
+            continue
+        seen[window.name or ""] = window.getRole()
+    for instance, name in WINDOWS.items():
+        if name not in seen:
+            problems.append(f"{instance}: no window named {name!r} (windows: {sorted(seen)})")
+        elif seen[name] != pyatspi.ROLE_FRAME:
+            problems.append(f"{instance}: window {name!r} is a {pyatspi.Role(seen[name])}, not a frame")
+    return problems
+
+
 def check_names(app, page):
     problems = []
     controls = showing_controls(app)
@@ -109,6 +142,8 @@ def check_names(app, page):
         role = node.getRoleName()
         name = (node.name or "").strip()
         where = f"page {page}: {window_label(window)}: {role}"
+        if name != (node.name or ""):
+            problems.append(f"{where} [{node.name!r}] has blanks around its name")
         if not name:
             problems.append(f"{where} without a name (text {text_of(node)!r})")
             continue
@@ -290,6 +325,7 @@ def main():
                 failures.append(f"page {page}: only {count} controls seen")
             failures.extend(problems)
             if page == pages[0]:
+                failures += check_windows(app)
                 failures += expect_named(app, pyatspi.ROLE_IMAGE, r".*logo.*", "start window and request form logo")
                 failures += expect_named(app, pyatspi.ROLE_TEXT, r"Address, line 1", "request form")
                 failures += expect_named(app, pyatspi.ROLE_TEXT, r"Address, line 2", "request form")

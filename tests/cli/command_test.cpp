@@ -138,7 +138,12 @@ TEST_F(CommandTest, help_names_every_option_and_version_the_release)
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Outcome version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("veltrix-calc ") + VELTRIX_VERSION_TEXT + "\n");
+    const std::string firstLine = std::string("veltrix-calc ") + VELTRIX_VERSION_TEXT + "\n";
+    EXPECT_EQ(version.out.substr(0, firstLine.size()), firstLine);
+    // It says which libraries it is built on and under which licences, and that it has no Qt.
+    for (const char* line : {"no Qt library and no font", "GNU C Library, LGPL-2.1-or-later",
+                             "GPL-3.0-or-later with the GCC Runtime Library Exception", "veltrix-efficiency --version"})
+        EXPECT_NE(version.out.find(line), std::string::npos) << line << " in\n" << version.out;
 }
 
 TEST_F(CommandTest, a_bounded_reading_is_said_on_standard_error_and_the_result_printed)

@@ -10,3 +10,7 @@ if(NOT VELTRIX_SANITIZE)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/memcheck_start_exit.sh $<TARGET_FILE:veltrix-efficiency>)
     set_tests_properties(program_memcheck PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
+# --version without a display: the version and the licences of what the program uses.
+add_test(NAME program_version COMMAND ${CMAKE_CURRENT_LIST_DIR}/version.sh $<TARGET_FILE:veltrix-efficiency>
+                                      ${PROJECT_VERSION})
+set_tests_properties(program_version PROPERTIES TIMEOUT 60)

@@ -335,3 +335,42 @@ TEST_F(Controls, a_field_takes_a_paste_longer_than_the_line_edits_usual_limit)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text().size(), paste.size());
 }
+
+// Without the focus a field shows the start of its text, typed or set from code; a menu that takes
+// the focus for a while gives the cursor and selection back where they were.
+TEST_F(Controls, a_field_without_the_focus_shows_the_start_of_a_long_text)
+{
+    EditField* field = window->field;
+    const QString longText = QStringLiteral("Fonderie Lamotte de Saint-Etienne-du-Rouvray");
+    window->focus(field);
+    field->selectAll();
+    QTest::keyClicks(field, longText);
+    ASSERT_EQ(field->cursorPosition(), longText.size());
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_EQ(field->text(), longText);
+
+    // Set from code while another control has the focus.
+    ASSERT_FALSE(field->hasFocus());
+    field->setText(QStringLiteral("123456789012345678901234567890"));
+    EXPECT_EQ(field->cursorPosition(), 0);
+
+    // Into another window and back: the cursor stands where it stood, the selection is as it was.
+    window->focus(field);
+    field->setText(longText);
+    field->setSelection(20, -6); // selected leftwards, the cursor at 14
+    Form otherWindow(QStringLiteral("OtherWindow"), QStringLiteral("Other"), QSize(100, 100), Form::Border::Fixed,
+                     Qt::white);
+    otherWindow.Show();
+    ASSERT_TRUE(showActive(&otherWindow));
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 0) << "another window active: the field shows its start";
+    otherWindow.Hide();
+    ASSERT_TRUE(showActive(window.get()));
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectionStart(), 14);
+    EXPECT_EQ(field->selectedText(), longText.mid(14, 6));
+    EXPECT_EQ(field->cursorPosition(), 14);
+    EXPECT_EQ(window->order, QStringList{});
+}

@@ -179,7 +179,46 @@ TEST_F(NumberTexts, a_locale_with_its_own_digits_writes_and_reads_them)
     EXPECT_EQ(strToFloat(QStringLiteral("10") + egyptian.decimalPoint() + QStringLiteral("5")), 10.5L);
     EXPECT_EQ(strToFloat(egyptian.toString(-5)), -5.0L);
     EXPECT_EQ(strToFloat(platform::formatFixed(-15.19776L, 5, 1)), -15.2L);
-    EXPECT_EQ(conversionMessage(QStringLiteral("10.5")), "'10.5' is not a valid floating point value");
+    // A Latin keyboard has no key for the Arabic decimal sign: its "." is read as one too.
+    EXPECT_EQ(strToFloat(QStringLiteral("10.5")), 10.5L);
+    EXPECT_EQ(conversionMessage(QStringLiteral("10.5.1")), "'10.5.1' is not a valid floating point value");
+    EXPECT_EQ(conversionMessage(QStringLiteral("10,5")), "'10,5' is not a valid floating point value");
+}
+
+// Whatever the locale, a fraction can be typed: as the locale writes it, and with a Latin keyboard's
+// "." where the locale's own decimal sign has no key there. Where "." is the locale's group sign or
+// its decimal sign is on the keyboard, "." stays a refused text, as before.
+TEST_F(NumberTexts, every_keyboard_can_type_a_fraction_under_its_locale)
+{
+    const struct {
+        const char* locale;
+        bool pointReads;
+    } cases[] = {
+        {"en_US", true}, {"de_DE", false}, {"de_CH", true}, {"fr_FR", false}, {"en_IN", true},
+        {"ar_EG", true}, {"fa_IR", true},  {"hi_IN", true}, {"tr_TR", false},
+    };
+    for (const auto& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        ASSERT_EQ(locale.name(), QString::fromLatin1(c.locale));
+        QLocale::setDefault(locale);
+        for (const double value : {452.75, -0.125, 0.5}) // exact in binary
+            EXPECT_EQ(strToFloat(locale.toString(value, 'f', 3)), calc::Extended(value)) << c.locale;
+        if (c.pointReads) {
+            EXPECT_EQ(strToFloat(QStringLiteral("452.75")), 452.75L) << c.locale;
+            EXPECT_EQ(strToFloat(QStringLiteral("-.5e1")), -5.0L) << c.locale;
+        } else {
+            EXPECT_EQ(conversionMessage(QStringLiteral("452.75")), "'452.75' is not a valid floating point value")
+                << c.locale;
+        }
+        EXPECT_EQ(conversionMessage(QStringLiteral("4.5.2")), "'4.5.2' is not a valid floating point value")
+            << c.locale;
+    }
+
+    // A decimal sign without a key and "." grouping thousands: "1.000" stays refused, not a one.
+    model::NumberFormat grouped;
+    grouped.symbols = {"\xD9\xAB", ".", "-", "+", "0"};
+    EXPECT_THROW(grouped.read("1.000"), NumberTextError);
+    EXPECT_EQ(grouped.read("1\xD9\xAB" "5"), 1.5L);
 }
 
 // A pasted text with a NUL character in it: the message still quotes all of it.

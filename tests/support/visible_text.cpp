@@ -20,6 +20,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace testing_support {
 
@@ -390,6 +391,44 @@ QStringList clippedTexts(QWidget* root, const ClipCheckOptions& options)
     if (!root)
         return {};
     return Checker(root, options).run();
+}
+
+namespace {
+
+// The first and one past the last character a line edit shows: those whose cursor positions lie
+// within the room it gives its text.
+std::pair<int, int> shownRange(QLineEdit* edit)
+{
+    // The line edit works out how far its text is scrolled when it paints: paint it as it is now.
+    edit->grab();
+    QStyleOptionFrame option;
+    (edit->*(&LineEditOptions::initStyleOption))(&option);
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    room = room.marginsRemoved(edit->textMargins());
+    room.adjust(kLineEditHorizontalMargin, kLineEditVerticalMargin, -kLineEditHorizontalMargin,
+                -kLineEditVerticalMargin);
+    const int y = room.center().y();
+    return {edit->cursorPositionAt(QPoint(room.left(), y)), edit->cursorPositionAt(QPoint(room.right(), y))};
+}
+
+} // namespace
+
+QString shownPartOf(QLineEdit* edit)
+{
+    const auto [first, last] = shownRange(edit);
+    return edit->displayText().mid(first, last - first);
+}
+
+QStringList fieldsNotShowingTheirStart(QWidget* root)
+{
+    QStringList found;
+    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->hasFocus() || edit->displayText().isEmpty())
+            continue;
+        if (shownRange(edit).first != 0)
+            found << QStringLiteral("%1 shows \"%2\" of \"%3\"").arg(describe(edit), shownPartOf(edit), edit->displayText());
+    }
+    return found;
 }
 
 } // namespace testing_support

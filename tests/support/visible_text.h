@@ -4,6 +4,7 @@
 // with the room each control really gives its text.
 #include <QStringList>
 
+class QLineEdit;
 class QWidget;
 
 namespace testing_support {
@@ -26,5 +27,13 @@ struct ClipCheckOptions {
     bool skipEditableFields = false;
 };
 QStringList clippedTexts(QWidget* root, const ClipCheckOptions& options);
+
+// Every visible line edit under `root` that has not the focus and shows its text from somewhere
+// other than its start (a long text scrolled to its end): what it shows, for failure messages.
+// Empty when each such field shows its first character at its left edge.
+QStringList fieldsNotShowingTheirStart(QWidget* root);
+
+// The part of a line edit's text that it shows, from its first visible character to its last.
+QString shownPartOf(QLineEdit* edit);
 
 } // namespace testing_support

@@ -388,6 +388,35 @@ TEST_F(VisibleTextTest, what_the_check_calls_a_fit_is_drawn_inside_the_label)
     }
 }
 
+// A plain line edit given a long text lands with its cursor after it and shows its end: the check
+// reports that, names the part shown, and passes the same field once it shows its start.
+TEST_F(VisibleTextTest, a_field_without_focus_that_shows_the_end_of_its_text_is_reported)
+{
+    const QString company = QStringLiteral("Fonderie Lamotte de Saint-\u00c9tienne-du-Rouvray");
+    auto* field = new QLineEdit(host.get());
+    field->setObjectName(QStringLiteral("Company"));
+    field->setFont(font(13));
+    field->setGeometry(0, 0, 120, 24);
+    field->show();
+    field->setText(company);
+    ASSERT_FALSE(field->hasFocus());
+    const QStringList found = fieldsNotShowingTheirStart(host.get());
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].contains(QLatin1String("Company"))) << found[0].toStdString();
+    const QString shown = shownPartOf(field);
+    EXPECT_TRUE(company.endsWith(shown)) << shown.toStdString();
+    EXPECT_TRUE(found[0].contains(shown)) << found[0].toStdString();
+
+    field->setCursorPosition(0);
+    EXPECT_TRUE(fieldsNotShowingTheirStart(host.get()).isEmpty());
+    EXPECT_TRUE(company.startsWith(shownPartOf(field))) << shownPartOf(field).toStdString();
+    EXPECT_GT(shownPartOf(field).size(), 5);
+    EXPECT_LT(shownPartOf(field).size(), company.size());
+    // What fits is shown whole, from its start.
+    field->setText(QStringLiteral("Korvex"));
+    EXPECT_EQ(shownPartOf(field), QStringLiteral("Korvex"));
+}
+
 int main(int argc, char** argv)
 {
     return runWindowTests(argc, argv);

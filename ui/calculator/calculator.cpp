@@ -48,6 +48,7 @@ QString textOf(const model::Calculator& calculator, model::Text text)
 TCalculator::TCalculator()
     : Form(QStringLiteral("Calculator"), look::windowCaption(), QSize(482, 323), Border::Fixed, look::silver)
 {
+    setAccessibleSubject(QStringLiteral("Calculator"));
 }
 
 void TCalculator::createControls()

@@ -15,6 +15,7 @@ using platform::Kind;
 TAboutBox::TAboutBox()
     : Form(QStringLiteral("AboutBox"), QStringLiteral("About"), QSize(298, 213), Border::Dialog, look::silver)
 {
+    setAccessibleSubject(QStringLiteral("Veltrix Efficiency Calculations"));
 }
 
 void TAboutBox::createControls()

@@ -17,6 +17,7 @@ using platform::Kind;
 TProductForm::TProductForm()
     : Form(QStringLiteral("ProductForm"), look::windowCaption(), QSize(482, 226), Border::Fixed, look::silver)
 {
+    setAccessibleSubject(QStringLiteral("Products"));
 }
 
 void TProductForm::createControls()

@@ -56,6 +56,7 @@ Row makerLine(const char* name, QPoint at, const QString& text)
 TRequestForm::TRequestForm()
     : Form(QStringLiteral("RequestForm"), look::windowCaption(), QSize(480, 704), Border::Sizeable, look::white)
 {
+    setAccessibleSubject(QStringLiteral("Request for Quote"));
 }
 
 void TRequestForm::createControls()

@@ -41,6 +41,7 @@ TSpecificationForm::TSpecificationForm(const SpecificationWindow& data)
            look::silver)
     , m_data(data)
 {
+    setAccessibleSubject(QStringLiteral("Specifications"));
 }
 
 void TSpecificationForm::createControls()

@@ -4,6 +4,7 @@
 #include "ui/routes.h"
 
 #include "content/content.h"
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
 #include "platform/rows.h"
 
@@ -26,6 +27,7 @@ platform::Style greeting(const QColor& colour)
 TStartUpForm::TStartUpForm()
     : Form(QStringLiteral("StartUpForm"), look::windowCaption(), QSize(482, 215), Border::Fixed, look::teal)
 {
+    setAccessibleSubject(QStringLiteral("Start"));
     // The greeting is a shadowed title: the white copy is drawn over a black one placed 2 pixels up
     // and to the left, so it comes second.
     const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
@@ -50,6 +52,8 @@ TStartUpForm::TStartUpForm()
     };
     // clang-format on
     platform::build(*this, rows);
+    // The black copy is the greeting's shadow: a screen reader reads the greeting once.
+    platform::hideFromScreenReaders(Label4);
     // The first button has the focus when the window first opens; afterwards the window keeps the
     // focus on the button last used.
     BitBtn2->setFocus();

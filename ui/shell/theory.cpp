@@ -13,6 +13,7 @@ using platform::Kind;
 TTheoryForm::TTheoryForm()
     : Form(QStringLiteral("TheoryForm"), look::windowCaption(), QSize(482, 342), Border::Fixed, look::silver)
 {
+    setAccessibleSubject(QStringLiteral("Combustion Theory"));
 }
 
 void TTheoryForm::createControls()

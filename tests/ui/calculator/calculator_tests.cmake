@@ -1,6 +1,7 @@
 # The calculator window's tests: its flows, field checks, printout and what a person reads.
 add_executable(calculator_tests
     ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/typing_test.cpp
 )
 target_link_libraries(calculator_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -8,6 +8,7 @@
 #include "ui/shell/startup.h"
 #include "ui/shell/theory.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 
 using testing_support::accessibleName;
@@ -57,6 +58,38 @@ TEST_F(Shell, fields_groups_and_memos_are_named_by_their_captions)
         EXPECT_EQ(accessibleName(child<QWidget>(c.window, c.control)), QString::fromLatin1(c.name))
             << c.window->objectName().toStdString() << "." << c.control;
     }
+}
+
+// A screen reader hears which window it is in; the caption on screen stays as it was.
+TEST_F(Shell, each_window_reads_as_its_caption_and_subject_and_keeps_its_visible_caption)
+{
+    const struct {
+        platform::Form* window;
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        {set->StartUpForm, "Korvex - Veltrix", "Korvex - Veltrix: Start"},
+        {set->Calculator, "Korvex - Veltrix", "Korvex - Veltrix: Calculator"},
+        {set->AboutBox, "About", "About: Veltrix Efficiency Calculations"},
+        {set->ProductForm, "Korvex - Veltrix", "Korvex - Veltrix: Products"},
+        {set->QZRRUMAForm, "Korvex - Veltrix  QZR Ruma", "Korvex - Veltrix QZR Ruma: Specifications"},
+        {set->SeriesMirelForm, "Korvex - Veltrix  QZR Mirel/Stavo", "Korvex - Veltrix QZR Mirel/Stavo: Specifications"},
+        {set->RequestForm, "Korvex - Veltrix", "Korvex - Veltrix: Request for Quote"},
+        {set->TheoryForm, "Korvex - Veltrix", "Korvex - Veltrix: Combustion Theory"},
+    };
+    QStringList names;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.window->windowTitle(), QString::fromLatin1(c.caption));
+        const QString name = accessibleName(c.window);
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+        EXPECT_EQ(name, name.trimmed());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.window);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Window) << c.name; // a frame to AT-SPI
+        names << name;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), int(std::size(cases)));
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 // The request form: its groups and fields, the rule that greys the probe groups, the tab order,
 // and its printout as one page image.
 #include "tests/support/pdf_tools.h"
+#include "tests/support/print_outbox.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/ui_fixture.h"
+#include "tests/support/visible_text.h"
 
 #include "ui/shell/request.h"
 
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
@@ -207,6 +211,90 @@ TEST_F(RequestForm, the_printout_shows_greyed_groups_greyed_and_keeps_their_choi
     EXPECT_LT(darkest(printed, itemText("FlangeRequirement", 0)), 60);
     EXPECT_LT(darkest(printed, itemText("Accessories1", 0)), 60);
     EXPECT_EQ(child<platform::RadioGroup>(window, "ProbeLength")->itemIndex(), 1);
+}
+
+// How far apart two images of one size are: the sum of their grey levels' differences.
+qint64 difference(const QImage& a, const QImage& b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum;
+}
+
+// Texts longer than their fields, as users type them: a company name and a nine-digit number.
+const QString kCompany = QStringLiteral("Fonderie Lamotte de Saint-\u00c9tienne-du-Rouvray");
+const QString kSystems = QStringLiteral("123456789");
+
+TEST_F(RequestForm, a_long_text_shows_its_start_once_the_field_is_left)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const auto& [name, text] : {std::pair{"Edit3", kCompany}, {"Edit15", kSystems}}) {
+        auto* field = child<QLineEdit>(window, name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, text);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_TRUE(text.endsWith(testing_support::shownPartOf(field))) << "typing shows where the cursor is";
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_FALSE(field->hasFocus());
+        const QString shown = testing_support::shownPartOf(field);
+        EXPECT_TRUE(text.startsWith(shown) && shown.size() < text.size()) << name << ": " << shown.toStdString();
+        EXPECT_EQ(field->text(), text) << "the whole text is kept";
+    }
+    const QStringList found = testing_support::fieldsNotShowingTheirStart(window);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+
+    // Coming back with Tab selects the whole text, as before; the end shows while typing on.
+    auto* company = child<QLineEdit>(window, "Edit3");
+    QTest::mouseClick(child<QWidget>(window, "Edit4"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(company->hasFocus());
+    EXPECT_EQ(company->selectedText(), kCompany);
+}
+
+// The printout reproduces the window: each long text prints from its start, as the field shows it.
+// Read from the PDF the test run's print scheduler delivers, against the field drawn from its start
+// and from its end.
+TEST_F(RequestForm, the_printout_shows_long_texts_from_their_start_as_the_fields_do)
+{
+    ASSERT_TRUE(testing_support::PrintOutbox::isTheDefaultPrinter());
+    const testing_support::PrintOutbox outbox;
+    QStringList fields = {QStringLiteral("Edit3"), QStringLiteral("Edit15")};
+    for (const auto& [name, text] : {std::pair{"Edit3", kCompany}, {"Edit15", kSystems}}) {
+        auto* field = child<QLineEdit>(window, name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    perform("RequestForm", "BitBtn2");
+    ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
+    const QString pdf = outbox.awaitDelivery([](const QString& path) { return pageCount(path) == 1; });
+    ASSERT_FALSE(pdf.isEmpty()) << "no printout arrived\n" << testing_support::PrintOutbox::queueState().toStdString();
+
+    const QString prefix = tempDir.filePath(QStringLiteral("printed"));
+    runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+    const QImage printed(prefix + QStringLiteral("-000.png"));
+    ASSERT_EQ(printed.size(), window->client()->size());
+
+    for (const QString& name : fields) {
+        auto* field = child<QLineEdit>(window, name.toLatin1());
+        const QRect place(field->mapTo(window->client(), QPoint(0, 0)), field->size());
+        const QImage onPaper = printed.copy(place);
+        const auto drawnFrom = [&](int cursor) {
+            field->setCursorPosition(cursor);
+            QPixmap image = field->grab();
+            return image.toImage().scaled(field->size());
+        };
+        const QImage fromEnd = drawnFrom(int(field->text().size()));
+        const QImage fromStart = drawnFrom(0);
+        const qint64 toStart = difference(onPaper, fromStart);
+        const qint64 toEnd = difference(onPaper, fromEnd);
+        ASSERT_GT(difference(fromStart, fromEnd), 0) << name.toStdString() << ": the text fits its field";
+        EXPECT_LT(toStart * 4, toEnd) << name.toStdString() << " prints from the end: " << toStart << " against "
+                                      << toEnd;
+    }
 }
 
 TEST_F(RequestForm, print_request_menu_command_prints_the_same_way)
