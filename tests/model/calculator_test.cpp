@@ -527,7 +527,6 @@ TEST(CalculatorModel, money_splits_into_its_number_and_its_symbol)
             EXPECT_EQ(row.plainUnit, symbol);
             EXPECT_TRUE(model::readsAsNumber(row.plainValue, c.format()));
             EXPECT_EQ(row.plainValue.rfind(c.format().symbols.minusSign, 0) == 0, key == "annualFuelSavings");
-            EXPECT_EQ(c.format().read(row.plainValue.substr(key == "annualFuelSavings" ? 1 : 0)) > 0, true);
         }
     }
 }

@@ -97,7 +97,7 @@ QString gridRow(const Row& row, const model::NumberFormat& format, bool shaded)
 QString grid(const QList<Row>& rows)
 {
     const model::NumberFormat format = platform::numberFormat();
-    QString table = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"
+    QString table = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">"
                                    "<tr><th width=\"44%\" align=\"left\">Item</th>"
                                    "<th width=\"16%\" align=\"right\">Value</th><th width=\"10%\"></th>"
                                    "<th width=\"30%\" align=\"left\">Unit</th></tr>");
@@ -109,7 +109,7 @@ QString grid(const QList<Row>& rows)
             shaded = false;
             // A blank row of its own spaces the heading from the rows above: a table cell's text
             // takes no margin.
-            table += QStringLiteral("<tr><td colspan=\"%1\" style=\"font-size: 8pt\">&nbsp;</td></tr>"
+            table += QStringLiteral("<tr><td colspan=\"%1\" style=\"font-size: 6pt\">&nbsp;</td></tr>"
                                     "<tr><td colspan=\"%1\" style=\"font-size: 12pt; font-weight: bold;"
                                     " color: #005a5a; border-bottom: 1px solid #005a5a\">%2</td></tr>")
                          .arg(QString::number(kGridColumns), html(page));
