@@ -7,6 +7,7 @@
 #include "calc/what_if.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
@@ -117,24 +118,75 @@ bool Outcome::wrote(Text text) const
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+namespace {
+
+template <typename Key, typename Value>
+const Value* find(const std::vector<std::pair<Key, Value>>& pairs, Key key)
+{
+    const auto found = std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == key; });
+    return found == pairs.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+const std::string* CalculationRecord::read(Text text) const
+{
+    return find(textsRead, text);
+}
+
+const Selection* CalculationRecord::read(Choice choice) const
+{
+    return find(choicesRead, choice);
+}
+
+const std::string* CalculationRecord::written(Text text) const
+{
+    return find(textsWritten, text);
+}
+
 // One step of the calculator as it runs: it reads and writes the calculator's texts and records
 // what it wrote in the outcome. Each read is where the step reads that text, so an error stops the
 // step there, with what it wrote before.
 class Calculator::Step {
 public:
-    Step(Calculator& calculator, Outcome& outcome)
+    Step(Calculator& calculator, Outcome& outcome, CalculationRecord* record = nullptr)
         : c(calculator)
         , out(outcome)
+        , m_record(record)
     {
     }
 
-    Extended read(Text text) const { return c.m_format.read(c.text(text)); }
+    Extended read(Text text) const { return c.m_format.read(textRead(text)); }
     Extended readStored(Text text) const { return calc::store(read(text)); }
+
+    // A text the step reads, kept in the calculation's record as it stands (a text the step wrote
+    // itself is its own result, not an input).
+    const std::string& textRead(Text text) const
+    {
+        if (m_record && !m_record->written(text) && !m_record->read(text))
+            m_record->textsRead.emplace_back(text, c.text(text));
+        return c.text(text);
+    }
+    // Texts the results are shown with or against (their units, the figures they are compared to):
+    // kept in the record as read, since the results mean nothing without them.
+    void shownWith(std::initializer_list<Text> texts) const
+    {
+        for (const Text text : texts)
+            textRead(text);
+    }
 
     void write(Text text, std::string value)
     {
         c.textRef(text) = std::move(value);
         out.texts.push_back(text);
+        if (!m_record)
+            return;
+        auto& written = m_record->textsWritten;
+        const auto same = std::find_if(written.begin(), written.end(), [&](const auto& w) { return w.first == text; });
+        if (same == written.end())
+            written.emplace_back(text, c.text(text));
+        else
+            same->second = c.text(text);
     }
     void select(Choice choice, int index)
     {
@@ -145,7 +197,7 @@ public:
     // The item of a selector, or nullopt when its typed text names none (some steps go on without).
     template <typename Kind> std::optional<Kind> item(Choice choice) const
     {
-        const int index = c.selection(choice).index;
+        const int index = selectionRead(choice).index;
         if (index < 0 || index >= static_cast<int>(itemsOf(choice).size()))
             return std::nullopt;
         return static_cast<Kind>(index);
@@ -157,7 +209,15 @@ public:
             return *kind;
         throw NoItemChosen(c.selection(choice).shown, listName);
     }
-    bool is(Choice choice, int index) const { return c.selection(choice).index == index; }
+    bool is(Choice choice, int index) const { return selectionRead(choice).index == index; }
+
+    // A selection the step reads, kept in the calculation's record as it stands.
+    const Selection& selectionRead(Choice choice) const
+    {
+        if (m_record && !m_record->read(choice))
+            m_record->choicesRead.emplace_back(choice, c.selection(choice));
+        return c.selection(choice);
+    }
 
     // Runs a field's check on its text and writes the text back when the check replaced it.
     void check(Text field, const char* caption, const CheckedText& checked)
@@ -173,9 +233,10 @@ public:
     {
         // The air's text is in the unit shown beside it, which follows the selector as the user
         // changes it.
-        return flueTemperatureForAir(flueF, c.text(Text::FlueGasTemperature),
+        shownWith({Text::AirTemperatureUnit});
+        return flueTemperatureForAir(flueF, textRead(Text::FlueGasTemperature),
                                      item<calc::TemperatureUnit>(Choice::TempUnits),
-                                     c.text(Text::CombustionAirTemperature), c.m_airUnit, c.m_format);
+                                     textRead(Text::CombustionAirTemperature), c.m_airUnit, c.m_format);
     }
 
     // A reading's efficiency and the figures beside it, into the given texts.
@@ -206,6 +267,9 @@ public:
 
     Calculator& c;
     Outcome& out;
+
+private:
+    CalculationRecord* m_record;
 };
 
 namespace {
@@ -229,6 +293,18 @@ template <typename Action> Outcome run(Action action)
 }
 
 } // namespace
+
+template <typename Action> Outcome Calculator::calculate(Calculation calculation, Action action)
+{
+    CalculationRecord record;
+    Outcome outcome = run([&](Outcome& out) {
+        Step step(*this, out, &record);
+        action(step);
+    });
+    record.error = outcome.error;
+    m_lastRuns[static_cast<size_t>(calculation)] = std::move(record);
+    return outcome;
+}
 
 Calculator::Calculator(NumberFormat format)
     : m_format(std::move(format))
@@ -431,8 +507,7 @@ Outcome Calculator::changeTempUnits()
 Outcome Calculator::calculateEfficiency()
 {
     efficiencyCalculated = true;
-    return run([&](Outcome& out) {
-        Step step(*this, out);
+    return calculate(Calculation::Efficiency, [&](Step& step) {
         using calc::CombustiblesUnit;
         Reading reading;
         reading.temperatureF = storedFahrenheit(step.read(Text::FlueGasTemperature),
@@ -450,29 +525,33 @@ Outcome Calculator::calculateEfficiency()
             reading.temperatureF = step.forAir(reading.temperatureF);
             step.efficiencyAndFigures(Text::Efficiency, kCurrentFigures, m_airFreeShown, reading);
         }
-        const std::string shown = text(Text::Efficiency) + " %";
+        // Without a fuel the efficiency shown before is copied on.
+        const std::string shown = step.textRead(Text::Efficiency) + " %";
         step.write(Text::EfficiencyLabel, shown);
         step.write(Text::WhatIfEfficiency, shown);
         const bool dry = reading.oxygenBasis == calc::OxygenBasis::Dry;
-        step.write(Text::CurrentOxygen, text(Text::PercentOxygen) + " %" + (dry ? " dry" : ""));
-        step.write(Text::CurrentCombustibles, text(Text::PercentCombustibles) + (percent ? " %" : " PPM"));
-        step.write(Text::DesiredOxygen, text(Text::PercentOxygen));
+        const std::string oxygen = step.textRead(Text::PercentOxygen);
+        const std::string combustibles = step.textRead(Text::PercentCombustibles);
+        step.write(Text::CurrentOxygen, oxygen + " %" + (dry ? " dry" : ""));
+        step.write(Text::CurrentCombustibles, combustibles + (percent ? " %" : " PPM"));
+        step.write(Text::DesiredOxygen, oxygen);
         step.select(Choice::DesiredOxygenBasis, static_cast<int>(reading.oxygenBasis));
-        step.write(Text::DesiredCombustibles, text(Text::PercentCombustibles));
+        step.write(Text::DesiredCombustibles, combustibles);
     });
 }
 
 Outcome Calculator::calculateAnnualFuelCost()
 {
-    return run([&](Outcome& out) {
-        Step step(*this, out);
+    return calculate(Calculation::AnnualFuelCost, [&](Step& step) {
         // The efficiency as shown, with one decimal, not a more precise value.
         const auto [fuel, consumption] = step.consumptionAt(Text::Efficiency);
         step.write(Text::FuelPerYear, m_format.number(consumption, 15, 0));
+        step.shownWith({Text::FuelConsumptionLabel});
         const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
+        step.shownWith({Text::FuelUnits});
         currentAnnualCost = calc::store(cost);
         step.write(Text::AnnualFuelCost, m_format.currency(cost, 15, 0));
-        step.write(Text::WhatIfEfficiency, text(Text::EfficiencyLabel));
+        step.write(Text::WhatIfEfficiency, step.textRead(Text::EfficiencyLabel));
         step.write(Text::WhatIfConsumption, text(Text::FuelPerYear));
         step.write(Text::WhatIfCost, text(Text::AnnualFuelCost));
     });
@@ -480,10 +559,13 @@ Outcome Calculator::calculateAnnualFuelCost()
 
 Outcome Calculator::calculateWhatIf()
 {
-    return run([&](Outcome& out) {
-        Step step(*this, out);
+    return calculate(Calculation::WhatIf, [&](Step& step) {
         using calc::CombustiblesUnit;
-        if (efficiencyCalculated && !text(Text::DesiredOxygen).empty() && !text(Text::DesiredCombustibles).empty()) {
+        // The savings are against the current figures the page shows beside the new ones.
+        step.shownWith({Text::CurrentOxygen, Text::CurrentCombustibles, Text::WhatIfEfficiency,
+                        Text::WhatIfConsumption, Text::WhatIfLabel, Text::WhatIfCost});
+        if (efficiencyCalculated && !step.textRead(Text::DesiredOxygen).empty() &&
+            !step.textRead(Text::DesiredCombustibles).empty()) {
             Reading reading;
             reading.temperatureF = storedFahrenheit(step.read(Text::FlueGasTemperature),
                                                     step.is(Choice::TempUnits, 1) ? calc::TemperatureUnit::DegreesC
@@ -505,11 +587,49 @@ Outcome Calculator::calculateWhatIf()
         // as the current ones do.
         const auto [fuel, consumption] = step.consumptionAt(Text::NewEfficiency);
         step.write(Text::NewFuel, m_format.number(consumption, 15, 0));
+        step.shownWith({Text::WhatIfLabel2});
         const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
         const Extended savings = calc::annualSavings(currentAnnualCost, cost);
         step.write(Text::Savings, m_format.currency(savings, 15, 0));
         step.write(Text::NewCost, m_format.currency(cost, 15, 0));
     });
+}
+
+const CalculationRecord* Calculator::lastRun(Calculation calculation) const
+{
+    const auto& run = m_lastRuns[static_cast<size_t>(calculation)];
+    return run ? &*run : nullptr;
+}
+
+std::vector<Text> Calculator::textsChangedSince(Calculation calculation) const
+{
+    std::vector<Text> changed;
+    if (const CalculationRecord* run = lastRun(calculation)) {
+        for (const auto& [read, value] : run->textsRead) {
+            if (text(read) != value)
+                changed.push_back(read);
+        }
+    }
+    return changed;
+}
+
+std::vector<Choice> Calculator::choicesChangedSince(Calculation calculation) const
+{
+    std::vector<Choice> changed;
+    if (const CalculationRecord* run = lastRun(calculation)) {
+        for (const auto& [read, value] : run->choicesRead) {
+            const Selection& now = selection(read);
+            if (now.index != value.index || now.shown != value.shown)
+                changed.push_back(read);
+        }
+    }
+    return changed;
+}
+
+bool Calculator::anyResults() const
+{
+    return std::any_of(m_lastRuns.begin(), m_lastRuns.end(),
+                       [](const auto& run) { return run && run->wroteResults(); });
 }
 
 Outcome Calculator::clearForm()

@@ -6,7 +6,8 @@
 //   items.h          the item texts of the selectors and the unit texts of each fuel
 //   field_rules.h    the checks that run when a field is left: defaults and bounds
 //   reading.h        one flue gas reading: its efficiency and the figures beside it, as texts
-//   calculator.h     the calculator's pages as texts and its flows, each with its outcome
+//   calculator.h     the calculator's pages as texts and its flows, each with its outcome, and
+//                    what each calculation's last run read and wrote
 //   result_table.h   every input and result with its unit, as Copy Results, reports and --json read them
 //
 // The window (ui/calculator/) copies its controls' texts into a Calculator, calls a flow and copies
@@ -115,6 +116,29 @@ struct Outcome {
     bool wrote(Text text) const;
 };
 
+// The three calculations a user runs, each on its own page.
+enum class Calculation { Efficiency, AnnualFuelCost, WhatIf };
+inline constexpr int kCalculationCount = static_cast<int>(Calculation::WhatIf) + 1;
+
+// What one run of a calculation read and wrote: every text and selection it read, as it stood when
+// read (the readings, the boiler data, and the unit and copied texts its results are shown with),
+// and every text it wrote, as written, each in order and once; and its error, when it stopped.
+// Results and the inputs they came from belong together only as recorded here: the pages keep their
+// fields as the user leaves them, and a later step may change a field without recalculating.
+struct CalculationRecord {
+    std::vector<std::pair<Text, std::string>> textsRead;
+    std::vector<std::pair<Choice, Selection>> choicesRead;
+    std::vector<std::pair<Text, std::string>> textsWritten;
+    std::optional<std::string> error;
+
+    // The text or selection as read, or as written; nullptr when the run did not read or write it.
+    const std::string* read(Text text) const;
+    const Selection* read(Choice choice) const;
+    const std::string* written(Text text) const;
+    // Whether the run wrote any result at all (a run that stopped at its first field wrote none).
+    bool wroteResults() const { return !textsWritten.empty(); }
+};
+
 // The calculator: its pages' texts and selectors, the two values it keeps besides them, and the
 // steps a user runs. The pages pass results to each other as texts, and a step reads a text as a
 // number at the moment it needs it, so a result is read back as it is shown (the costs come from the
@@ -173,11 +197,23 @@ public:
     // Clear Form: empties the readings, the boiler rating and hours; the results stay.
     Outcome clearForm();
 
+    // What the last run of a calculation read and wrote, or nullptr before its first run. Clear Form
+    // and the fields' changes leave it: it is what the results on the page came from.
+    const CalculationRecord* lastRun(Calculation calculation) const;
+    // The texts and selections the last run read that no longer hold what it read, in the order it
+    // read them; a text typed back as it was counts as unchanged.
+    std::vector<Text> textsChangedSince(Calculation calculation) const;
+    std::vector<Choice> choicesChangedSince(Calculation calculation) const;
+    // Whether any calculation has written a result yet.
+    bool anyResults() const;
+
 private:
     class Step;
 
     std::string& textRef(Text text);
     Selection& selectionRef(Choice choice);
+    // Runs a calculation's step and keeps what it read and wrote as the calculation's last run.
+    template <typename Action> Outcome calculate(Calculation calculation, Action action);
 
     NumberFormat m_format;
     std::array<std::string, kTextCount> m_texts;
@@ -187,6 +223,7 @@ private:
     // The unit the air temperature's text is in and shown with: the temperature unit it was last
     // converted to, so that a selector set without a user's change cannot reinterpret it.
     calc::TemperatureUnit m_airUnit = calc::TemperatureUnit::DegreesF;
+    std::array<std::optional<CalculationRecord>, kCalculationCount> m_lastRuns;
 };
 
 } // namespace model

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
@@ -107,7 +108,7 @@ void writeWhole(const std::vector<FileContents>& files)
     }
 }
 
-QByteArray pdfOf(const QTextDocument& document, const QString& title)
+QByteArray pdfOf(const QTextDocument& document, const QString& title, const PageFooter& footer)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -123,10 +124,16 @@ QByteArray pdfOf(const QTextDocument& document, const QString& title)
         // Laid out for the writer, so that point sizes are points on paper; a page at a time.
         std::unique_ptr<QTextDocument> laidOut(document.clone());
         laidOut->documentLayout()->setPaintDevice(&writer);
-        const QSizeF page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+        const QSizeF paper = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+        // The footer's line and a line of space above it are kept free of the document's text.
+        QFont footerFont = document.defaultFont();
+        footerFont.setPointSizeF(8);
+        const qreal footerHeight = footer ? 2 * QFontMetricsF(footerFont, &writer).height() : 0;
+        const QSizeF page(paper.width(), paper.height() - footerHeight);
         laidOut->setPageSize(page);
         QPainter painter(&writer);
-        for (int index = 0; index < laidOut->pageCount(); ++index) {
+        const int pageCount = laidOut->pageCount();
+        for (int index = 0; index < pageCount; ++index) {
             if (index > 0)
                 writer.newPage();
             const QRectF onPage(0, index * page.height(), page.width(), page.height());
@@ -134,6 +141,11 @@ QByteArray pdfOf(const QTextDocument& document, const QString& title)
             painter.translate(0, -onPage.top());
             laidOut->drawContents(&painter, onPage);
             painter.restore();
+            if (footer) {
+                painter.setFont(footerFont);
+                painter.drawText(QRectF(0, page.height(), paper.width(), footerHeight),
+                                 Qt::AlignHCenter | Qt::AlignBottom, footer(index + 1, pageCount));
+            }
         }
     }
     return bytes;

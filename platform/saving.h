@@ -48,9 +48,13 @@ public:
 // failure while renaming leaves the earlier files written and whole). Throws SaveError.
 void writeWhole(const std::vector<FileContents>& files);
 
+// The line at the foot of a page, given the page's number (from 1) and the number of pages.
+using PageFooter = std::function<QString(int page, int pageCount)>;
+
 // The document as a PDF file's bytes, laid out on pages of the size used where the program runs
-// (Letter where US units are used, A4 elsewhere), with the given title in the file's properties.
-QByteArray pdfOf(const QTextDocument& document, const QString& title);
+// (Letter where US units are used, A4 elsewhere), with the given title in the file's properties and,
+// when given, a footer line at the foot of every page, below the document's text.
+QByteArray pdfOf(const QTextDocument& document, const QString& title, const PageFooter& footer = {});
 
 // Tests answer the dialog and the question instead of the user. An empty function restores them.
 using SaveDialogForTesting =

@@ -195,10 +195,10 @@ TEST(FlueGasFlow, captions_units_and_order_of_the_written_texts)
                                                         "newAnnualFuelConsumption",
                                                         "newAnnualFuelCost",
                                                         "annualFuelSavings"}));
-    // The desired figures share the captions of the current ones; the keys tell them apart.
-    EXPECT_EQ(std::string(whatIf.find("desiredExcessAir")->item), "Excess Air");
-    EXPECT_EQ(std::string(whatIf.find("desiredCarbonDioxide")->item), "CO2 (dry)");
-    EXPECT_EQ(std::string(whatIf.find("desiredAirFreeCombustibles")->item), "Air-free Combustibles");
+    // The desired figures are captioned as the desired reading's, apart from the current ones.
+    EXPECT_EQ(std::string(whatIf.find("desiredExcessAir")->item), "Desired Excess Air");
+    EXPECT_EQ(std::string(whatIf.find("desiredCarbonDioxide")->item), "Desired CO2 (dry)");
+    EXPECT_EQ(std::string(whatIf.find("desiredAirFreeCombustibles")->item), "Desired Air-free Combustibles");
     // 4.00 dry: 4 / 16.9 = 23.67 % excess air.
     EXPECT_EQ(textOf(whatIf, "desiredExcessAir"), "23.7");
     EXPECT_EQ(textOf(whatIf, "excessAir"), "16.8");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -440,6 +441,109 @@ TEST(CalculatorModel, clear_form_empties_the_readings_and_keeps_the_results)
     // The fuel's units stay those of the fuel before, until the fuel is changed by hand.
     EXPECT_EQ(c.text(Text::FuelUnits), "per Ton");
     EXPECT_EQ(errorsOf({c.calculateEfficiency()}), std::vector<std::string>{"'' is not a valid floating point value"});
+}
+
+
+// What a calculation read and wrote stays with it: the texts as the run found them, its results as
+// it wrote them, and the fields that hold another text now, until they are typed back.
+TEST(CalculatorModel, each_calculation_keeps_what_it_read_and_wrote)
+{
+    Calculator c;
+    EXPECT_EQ(c.lastRun(model::Calculation::Efficiency), nullptr);
+    EXPECT_FALSE(c.anyResults());
+    ASSERT_FALSE(c.calculateEfficiency().error);
+    const model::CalculationRecord* run = c.lastRun(model::Calculation::Efficiency);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->read(Text::PercentOxygen), nullptr);
+    EXPECT_EQ(*run->read(Text::PercentOxygen), "10.00");
+    ASSERT_NE(run->read(Choice::FuelType), nullptr);
+    EXPECT_EQ(run->read(Choice::FuelType)->shown, "Natural Gas");
+    ASSERT_NE(run->written(Text::Efficiency), nullptr);
+    EXPECT_EQ(*run->written(Text::Efficiency), c.text(Text::Efficiency));
+    EXPECT_EQ(run->read(Text::Efficiency), nullptr) << "its own result is no input";
+    EXPECT_TRUE(c.anyResults());
+
+    c.setText(Text::PercentOxygen, "4.00");
+    c.select(Choice::FuelType, 1);
+    EXPECT_EQ(c.textsChangedSince(model::Calculation::Efficiency), std::vector<Text>{Text::PercentOxygen});
+    EXPECT_EQ(c.choicesChangedSince(model::Calculation::Efficiency), std::vector<Choice>{Choice::FuelType});
+    c.setText(Text::PercentOxygen, "10.00");
+    c.select(Choice::FuelType, 0);
+    EXPECT_TRUE(c.textsChangedSince(model::Calculation::Efficiency).empty());
+    EXPECT_TRUE(c.choicesChangedSince(model::Calculation::Efficiency).empty());
+}
+
+// A run that stops keeps the inputs it read up to the stop and no result: the table shows none of
+// the results an earlier run left on the page beside the inputs of this one.
+TEST(CalculatorModel, results_a_stopped_run_did_not_write_are_not_in_the_table)
+{
+    Calculator c;
+    ASSERT_FALSE(c.calculateEfficiency().error);
+    c.setText(Text::BoilerRating, "500");
+    c.setText(Text::HoursOfOperation, "8000");
+    c.setText(Text::FiringRate, "70");
+    c.setText(Text::FuelCost, "5.00");
+    ASSERT_FALSE(c.calculateAnnualFuelCost().error);
+    const std::string cost = c.text(Text::AnnualFuelCost);
+    c.setText(Text::BoilerRating, "abc");
+    ASSERT_TRUE(c.calculateAnnualFuelCost().error);
+    EXPECT_EQ(c.text(Text::AnnualFuelCost), cost) << "the page keeps what it showed";
+    EXPECT_FALSE(c.lastRun(model::Calculation::AnnualFuelCost)->wroteResults());
+    std::map<std::string, std::string> values;
+    for (const model::TableRow& row : model::resultTable(c))
+        values[std::string(model::pageName(row.page)) + "/" + row.key] = row.value;
+    EXPECT_EQ(values["Fuel Cost/boilerRating"], "abc");
+    EXPECT_EQ(values["Fuel Cost/annualFuelCost"], "");
+    EXPECT_EQ(values["Fuel Cost/annualFuelConsumption"], "");
+    EXPECT_EQ(values.count("Fuel Cost/changedSince"), 0U) << "nothing changed since the run read it";
+}
+
+// The plain cells of money: the number alone, negative with the minus sign, the symbol apart; in
+// each locale's own patterns.
+TEST(CalculatorModel, money_splits_into_its_number_and_its_symbol)
+{
+    const struct {
+        NumberFormat format;
+        const char* locale;
+    } formats[] = {{usEnglish(), "en_US"}, {german(), "de_DE"}, {french(), "fr_FR"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.locale);
+        Calculator c(f.format);
+        c.setText(Text::BoilerRating, "500");
+        c.setText(Text::HoursOfOperation, "8000");
+        c.setText(Text::FiringRate, "70");
+        c.setText(Text::FuelCost, c.format().programNumber("5.00"));
+        c.setText(Text::DesiredOxygen, c.format().programNumber("14.00"));
+        ASSERT_FALSE(c.calculateEfficiency().error);
+        ASSERT_FALSE(c.calculateAnnualFuelCost().error);
+        c.setText(Text::DesiredOxygen, c.format().programNumber("14.00")); // worse than now: a loss
+        ASSERT_FALSE(c.calculateWhatIf().error);
+        for (const model::TableRow& row : model::resultTable(c)) {
+            const std::string key = row.key;
+            if (key != "annualFuelCost" && key != "annualFuelSavings")
+                continue;
+            SCOPED_TRACE(key + " " + row.value);
+            const std::string symbol = c.format().positiveCurrency.prefix.empty() ? "\u20AC" : "$";
+            EXPECT_EQ(row.plainUnit, symbol);
+            EXPECT_TRUE(model::readsAsNumber(row.plainValue, c.format()));
+            EXPECT_EQ(row.plainValue.rfind(c.format().symbols.minusSign, 0) == 0, key == "annualFuelSavings");
+        }
+    }
+}
+
+TEST(CalculatorModel, a_cell_that_a_spreadsheet_would_run_is_made_text)
+{
+    const struct {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"=1+2", "'=1+2"}, {"+A1", "'+A1"}, {"-A1", "'-A1"}, {"@SUM(A1)", "'@SUM(A1)"}, {"-", "'-"},
+        {"-5", "-5"},      {"+5", "+5"},    {"-1,234.5", "-1,234.5"}, {"", ""},   {"a=b", "a=b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model::inertCell(c.cell, usEnglish()), c.written) << c.cell;
+    EXPECT_EQ(model::inertCell("-1.234,5", german()), "-1.234,5");
+    EXPECT_EQ(model::inertCell("-A1", german()), "'-A1");
 }
 
 } // namespace

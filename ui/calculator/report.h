@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -10,26 +10,46 @@ class QTextDocument;
 // paste into a spreadsheet, a CSV file, and a report laid out as a document.
 namespace ui::report {
 
-// One input or result as a page shows it: the value is the text as shown (with the unit, where the
-// page writes it into the same text), the unit is the unit label or selector beside it.
+// One input or result of a page: the value is the number text alone (or a text that is no number,
+// "Natural Gas"), the unit every unit that goes with it ("%", "$", "% dry"). A note row's value is
+// the sentence of the note, with no unit.
 struct Row {
     QString page;
     QString item;
     QString value;
     QString unit;
+    bool note = false;
 };
 
 // A header row, then a row per item, tab-separated, lines ending in "\n". A tab or line break
-// inside a text becomes a space, so that each item stays one row of four cells.
+// inside a text becomes a space, so that each item stays one row of four cells. A cell that a
+// spreadsheet would run as a formula is made inert (model::inertCell).
 QString tabSeparated(const QList<Row>& rows);
 
 // The same table as CSV (UTF-8, lines ending in CRLF, a cell quoted when it holds a comma, a quote
-// or a line break).
+// or a line break), its cells made inert as in the tab-separated text.
 QByteArray commaSeparated(const QList<Row>& rows);
 
-// The report as a document of one page: the title and date, the pages' tables side by side, then
-// the assumptions. Every text goes in as plain text.
-void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions, QDate date);
+// The same table as an HTML table, for a paste into a word processor or a spreadsheet that keeps
+// the columns; every text HTML-escaped and made inert as in the tab-separated text.
+QString htmlTable(const QList<Row>& rows);
+
+// Who and what the report is for: lines of its header block, blank to be filled in by hand.
+struct ReportHeader {
+    QString site;
+    QString boiler;
+    QString client;
+    QString technician;
+};
+
+// The report as a document: the title, the date and time, the header block, one grid of every page's
+// rows under the page's heading (values aligned on their decimal sign, units in a column of their
+// own), then the assumptions. Every text goes in as plain text.
+void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions,
+                   const QDateTime& when, const ReportHeader& header = {});
+
+// The line at the foot of each page of the report: "Page 1 of 2".
+QString pageFooter(int page, int pageCount);
 
 // The report's title, also the PDF file's title.
 QString title();

@@ -8,9 +8,11 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTextDocument>
 
 #include <optional>
+#include <stdexcept>
 
 namespace ui {
 
@@ -37,30 +39,42 @@ QList<report::Row> TCalculator::resultRows()
 {
     copyToModel();
     // Each page's table lists its own inputs and results first and the figures beside its
-    // efficiency last, in the order they stand on the page.
-    QList<report::Row> rows, figures;
+    // efficiency after them, in the order they stand on the page; its note of the fields changed
+    // since it was calculated comes last. The values are numbers alone, their units beside them.
+    QList<report::Row> rows, figures, notes;
     std::optional<model::Page> page;
     for (const model::TableRow& row : model::resultTable(m_model)) {
         if (page != row.page) {
-            rows += figures;
+            rows += figures + notes;
             figures.clear();
+            notes.clear();
             page = row.page;
         }
-        const report::Row shown{QString::fromUtf8(model::pageName(row.page)), QString::fromUtf8(row.item),
-                                QString::fromStdString(row.shownValue()), QString::fromStdString(row.unitBeside())};
-        (row.kind == model::RowKind::Figure ? figures : rows).append(shown);
+        const bool note = row.kind == model::RowKind::Note;
+        const report::Row plain{QString::fromUtf8(model::pageName(row.page)), QString::fromUtf8(row.item),
+                                QString::fromStdString(row.plainValue), QString::fromStdString(row.plainUnit), note};
+        (note ? notes : row.kind == model::RowKind::Figure ? figures : rows).append(plain);
     }
-    return rows + figures;
+    return rows + figures + notes;
 }
 
 void TCalculator::CopyResults1Click()
 {
-    QGuiApplication::clipboard()->setText(report::tabSeparated(resultRows()));
+    const QList<report::Row> rows = resultRows();
+    auto* copied = new QMimeData;
+    copied->setText(report::tabSeparated(rows));
+    copied->setHtml(report::htmlTable(rows));
+    QGuiApplication::clipboard()->setMimeData(copied); // the clipboard owns it
 }
 
 void TCalculator::SaveReport1Click()
 {
-    const QDate today = QDate::currentDate();
+    // A report of empty results would be a form with nothing on it, which a reader could take for
+    // a report whose figures went missing.
+    if (!m_model.anyResults())
+        throw std::runtime_error("There is nothing to report yet. Calculate the efficiency first.");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
     const QStringList fileTypes{QStringLiteral("PDF report (*.pdf)"),
                                 QStringLiteral("PDF report and CSV table beside it (*.pdf *.csv)")};
     const std::optional<platform::SaveChoice> choice =
@@ -70,9 +84,9 @@ void TCalculator::SaveReport1Click()
         return;
     const QList<report::Row> rows = resultRows();
     QTextDocument document;
-    report::writeDocument(document, rows, assumptionsText(), today);
-    std::vector<platform::FileContents> files{
-        {withSuffix(choice->path, QStringLiteral("pdf")), platform::pdfOf(document, report::title())}};
+    report::writeDocument(document, rows, assumptionsText(), now);
+    std::vector<platform::FileContents> files{{withSuffix(choice->path, QStringLiteral("pdf")),
+                                               platform::pdfOf(document, report::title(), report::pageFooter)}};
     if (choice->fileType == static_cast<int>(ReportForm::PdfAndCsv))
         files.push_back({withSuffix(choice->path, QStringLiteral("csv")), report::commaSeparated(rows)});
 

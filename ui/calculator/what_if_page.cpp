@@ -35,10 +35,12 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
     const model::Calculator& fresh = window.model();
     const QRect savingsPlace{0, 128, 137, 16}; // the whole width of the panel, at its foot
     const platform::Style figureCaption = look::figureCaption();
-    // The figures of the desired reading run along the foot of the page, each after its caption,
-    // the smaller captions set a little lower so that both share a baseline.
-    constexpr int kFiguresTop = 274;
-    constexpr int kCaptionsTop = kFiguresTop + 2;
+    // The figures of the desired reading run along the foot of the page in three columns, each under
+    // its caption: captioned as the desired reading's, the three would not fit on one line.
+    constexpr int kCaptionsTop = 266;
+    constexpr int kFiguresTop = kCaptionsTop + 13;
+    constexpr int kColumnLefts[] = {8, 160, 312};
+    constexpr int kColumnWidth = 150;
     // Each figure reads as its row caption and its value, the unit after it where one stands beside
     // it. The captions come first, then the two panels of figures, then the desired readings in the
     // order the Tab key visits them.
@@ -116,20 +118,21 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
 
         {.kind = Kind::Selector, .name = "DesiredOxygenBasis", .place = {176, 208, 89, 24}, .items = itemList(model::items::kOxygenBases),
          .style = input, .accessibleName = "Desired oxygen basis", .into = &DesiredOxygenBasis},
-        {.kind = Kind::Label, .name = "DesiredExcessAirCaption", .place = {8, kCaptionsTop, 0, 0},
-         .text = "Excess Air", .style = figureCaption},
-        {.kind = Kind::Label, .name = "DesiredExcessAir", .place = {62, kFiguresTop, 0, 0}, .style = figure,
-         .accessibleName = "Desired excess air", .rightLimit = 124, .selectable = true, .into = &flueGas.ExcessAir},
-        {.kind = Kind::Label, .name = "DesiredCarbonDioxideCaption", .place = {128, kCaptionsTop, 0, 0},
-         .text = "CO2 (dry)", .style = figureCaption},
-        {.kind = Kind::Label, .name = "DesiredCarbonDioxide", .place = {180, kFiguresTop, 0, 0}, .style = figure,
-         .accessibleName = "Desired CO2 (dry)", .rightLimit = 244, .selectable = true,
-         .into = &flueGas.CarbonDioxide},
-        {.kind = Kind::Label, .name = "DesiredAirFreeCaption", .place = {248, kCaptionsTop, 0, 0},
-         .text = "Air-free Combustibles", .style = figureCaption, .into = &flueGas.AirFreeCaption},
-        {.kind = Kind::Label, .name = "DesiredAirFreeCombustibles", .place = {358, kFiguresTop, 0, 0},
-         .style = figure, .accessibleName = "Desired air-free combustibles", .rightLimit = 474, .selectable = true,
-         .into = &flueGas.AirFreeCombustibles},
+        {.kind = Kind::Label, .name = "DesiredExcessAirCaption", .place = {kColumnLefts[0], kCaptionsTop, 0, 0},
+         .text = "Desired Excess Air", .style = figureCaption},
+        {.kind = Kind::Label, .name = "DesiredExcessAir", .place = {kColumnLefts[0], kFiguresTop, 0, 0}, .style = figure,
+         .accessibleName = "Desired excess air", .rightLimit = kColumnLefts[0] + kColumnWidth, .selectable = true,
+         .into = &flueGas.ExcessAir},
+        {.kind = Kind::Label, .name = "DesiredCarbonDioxideCaption", .place = {kColumnLefts[1], kCaptionsTop, 0, 0},
+         .text = "Desired CO2 (dry)", .style = figureCaption},
+        {.kind = Kind::Label, .name = "DesiredCarbonDioxide", .place = {kColumnLefts[1], kFiguresTop, 0, 0},
+         .style = figure, .accessibleName = "Desired CO2 (dry)", .rightLimit = kColumnLefts[1] + kColumnWidth,
+         .selectable = true, .into = &flueGas.CarbonDioxide},
+        {.kind = Kind::Label, .name = "DesiredAirFreeCaption", .place = {kColumnLefts[2], kCaptionsTop, 0, 0},
+         .text = "Desired Air-free Combustibles", .style = figureCaption, .into = &flueGas.AirFreeCaption},
+        {.kind = Kind::Label, .name = "DesiredAirFreeCombustibles", .place = {kColumnLefts[2], kFiguresTop, 0, 0},
+         .style = figure, .accessibleName = "Desired air-free combustibles",
+         .rightLimit = kColumnLefts[2] + kColumnWidth, .selectable = true, .into = &flueGas.AirFreeCombustibles},
     };
     // clang-format on
     platform::build(page, rows);

@@ -2,6 +2,7 @@
 // combustibles shown beside the efficiency, driven through the calculator as a user drives it.
 #include "tests/support/calculator_fixture.h"
 #include "tests/support/ui_fixture.h"
+#include "tests/support/visible_text.h"
 
 #include "calc/flue_gas.h"
 #include "platform/numbertext.h"
@@ -206,6 +207,37 @@ TEST_F(FlueGasWindowTest, result_texts_are_selected_with_the_mouse_and_copied_wi
         QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), label->text()) << name;
     }
+}
+
+
+// The figures at the foot of the What If page say that they are the desired reading's: each caption
+// names it, stands above its figure in a column of its own, and is drawn whole.
+TEST_F(FlueGasWindowTest, the_what_if_figures_are_captioned_as_the_desired_readings)
+{
+    efficiencyAt(0, "600", "3.00", kDry, "200");
+    savingsAt("2.00", kDry);
+    const struct {
+        const char* caption;
+        const char* figure;
+        const char* text;
+    } columns[] = {{"DesiredExcessAirCaption", "DesiredExcessAir", "Desired Excess Air"},
+                   {"DesiredCarbonDioxideCaption", "DesiredCarbonDioxide", "Desired CO2 (dry)"},
+                   {"DesiredAirFreeCaption", "DesiredAirFreeCombustibles", "Desired Air-free Combustibles"}};
+    QRect previous;
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.text);
+        QWidget* caption = w(c.caption);
+        QWidget* figure = w(c.figure);
+        EXPECT_EQ(text(c.caption), c.text);
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_FALSE(text(c.figure).isEmpty());
+        EXPECT_EQ(figure->x(), caption->x());
+        EXPECT_GE(figure->y(), caption->geometry().bottom()) << "the figure under its caption";
+        const QRect column = caption->geometry().united(figure->geometry());
+        EXPECT_FALSE(column.intersects(previous)) << "the columns stand apart";
+        previous = column;
+    }
+    EXPECT_EQ(clippedTexts(w("WhatIf")), QStringList{});
 }
 
 } // namespace

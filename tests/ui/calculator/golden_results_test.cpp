@@ -1,7 +1,8 @@
 // What leaves the calculator, held byte for byte: the Copy Results text and the CSV saved beside the
 // report, for cases that walk every page under several locales, a failing flow among them. The
-// expected files were written by the program before its flows moved into the calculator model, so
-// any change a refactoring makes to what a user copies or saves shows here as a diff.
+// expected files were written by the program before its flows moved into the calculator model, and
+// again when the tables took the numbers alone in their value column, so any change a refactoring
+// makes to what a user copies or saves shows here as a diff.
 //
 // To write the files anew (after a deliberate change only): VELTRIX_WRITE_GOLDEN=1 and run the
 // suite; it writes into the source folder's golden/ and passes.

@@ -13,6 +13,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cstdio>
 #include <map>
@@ -23,6 +29,7 @@ using namespace testing_support;
 namespace {
 
 using Table = std::vector<std::vector<QString>>;
+using Item = std::pair<QString, QString>;
 
 // Tab-separated text split as a spreadsheet splits a paste: a row per line, a cell per tab.
 Table pasted(const QString& text)
@@ -130,8 +137,13 @@ protected:
     QStringList dialogStarts, offeredTypes, questions;
 };
 
+// How a page writes a value and its unit: the unit beside the field, after the number in the same
+// text ("20.4 %"), or before it as a currency symbol ("$671,418").
+enum class UnitPlace { Beside, After, Before };
+
 // Pasted into a spreadsheet, the copy is a table of page, item, value and unit that holds every
-// input and result as the pages show them.
+// input and result as the pages show them, the value column holding the number alone and every
+// unit in the unit column.
 TEST_F(ResultsTest, copy_results_pastes_as_a_table_of_every_input_and_result)
 {
     workTheExample();
@@ -145,33 +157,234 @@ TEST_F(ResultsTest, copy_results_pastes_as_a_table_of_every_input_and_result)
         Item item;
         const char* control;
         const char* unit;
+        UnitPlace place;
     } expected[] = {
-        {{"Efficiency", "Flue Gas Temperature"}, "FlueGasTemperature", "Degrees F"},
-        {{"Efficiency", "Percent Oxygen"}, "PercentOxygen", "%"},
-        {{"Efficiency", "Combustibles"}, "PercentCombustibles", "PPM"},
-        {{"Efficiency", "Efficiency"}, "Efficiency", "%"},
-        {{"Efficiency", "Excess Air"}, "ExcessAir", ""},
-        {{"Efficiency", "Air-free Combustibles"}, "AirFreeCombustibles", ""},
-        {{"Fuel Cost", "Boiler Rating"}, "BoilerRating", "Horsepower"},
-        {{"Fuel Cost", "Annual Fuel Consumption"}, "FuelPerYear", "cu. ft."},
-        {{"Fuel Cost", "Annual Fuel Cost"}, "AnnualFuelCost", ""},
-        {{"What If", "Desired Oxygen"}, "DesiredOxygen", "%"},
-        {{"What If", "New Efficiency"}, "NewEfficiency", "%"},
-        {{"What If", "New Annual Fuel Consumption"}, "NewFuel", "cu. ft."},
-        {{"What If", "Annual Fuel Savings"}, "Savings", ""},
-        {{"What If", "CO2 (dry)"}, "DesiredCarbonDioxide", ""},
+        {{"Efficiency", "Flue Gas Temperature"}, "FlueGasTemperature", "Degrees F", UnitPlace::Beside},
+        {{"Efficiency", "Percent Oxygen"}, "PercentOxygen", "%", UnitPlace::Beside},
+        {{"Efficiency", "Combustibles"}, "PercentCombustibles", "PPM", UnitPlace::Beside},
+        {{"Efficiency", "Efficiency"}, "Efficiency", "%", UnitPlace::Beside},
+        {{"Efficiency", "Excess Air"}, "ExcessAir", "%", UnitPlace::After},
+        {{"Efficiency", "Air-free Combustibles"}, "AirFreeCombustibles", "PPM", UnitPlace::After},
+        {{"Fuel Cost", "Boiler Rating"}, "BoilerRating", "Horsepower", UnitPlace::Beside},
+        {{"Fuel Cost", "Efficiency"}, "EfficiencyLabel", "%", UnitPlace::After},
+        {{"Fuel Cost", "Annual Fuel Consumption"}, "FuelPerYear", "cu. ft.", UnitPlace::Beside},
+        {{"Fuel Cost", "Annual Fuel Cost"}, "AnnualFuelCost", "$", UnitPlace::Before},
+        {{"What If", "Current Oxygen"}, "CurrentOxygen", "%", UnitPlace::After},
+        {{"What If", "Current Combustibles"}, "CurrentCombustibles", "PPM", UnitPlace::After},
+        {{"What If", "Current Annual Fuel Cost"}, "WhatIfCost", "$", UnitPlace::Before},
+        {{"What If", "Desired Oxygen"}, "DesiredOxygen", "%", UnitPlace::Beside},
+        {{"What If", "New Efficiency"}, "NewEfficiency", "%", UnitPlace::Beside},
+        {{"What If", "New Annual Fuel Consumption"}, "NewFuel", "cu. ft.", UnitPlace::Beside},
+        {{"What If", "Annual Fuel Savings"}, "Savings", "$", UnitPlace::Before},
+        {{"What If", "Desired Excess Air"}, "DesiredExcessAir", "%", UnitPlace::After},
+        {{"What If", "Desired CO2 (dry)"}, "DesiredCarbonDioxide", "%", UnitPlace::After},
+        {{"What If", "Desired Air-free Combustibles"}, "DesiredAirFreeCombustibles", "PPM", UnitPlace::After},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE((e.item.first + " / " + e.item.second).toStdString());
         ASSERT_EQ(items.count(e.item), 1U);
-        EXPECT_FALSE(text(e.control).isEmpty());
-        EXPECT_EQ(items.at(e.item).first, text(e.control));
-        EXPECT_EQ(items.at(e.item).second, e.unit);
+        const auto& [value, unit] = items.at(e.item);
+        EXPECT_FALSE(value.isEmpty());
+        EXPECT_TRUE(value.front().isDigit()) << value.toStdString();
+        EXPECT_EQ(unit, e.unit);
+        const QString shown = e.place == UnitPlace::After    ? value + " " + unit
+                              : e.place == UnitPlace::Before ? unit + value
+                                                             : value;
+        EXPECT_EQ(shown, text(e.control));
     }
     EXPECT_EQ(items.at({"Efficiency", "Fuel"}).first, "Natural Gas");
     EXPECT_EQ(items.at({"What If", "Desired Oxygen Basis"}).first, "Dry");
     EXPECT_EQ(items.at({"Efficiency", "Oxygen Basis"}).first, "Wet");
+    EXPECT_EQ(items.count({"What If", "Excess Air"}), 0U) << "the desired figures are named as desired";
     EXPECT_EQ(table.size(), items.size() + 1) << "every item once";
+}
+
+// The HTML table on the clipboard beside the text: the same cells, a paste into a word processor
+// keeps its columns, and a typed text stays text.
+TEST_F(ResultsTest, copy_results_puts_the_same_table_as_html_on_the_clipboard)
+{
+    click("Button1"); // the Fuel Cost page not calculated: its fields are shown as they stand
+    clickTab(1);
+    enter("FuelCost", "<b>5.00</b> & co");
+    triggerMenu("CopyResults1");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_TRUE(copied->hasHtml());
+    EXPECT_FALSE(copied->html().contains("<b>5.00")) << "typed markup is escaped";
+    // Read back as a word processor reads it: a table of cells.
+    QTextDocument document;
+    document.setHtml(copied->html());
+    QTextTable* htmlTable = nullptr;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        htmlTable = htmlTable ? htmlTable : qobject_cast<QTextTable*>(frame);
+    ASSERT_NE(htmlTable, nullptr);
+    Table fromHtml;
+    for (int r = 0; r < htmlTable->rows(); ++r) {
+        std::vector<QString> row;
+        for (int c = 0; c < htmlTable->columns(); ++c) {
+            const QTextTableCell cell = htmlTable->cellAt(r, c);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            row.push_back(cursor.selectedText());
+        }
+        fromHtml.push_back(row);
+    }
+    EXPECT_EQ(fromHtml, pasted(copied->text()));
+    EXPECT_EQ(byItem(fromHtml).at({"Fuel Cost", "Fuel Cost ($)"}).first, "<b>5.00</b> & co");
+
+    // In the report as well, typed markup stays text.
+    saveAs("markup.pdf", 0);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_TRUE(runTool("pdftotext", {"-layout", path("markup.pdf"), "-"}).contains("<b>5.00</b> & co"));
+}
+
+// After a calculation a field is changed: the copy and the saved files keep the inputs the results
+// came from, and a note names the field, until it is typed back as it was.
+TEST_F(ResultsTest, a_field_changed_after_a_calculation_is_named_and_not_paired_with_its_results)
+{
+    workTheExample();
+    const QString efficiency = text("Efficiency");
+    const QString savings = text("Savings");
+    clickTab(0);
+    enter("PercentOxygen", "7.50");
+    clickTab(1);
+    enter("BoilerRating", "650");
+    triggerMenu("CopyResults1");
+    const auto copied = byItem(pasted(QGuiApplication::clipboard()->text()));
+    const std::pair<QString, QString> kept[][2] = {
+        {{"Efficiency", "Percent Oxygen"}, {"10.00", "%"}},
+        {{"Efficiency", "Efficiency"}, {efficiency, "%"}},
+        {{"Efficiency", "Changed Since Calculated"}, {"Percent Oxygen", ""}},
+        {{"Fuel Cost", "Boiler Rating"}, {"500", "Horsepower"}},
+        {{"Fuel Cost", "Changed Since Calculated"}, {"Boiler Rating", ""}},
+        {{"What If", "Annual Fuel Savings"}, {savings.mid(1), "$"}},
+        {{"What If", "Changed Since Calculated"}, {"Boiler Rating (Fuel Cost page)", ""}},
+    };
+    for (const auto& [item, cells] : kept) {
+        SCOPED_TRACE((item.first + " / " + item.second).toStdString());
+        ASSERT_EQ(copied.count(item), 1U);
+        EXPECT_EQ(copied.at(item), cells);
+    }
+
+    saveAs("changed.pdf", 1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(byItem(readCsv(path("changed.csv"))), copied);
+    const QString pdf = runTool("pdftotext", {"-layout", path("changed.pdf"), "-"});
+    EXPECT_TRUE(pdf.contains("Changed Since Calculated: Percent Oxygen")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("7.50")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("650")) << pdf.toStdString();
+
+    // Typed back as it was, the field is current again.
+    clickTab(0);
+    enter("PercentOxygen", "10.00");
+    triggerMenu("CopyResults1");
+    EXPECT_EQ(byItem(pasted(QGuiApplication::clipboard()->text())).count({"Efficiency", "Changed Since Calculated"}),
+              0U);
+
+    // Calculate Efficiency copies the oxygen onto the What If page: its results keep the desired
+    // oxygen they came from, and the note names the fields the copy changed.
+    enter("PercentOxygen", "7.50");
+    click("Button1");
+    triggerMenu("CopyResults1");
+    const auto recalculated = byItem(pasted(QGuiApplication::clipboard()->text()));
+    EXPECT_EQ(recalculated.at({"Efficiency", "Percent Oxygen"}).first, "7.50");
+    EXPECT_EQ(recalculated.count({"Efficiency", "Changed Since Calculated"}), 0U);
+    EXPECT_EQ(recalculated.at({"What If", "Desired Oxygen"}).first, "3.00");
+    EXPECT_EQ(recalculated.at({"What If", "Current Oxygen"}).first, "10.00");
+    EXPECT_EQ(text("DesiredOxygen"), "7.50") << "the page itself shows the copy, as before";
+    EXPECT_EQ(recalculated.at({"What If", "Changed Since Calculated"}).first,
+              "Current Oxygen, Current Efficiency, Desired Oxygen, Boiler Rating (Fuel Cost page), "
+              "Desired Oxygen Basis");
+}
+
+// Clear Form empties the fields and leaves the results on the pages: the copy and the report keep
+// the inputs the results came from and name every field Clear Form changed.
+TEST_F(ResultsTest, after_clear_form_the_results_keep_their_inputs_and_the_note_names_the_cleared_fields)
+{
+    workTheExample();
+    const QString efficiency = text("Efficiency");
+    triggerMenu("ClearForm1");
+    ASSERT_TRUE(text("PercentOxygen").isEmpty());
+    ASSERT_EQ(text("Efficiency"), efficiency) << "the results stay on the page";
+    saveAs("cleared.pdf", 1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const auto saved = byItem(readCsv(path("cleared.csv")));
+    const std::pair<QString, QString> kept[][2] = {
+        {{"Efficiency", "Flue Gas Temperature"}, {"600", "Degrees F"}},
+        {{"Efficiency", "Percent Oxygen"}, {"10.00", "%"}},
+        {{"Efficiency", "Combustibles"}, {"200", "PPM"}},
+        {{"Efficiency", "Efficiency"}, {efficiency, "%"}},
+        {{"Efficiency", "Changed Since Calculated"},
+         {"Flue Gas Temperature, Percent Oxygen, Combustibles, Combustibles Unit", ""}},
+        {{"Fuel Cost", "Boiler Rating"}, {"500", "Horsepower"}},
+        {{"Fuel Cost", "Hours of Operation"}, {"8000", "per Year"}},
+        {{"Fuel Cost", "Changed Since Calculated"}, {"Boiler Rating, Hours of Operation", ""}},
+    };
+    for (const auto& [item, cells] : kept) {
+        SCOPED_TRACE((item.first + " / " + item.second).toStdString());
+        ASSERT_EQ(saved.count(item), 1U);
+        EXPECT_EQ(saved.at(item), cells);
+    }
+    const QString whatIfNote = saved.at({"What If", "Changed Since Calculated"}).first;
+    for (const char* field : {"Flue Gas Temperature (Efficiency page)", "Boiler Rating (Fuel Cost page)",
+                              "Hours of Operation (Fuel Cost page)"})
+        EXPECT_TRUE(whatIfNote.contains(field)) << whatIfNote.toStdString();
+    triggerMenu("CopyResults1");
+    EXPECT_EQ(byItem(pasted(QGuiApplication::clipboard()->text())), saved);
+    const QString pdf = runTool("pdftotext", {"-layout", path("cleared.pdf"), "-"});
+    EXPECT_TRUE(pdf.contains("Percent Oxygen")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("Changed Since Calculated: Flue Gas Temperature, Percent Oxygen")) << pdf.toStdString();
+}
+
+// A typed text that a spreadsheet would run as a formula is written as text in every table form;
+// a number with a sign stays a number.
+TEST_F(ResultsTest, a_typed_formula_stays_text_in_the_copy_and_the_csv)
+{
+    click("Button1");
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"=1+2", "'=1+2"},   {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},   {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"-5", "-5"},        {"-1,234.5", "-1,234.5"},
+        {"+7", "+7"},        {"5=5", "5=5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickTab(1);
+        edit("BoilerRating")->setText(QString::fromUtf8(c.typed));
+        triggerMenu("CopyResults1");
+        const Item boiler{"Fuel Cost", "Boiler Rating"};
+        EXPECT_EQ(byItem(pasted(QGuiApplication::clipboard()->text())).at(boiler).first, c.written);
+        EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().contains(
+            "<td>" + QString::fromUtf8(c.written).toHtmlEscaped() + "</td>"));
+        replace = true;
+        saveAs("typed.pdf", 1);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+        EXPECT_EQ(byItem(readCsv(path("typed.csv"))).at(boiler).first, c.written);
+    }
+}
+
+// A calculator with nothing calculated has nothing to report: the user is told so, and no dialog
+// opens and no file is written.
+TEST_F(ResultsTest, a_report_with_nothing_calculated_is_refused_with_a_message)
+{
+    answer = platform::SaveChoice{path("empty.pdf"), 1};
+    triggerMenu("SaveReport1");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), "There is nothing to report yet. Calculate the efficiency first.");
+    EXPECT_TRUE(dialogStarts.isEmpty());
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    // A calculation that stopped at its first field wrote no result either.
+    edit("FlueGasTemperature")->setText("abc");
+    click("Button1");
+    ASSERT_FALSE(errors.isEmpty());
+    errors.clear();
+    triggerMenu("SaveReport1");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), "There is nothing to report yet. Calculate the efficiency first.");
+    EXPECT_TRUE(filesIn(folder).isEmpty());
 }
 
 // A tab or line break typed into a field stays inside its cell.
@@ -188,27 +401,77 @@ TEST_F(ResultsTest, a_typed_tab_or_line_break_keeps_the_table_whole)
     EXPECT_EQ(byItem(table).at({"Fuel Cost", "Boiler Rating"}).first, "5 0 0");
 }
 
-// The report is a document: its text holds the title, the date, the inputs, the results, the
-// figures beside the efficiency and the assumptions, on one page. A CSV beside it only when chosen.
-TEST_F(ResultsTest, save_report_writes_a_one_page_pdf_of_inputs_results_and_assumptions)
+// The report is a document: its text holds the title, the date and time, the header block to fill
+// in, the inputs, the results with their units in a column of their own, the figures beside the
+// efficiency and the assumptions, with a page number at the foot of each page. A CSV beside it only
+// when chosen.
+TEST_F(ResultsTest, save_report_writes_a_pdf_of_inputs_results_and_assumptions)
 {
     workTheExample();
-    clickTab(1);
-    enter("FuelCost", "<b>5.00</b>"); // typed markup stays text
     saveAs("report.pdf", 0);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(filesIn(folder), QStringList{"report.pdf"}) << "no CSV unless chosen, nothing else left";
-    EXPECT_EQ(pageCount(path("report.pdf")), 1);
+    const int pages = pageCount(path("report.pdf"));
+    ASSERT_GE(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = runTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page),
+                                                   path("report.pdf"), "-"});
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages))) << text.toStdString();
+    }
     const QString pdf = runTool("pdftotext", {"-layout", path("report.pdf"), "-"});
-    for (const QString& expected :
-         {QStringLiteral("Combustion Efficiency Report"), "Date: " + QDate::currentDate().toString(Qt::ISODate),
-          QStringLiteral("Flue Gas Temperature"), QStringLiteral("Degrees F"), QStringLiteral("69.8"),
-          QStringLiteral("Excess Air"), QStringLiteral("CO2 (dry)"), QStringLiteral("Air-free Combustibles"),
-          text("DesiredExcessAir"), text("NewFuel"), text("Savings"), QStringLiteral("134,283,668"),
-          QStringLiteral("<b>5.00</b>"), QStringLiteral("Assumptions"),
-          QStringLiteral("All gas concentrations are on a wet basis"), QStringLiteral("EPA Method 19"),
-          QStringLiteral("The humidity the excess air brings in is neglected")})
-        EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
+    const QRegularExpression dateAndTime("Date: " + QDate::currentDate().toString(Qt::ISODate) +
+                                         "\\s+Time: \\d\\d:\\d\\d");
+    EXPECT_TRUE(pdf.contains(dateAndTime)) << pdf.toStdString();
+    const QStringList expected = {
+        QStringLiteral("Combustion Efficiency Report"), QStringLiteral("Site:"), QStringLiteral("Boiler:"),
+        QStringLiteral("Client:"), QStringLiteral("Technician:"), QStringLiteral("Flue Gas Temperature"),
+        QStringLiteral("Degrees F"), QStringLiteral("Excess Air"), QStringLiteral("CO2 (dry)"),
+        QStringLiteral("Air-free Combustibles"), QStringLiteral("Desired Excess Air"), text("NewFuel"),
+        text("Savings").mid(1), QStringLiteral("134,283,668"), QStringLiteral("Assumptions"),
+        QStringLiteral("All gas concentrations are on a wet basis"), QStringLiteral("EPA Method 19"),
+        QStringLiteral("The humidity the excess air brings in is neglected")};
+    for (const QString& e : expected)
+        EXPECT_TRUE(pdf.contains(e)) << e.toStdString() << "\n" << pdf.toStdString();
+    // A row reads as its item, its number and its unit in a column of its own.
+    for (const QString& row : {QStringLiteral("Efficiency\\s+69\\.8\\s+%"),
+                               QStringLiteral("Annual Fuel Savings\\s+") + QRegularExpression::escape(text("Savings").mid(1)) +
+                                   QStringLiteral("\\s+\\$"),
+                               QStringLiteral("Desired Excess Air\\s+") +
+                                   QRegularExpression::escape(text("DesiredExcessAir").chopped(2)) + QStringLiteral("\\s+%")})
+        EXPECT_TRUE(pdf.contains(QRegularExpression(row))) << row.toStdString() << "\n" << pdf.toStdString();
+}
+
+// The values of the grid line up on their decimal sign, whatever their number of decimals.
+TEST_F(ResultsTest, the_reports_values_line_up_on_their_decimal_sign)
+{
+    workTheExample();
+    saveAs("report.pdf", 0);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    // Each word of the first page with its box, as pdftotext -bbox writes it.
+    const QString boxes = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", path("report.pdf"), "-"});
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    std::map<QString, std::pair<double, double>> spans; // the first box of each word
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const auto m = match.next();
+        spans.emplace(m.captured(3), std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    // Numbers with as many decimals end at one edge; with more decimals, further right. Values
+    // right-aligned as a whole would all end at the same edge.
+    const auto rightEdge = [&](const QString& number) {
+        EXPECT_EQ(spans.count(number), 1U) << number.toStdString() << "\n" << boxes.toStdString();
+        return spans.count(number) ? spans.at(number).second : -1.0;
+    };
+    const std::vector<std::vector<QString>> byDecimals = {
+        {"600", "8000", "134,283,668"}, {"69.8", "111.8", "5.6"}, {"10.00", "3.00", "5.00"}};
+    std::vector<double> edges;
+    for (const auto& numbers : byDecimals) {
+        edges.push_back(rightEdge(numbers.front()));
+        for (const QString& number : numbers)
+            EXPECT_NEAR(rightEdge(number), edges.back(), 0.5) << number.toStdString();
+    }
+    EXPECT_GT(edges[1], edges[0] + 3) << "one decimal reaches past the whole numbers";
+    EXPECT_GT(edges[2], edges[1] + 2) << "two decimals reach past one";
 }
 
 TEST_F(ResultsTest, the_csv_beside_the_report_reads_back_as_the_copied_table)
