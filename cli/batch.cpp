@@ -7,6 +7,8 @@
 #include "model/reading.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace cli {
@@ -15,7 +17,8 @@ using namespace model::items;
 
 namespace {
 
-enum class Role { None, Fuel, Temperature, TemperatureUnit, Oxygen, Combustibles, CombustiblesUnit };
+// Ambient is a recognised air temperature column: never the flue gas temperature.
+enum class Role { None, Fuel, Temperature, TemperatureUnit, Oxygen, Combustibles, CombustiblesUnit, Ambient };
 
 // A header cell split into its name and the unit it carries: "Flue Temp (°F)", "O2 [%]", "CO ppm".
 struct HeaderCell {
@@ -23,11 +26,30 @@ struct HeaderCell {
     std::string unit; // as written, empty when none
 };
 
+// German exports spell their captions with umlauts ("CO unverdünnt"): each counts as its vowel.
+char foldedUmlaut(unsigned char second)
+{
+    switch (second) {
+    case 0xA4: case 0x84: return 'a'; // ä Ä
+    case 0xB6: case 0x96: return 'o'; // ö Ö
+    case 0xBC: case 0x9C: return 'u'; // ü Ü
+    case 0x9F: return 's';            // ß
+    default: return 0;
+    }
+}
+
 std::string lettersAndDigits(std::string_view text)
 {
     std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u == 0xC3 && i + 1 < text.size()) {
+            if (const char vowel = foldedUmlaut(static_cast<unsigned char>(text[i + 1]))) {
+                out += vowel;
+                ++i;
+            }
+            continue;
+        }
         if (std::isalnum(u) && u < 0x80)
             out += static_cast<char>(std::tolower(u));
     }
@@ -79,6 +101,7 @@ Role roleOf(const std::string& name)
     static const std::pair<const char*, Role> kNames[] = {
         {"fuel", Role::Fuel},
         {"fueltype", Role::Fuel},
+        {"brennstoff", Role::Fuel},
         {"fluetemp", Role::Temperature},
         {"fluetemperature", Role::Temperature},
         {"fluegastemp", Role::Temperature},
@@ -90,16 +113,41 @@ Role roleOf(const std::string& name)
         {"tstack", Role::Temperature},
         {"temp", Role::Temperature},
         {"temperature", Role::Temperature},
+        {"ft", Role::Temperature},
+        {"fluegas", Role::Temperature},
+        {"abgastemperatur", Role::Temperature},
+        {"abgastemp", Role::Temperature},
+        {"tabgas", Role::Temperature},
+        {"at", Role::Ambient},
+        {"ambient", Role::Ambient},
+        {"ambienttemp", Role::Ambient},
+        {"ambienttemperature", Role::Ambient},
+        {"airtemp", Role::Ambient},
+        {"airtemperature", Role::Ambient},
+        {"tair", Role::Ambient},
+        {"tamb", Role::Ambient},
+        {"combustionairtemp", Role::Ambient},
+        {"combustionairtemperature", Role::Ambient},
+        {"verbrennungslufttemperatur", Role::Ambient},
+        {"verbrennungsluft", Role::Ambient},
+        {"lufttemperatur", Role::Ambient},
+        {"lufttemp", Role::Ambient},
+        {"tluft", Role::Ambient},
+        {"umgebungstemperatur", Role::Ambient},
         {"tempunit", Role::TemperatureUnit},
         {"temperatureunit", Role::TemperatureUnit},
         {"fluetempunit", Role::TemperatureUnit},
         {"o2", Role::Oxygen},
         {"oxygen", Role::Oxygen},
         {"percentoxygen", Role::Oxygen},
+        {"sauerstoff", Role::Oxygen},
         {"co", Role::Combustibles},
         {"combustibles", Role::Combustibles},
         {"percentcombustibles", Role::Combustibles},
         {"comb", Role::Combustibles},
+        {"counverdunnt", Role::Combustibles},
+        {"counverd", Role::Combustibles},
+        {"kohlenmonoxid", Role::Combustibles},
         {"counit", Role::CombustiblesUnit},
         {"combustiblesunit", Role::CombustiblesUnit},
     };
@@ -134,64 +182,149 @@ bool sameCaption(std::string_view a, std::string_view b)
     return true;
 }
 
-Columns mapHeader(const CsvRecord& header, const std::optional<std::string>& airTemperatureColumn)
+// A reading's column as --temperature-column and its kin name it: a caption, else a 1-based number.
+std::size_t chosenColumn(const std::vector<std::string>& captions, const std::string& choice, const char* option)
+{
+    const std::string_view wanted = trimmed(choice);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        if (sameCaption(captions[i], wanted))
+            return i;
+    }
+    if (!wanted.empty() && wanted.size() < 10 && wanted.find_first_not_of("0123456789") == std::string_view::npos) {
+        const std::size_t number = std::stoul(std::string(wanted));
+        if (number >= 1 && number <= captions.size())
+            return number - 1;
+        throw std::runtime_error(std::string(option) + " " + std::string(wanted) + ": the header has " +
+                                 std::to_string(captions.size()) + " columns");
+    }
+    throw std::runtime_error("the header has no column '" + std::string(wanted) + "' for " + option);
+}
+
+// What a reading's role is called in messages, and the option that chooses its column.
+struct RoleNames {
+    Role role;
+    const char* reading;
+    const char* option;
+};
+constexpr RoleNames kChoosable[] = {
+    {Role::Temperature, "the flue temperature", "--temperature-column"},
+    {Role::Oxygen, "the oxygen", "--oxygen-column"},
+    {Role::Combustibles, "the combustibles", "--combustibles-column"},
+    {Role::Fuel, "the fuel", "--fuel-column"},
+};
+
+const std::optional<std::string>& choiceFor(Role role, const BatchDefaults& defaults)
+{
+    switch (role) {
+    case Role::Temperature:
+        return defaults.temperatureColumn;
+    case Role::Oxygen:
+        return defaults.oxygenColumn;
+    case Role::Combustibles:
+        return defaults.combustiblesColumn;
+    default:
+        return defaults.fuelColumn;
+    }
+}
+
+// The units a reading's header cell gives, for the reading of that role.
+void takeUnits(Columns& columns, Role role, const HeaderCell& cell, const std::string& caption)
+{
+    if (cell.unit.empty())
+        return;
+    if (role == Role::Temperature) {
+        columns.headerTemperatureUnit = parseTemperatureUnit(cell.unit);
+        if (!columns.headerTemperatureUnit)
+            throw std::runtime_error("the unit '" + cell.unit + "' of column '" + caption +
+                                     "' is not a temperature unit (°F or °C)");
+    } else if (role == Role::Oxygen) {
+        if (parseCombustiblesUnit(cell.unit) != calc::CombustiblesUnit::Percent)
+            throw std::runtime_error("the unit '" + cell.unit + "' of column '" + caption +
+                                     "' is not percent: the oxygen is read in percent");
+    } else if (role == Role::Combustibles) {
+        columns.headerCombustiblesUnit = parseCombustiblesUnit(cell.unit);
+        if (!columns.headerCombustiblesUnit)
+            throw std::runtime_error("the unit '" + cell.unit + "' of column '" + caption +
+                                     "' is not a combustibles unit (% or ppm)");
+    }
+}
+
+std::size_t* slotOf(Columns& columns, Role role)
+{
+    switch (role) {
+    case Role::Fuel:
+        return &columns.fuel;
+    case Role::Temperature:
+        return &columns.temperature;
+    case Role::TemperatureUnit:
+        return &columns.temperatureUnit;
+    case Role::Oxygen:
+        return &columns.oxygen;
+    case Role::Combustibles:
+        return &columns.combustibles;
+    case Role::CombustiblesUnit:
+        return &columns.combustiblesUnit;
+    case Role::Ambient:
+    case Role::None:
+        break;
+    }
+    return nullptr;
+}
+
+Columns mapHeader(const CsvRecord& header, const BatchDefaults& defaults)
 {
     Columns columns;
+    for (std::size_t i = 0; i < header.fieldCount; ++i)
+        columns.captions.emplace_back(trimmed(header.field(i)));
+    const std::optional<std::string>& airTemperatureColumn = defaults.airTemperatureColumn;
+
+    // The columns chosen by option take their readings whatever the names of the others say.
+    std::vector<Role> chosen(header.fieldCount, Role::None);
+    for (const RoleNames& names : kChoosable) {
+        if (const auto& choice = choiceFor(names.role, defaults)) {
+            const std::size_t i = chosenColumn(columns.captions, *choice, names.option);
+            if (chosen[i] != Role::None)
+                throw std::runtime_error("column '" + columns.captions[i] + "' is chosen for two readings");
+            chosen[i] = names.role;
+        }
+    }
+
     for (std::size_t i = 0; i < header.fieldCount; ++i) {
         const HeaderCell cell = splitHeader(header.field(i));
-        columns.captions.emplace_back(trimmed(header.field(i)));
+        const std::string& caption = columns.captions[i];
         // The air temperature column is the one named, whatever its name would otherwise mean.
-        if (airTemperatureColumn && columns.airTemperature == Columns::kNone &&
-            sameCaption(columns.captions.back(), trimmed(*airTemperatureColumn))) {
+        if (chosen[i] == Role::None && airTemperatureColumn && columns.airTemperature == Columns::kNone &&
+            sameCaption(caption, trimmed(*airTemperatureColumn))) {
             columns.airTemperature = i;
             if (!cell.unit.empty()) {
                 columns.headerAirTemperatureUnit = parseTemperatureUnit(cell.unit);
                 if (!columns.headerAirTemperatureUnit)
-                    throw std::runtime_error("the unit '" + cell.unit + "' of column '" + columns.captions.back() +
+                    throw std::runtime_error("the unit '" + cell.unit + "' of column '" + caption +
                                              "' is not a temperature unit (°F or °C)");
             }
             continue;
         }
-        std::size_t* slot = nullptr;
-        switch (roleOf(cell.name)) {
-        case Role::Fuel:
-            slot = &columns.fuel;
-            break;
-        case Role::Temperature:
-            slot = &columns.temperature;
-            if (!cell.unit.empty() && columns.temperature == Columns::kNone) {
-                columns.headerTemperatureUnit = parseTemperatureUnit(cell.unit);
-                if (!columns.headerTemperatureUnit)
-                    throw std::runtime_error("the unit '" + cell.unit + "' of column '" + columns.captions.back() +
-                                             "' is not a temperature unit (°F or °C)");
+        const Role role = chosen[i] != Role::None ? chosen[i] : roleOf(cell.name);
+        std::size_t* slot = slotOf(columns, role);
+        if (!slot)
+            continue;
+        const bool choosable = role == Role::Temperature || role == Role::Oxygen || role == Role::Combustibles ||
+                               role == Role::Fuel;
+        if (choosable && chosen[i] == Role::None && choiceFor(role, defaults))
+            continue; // another column was chosen for this reading
+        if (*slot != Columns::kNone) {
+            if (!choosable)
+                continue; // the first unit column counts
+            for (const RoleNames& names : kChoosable) {
+                if (names.role == role)
+                    throw std::runtime_error("two columns could be " + std::string(names.reading) + ": '" +
+                                             columns.captions[*slot] + "' (column " + std::to_string(*slot + 1) +
+                                             ") and '" + caption + "' (column " + std::to_string(i + 1) +
+                                             "); choose one with " + names.option);
             }
-            break;
-        case Role::TemperatureUnit:
-            slot = &columns.temperatureUnit;
-            break;
-        case Role::Oxygen:
-            slot = &columns.oxygen;
-            if (!cell.unit.empty() && parseCombustiblesUnit(cell.unit) != calc::CombustiblesUnit::Percent)
-                throw std::runtime_error("the unit '" + cell.unit + "' of column '" + columns.captions.back() +
-                                         "' is not percent: the oxygen is read in percent");
-            break;
-        case Role::Combustibles:
-            slot = &columns.combustibles;
-            if (!cell.unit.empty() && columns.combustibles == Columns::kNone) {
-                columns.headerCombustiblesUnit = parseCombustiblesUnit(cell.unit);
-                if (!columns.headerCombustiblesUnit)
-                    throw std::runtime_error("the unit '" + cell.unit + "' of column '" + columns.captions.back() +
-                                             "' is not a combustibles unit (% or ppm)");
-            }
-            break;
-        case Role::CombustiblesUnit:
-            slot = &columns.combustiblesUnit;
-            break;
-        case Role::None:
-            break;
         }
-        if (slot && *slot == Columns::kNone)
-            *slot = i; // the first column of a kind counts
+        *slot = i;
+        takeUnits(columns, role, cell, caption);
     }
     if (columns.temperature == Columns::kNone)
         throw std::runtime_error("the header has no flue temperature column (such as 'Flue Temp (°F)')");
@@ -201,6 +334,16 @@ Columns mapHeader(const CsvRecord& header, const std::optional<std::string>& air
         throw std::runtime_error("the header has no column '" + std::string(trimmed(*airTemperatureColumn)) +
                                  "' for --air-temperature-column");
     return columns;
+}
+
+// Fields beyond the header's that hold something (a trailing delimiter leaves only empty ones).
+bool hasExtraFields(const CsvRecord& row, std::size_t width)
+{
+    for (std::size_t i = width; i < row.fieldCount; ++i) {
+        if (!trimmed(row.field(i)).empty())
+            return true;
+    }
+    return false;
 }
 
 // A row that cannot be computed: the message for the error column.
@@ -216,12 +359,14 @@ struct RowReadings {
 
 class RowProcessor {
 public:
+    // commaFormat, when not null, reads the numbers written with a decimal comma.
     RowProcessor(const Columns& columns, std::size_t width, const BatchDefaults& defaults,
-                 const model::NumberFormat& format)
+                 const model::NumberFormat& format, const model::NumberFormat* commaFormat)
         : m_columns(columns)
         , m_width(width)
         , m_defaults(defaults)
         , m_format(format)
+        , m_commaFormat(commaFormat)
     {
     }
 
@@ -233,11 +378,9 @@ public:
         if (row.fieldCount < m_width)
             throw RowError{"the row has " + std::to_string(row.fieldCount) + " fields, the header " +
                            std::to_string(m_width)};
-        for (std::size_t i = m_width; i < row.fieldCount; ++i) {
-            if (!trimmed(row.field(i)).empty())
-                throw RowError{"the row has " + std::to_string(row.fieldCount) + " fields, the header " +
-                               std::to_string(m_width)};
-        }
+        if (hasExtraFields(row, m_width))
+            throw RowError{"the row has " + std::to_string(row.fieldCount) + " fields, the header " +
+                           std::to_string(m_width) + "; the extra fields follow the last column"};
 
         RowReadings readings;
         model::Reading& r = readings.reading;
@@ -320,7 +463,7 @@ private:
                model::boundAirTemperature(air, airUnit, m_format), temperatureUnitText(airUnit));
         try {
             return model::flueTemperatureForAir(temperatureF, trimmed(row.field(m_columns.temperature)), unit, airText,
-                                                airUnit, m_format);
+                                                airUnit, readerOf(airText));
         } catch (const model::AirTemperatureError& error) {
             throw RowError{error.what()};
         } catch (const calc::FloatError& error) {
@@ -347,7 +490,7 @@ private:
         if (trimmed(cell).empty())
             throw RowError{m_columns.captions[column] + " is empty"};
         try {
-            return m_format.read(cell);
+            return readerOf(cell).read(cell);
         } catch (const model::NumberTextError& error) {
             throw RowError{m_columns.captions[column] + ": " + error.what()};
         }
@@ -368,91 +511,271 @@ private:
                        " bound " + bounded.text + " (" + context + ")"};
     }
 
+    // A ';' log may write its decimals with a comma whatever the run's locale says.
+    const model::NumberFormat& readerOf(std::string_view text) const
+    {
+        return m_commaFormat && text.find(',') != std::string_view::npos ? *m_commaFormat : m_format;
+    }
+
     const Columns& m_columns;
     std::size_t m_width;
     const BatchDefaults& m_defaults;
     const model::NumberFormat& m_format;
+    const model::NumberFormat* m_commaFormat;
 };
 
 void writeAll(std::FILE* output, const std::string& text)
 {
-    if (std::fwrite(text.data(), 1, text.size(), output) != text.size())
-        throw std::runtime_error("cannot write the output");
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), output) != text.size())
+        throw BatchWriteError(errno);
+}
+
+// The wide encodings a log must not be taken for bytes in: by byte-order mark, else by the NULs
+// that ASCII text has in them. Empty when the start is none of them.
+std::string wideEncoding(std::string_view start)
+{
+    const auto at = [&start](std::size_t i) { return i < start.size() ? start[i] : '\x01'; };
+    if (start.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
+        (start.size() >= 4 && at(0) != 0 && at(1) == 0 && at(2) == 0 && at(3) == 0))
+        return "UTF-32 (little-endian)";
+    if (start.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4) ||
+        (start.size() >= 4 && at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) != 0))
+        return "UTF-32 (big-endian)";
+    if (start.substr(0, 2) == "\xFF\xFE" || (start.size() >= 4 && at(0) != 0 && at(1) == 0 && at(3) == 0))
+        return "UTF-16 (little-endian)";
+    if (start.substr(0, 2) == "\xFE\xFF" || (start.size() >= 4 && at(0) == 0 && at(1) != 0 && at(2) == 0))
+        return "UTF-16 (big-endian)";
+    return {};
+}
+
+bool isUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            high = c == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool isAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, unsigned code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Windows-1252 text in UTF-8. The five bytes it leaves unassigned keep their own code points, as
+// the system's converter does.
+std::string fromWindows1252(std::string_view text)
+{
+    static constexpr unsigned kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        appendUtf8(out, u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : u);
+    }
+    return out;
 }
 
 } // namespace
 
-BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults,
-                     const model::NumberFormat& format, BatchListener* listener)
-{
-    CsvReader csv(input, defaults.delimiter.value_or(','));
-    const char delimiter = defaults.delimiter ? *defaults.delimiter : csv.detectDelimiter();
+struct Batch::State {
+    State(std::FILE* input, const BatchDefaults& d, const model::NumberFormat& f, BatchListener* l)
+        : defaults(d)
+        , format(f)
+        , listener(l)
+        , csv(input, d.delimiter.value_or(','))
+    {
+        csv.setMaxFieldBytes(defaults.maxFieldBytes);
+    }
 
+    // Fields that are not UTF-8 are Windows-1252, as German exports write the degree sign; said
+    // once, at the first such line.
+    void toUtf8(CsvRecord& record)
+    {
+        for (std::size_t i = 0; i < record.fieldCount; ++i) {
+            std::string& field = record.fields[i];
+            if (isAscii(field) || isUtf8(field))
+                continue;
+            field = fromWindows1252(field);
+            if (!saidWindows1252 && listener) {
+                saidWindows1252 = true;
+                listener->notice("line " + std::to_string(record.line) +
+                                 ": the input is not UTF-8; its bytes are read as Windows-1252 and written as UTF-8");
+            }
+        }
+    }
+
+    BatchDefaults defaults;
+    const model::NumberFormat& format;
+    BatchListener* listener;
+    CsvReader csv;
+    char delimiter = ',';
     CsvRecord header;
-    if (!csv.next(header))
-        throw std::runtime_error("the input is empty: a header row is needed");
-    const Columns columns = mapHeader(header, defaults.airTemperatureColumn);
-    const std::size_t width = header.fieldCount;
+    Columns columns;
+    model::NumberFormat commaFormat;
+    bool readsDecimalCommas = false;
+    bool saidWindows1252 = false;
+};
 
-    std::string line;
+Batch::Batch(std::FILE* input, const BatchDefaults& defaults, const model::NumberFormat& format,
+             BatchListener* listener)
+    : m_state(std::make_unique<State>(input, defaults, format, listener))
+{
+    State& s = *m_state;
+    const std::string wide = wideEncoding(s.csv.start(4));
+    if (!wide.empty())
+        throw std::runtime_error("the input is " + wide + ", which the batch does not read: save the log as UTF-8");
+    s.delimiter = defaults.delimiter ? *defaults.delimiter : s.csv.detectDelimiter();
+    if (!s.csv.next(s.header))
+        throw std::runtime_error("the input is empty: a header row is needed");
+    s.toUtf8(s.header);
+    s.columns = mapHeader(s.header, s.defaults);
+    // With ';' between the fields a comma is free to be the decimal sign, as German exports write it.
+    if (s.delimiter == ';' && format.symbols.decimalPoint != ",") {
+        s.commaFormat = format;
+        s.commaFormat.symbols.decimalPoint = ",";
+        s.commaFormat.symbols.groupSeparator = ".";
+        s.readsDecimalCommas = true;
+    }
+}
+
+Batch::~Batch() = default;
+
+BatchCounts Batch::run(std::FILE* output)
+{
+    State& s = *m_state;
+    const BatchDefaults& defaults = s.defaults;
+    const char delimiter = s.delimiter;
+    const std::size_t width = s.header.fieldCount;
+
+    // Whole blocks go to the output at once; a row is never written in two calls' halves apart.
+    constexpr std::size_t kBlock = std::size_t(1) << 20;
+    std::string out;
+    out.reserve(kBlock + (kBlock >> 2));
     for (std::size_t i = 0; i < width; ++i) {
         if (i > 0)
-            line += delimiter;
-        appendCsvField(line, header.field(i), delimiter);
+            out += delimiter;
+        appendCsvField(out, s.header.field(i), delimiter);
     }
-    line += delimiter;
-    appendCsvField(line, "Efficiency (%)", delimiter);
-    line += delimiter;
-    line += "Error";
+    out += delimiter;
+    appendCsvField(out, "Efficiency (%)", delimiter);
+    out += delimiter;
+    out += "Error";
     if (defaults.flueGas)
         for (const char* name : {"excess_air", "co2_dry", "air_free_combustibles_ppm"}) {
-            line += delimiter;
-            line += name;
+            out += delimiter;
+            out += name;
         }
-    line += "\r\n";
-    writeAll(output, line);
+    out += "\r\n";
 
-    RowProcessor processor(columns, width, defaults, format);
+    RowProcessor processor(s.columns, width, defaults, s.format, s.readsDecimalCommas ? &s.commaFormat : nullptr);
     BatchCounts counts;
     CsvRecord row;
     model::FlueGasTexts flueGas;
-    while (csv.next(row)) {
+    while (s.csv.next(row)) {
         ++counts.rows;
-        line.clear();
+        s.toUtf8(row);
         for (std::size_t i = 0; i < width; ++i) {
             if (i > 0)
-                line += delimiter;
-            appendCsvField(line, row.field(i), delimiter);
+                out += delimiter;
+            appendCsvField(out, row.field(i), delimiter);
         }
-        line += delimiter;
+        out += delimiter;
         try {
             const RowReadings readings = processor.readings(row);
             const std::string efficiency = processor.efficiency(readings);
             if (defaults.flueGas)
                 processor.flueGas(readings, flueGas);
             // A decimal comma in a comma-separated log is quoted, so the row keeps its columns.
-            appendCsvField(line, efficiency, delimiter);
-            line += delimiter;
+            appendCsvField(out, efficiency, delimiter);
+            out += delimiter;
         } catch (const RowError& error) {
             ++counts.failed;
             const std::string message = "line " + std::to_string(row.line) + ": " + error.message;
-            line += delimiter;
-            appendCsvField(line, message, delimiter);
-            if (listener)
-                listener->rowFailed(message);
+            out += delimiter;
+            appendCsvField(out, message, delimiter);
+            if (s.listener)
+                s.listener->rowFailed(message);
             flueGas = {};
         }
         if (defaults.flueGas)
             for (const std::string* text : {&flueGas.excessAir, &flueGas.carbonDioxide, &flueGas.airFreeCombustibles}) {
-                line += delimiter;
-                appendCsvField(line, *text, delimiter);
+                out += delimiter;
+                appendCsvField(out, *text, delimiter);
             }
-        line += "\r\n";
-        writeAll(output, line);
-        if (listener && (counts.rows & 0xFFF) == 0)
-            listener->progress(csv.bytesConsumed(), counts.rows);
+        // Fields past the header's are kept after every column the header names.
+        if (hasExtraFields(row, width))
+            for (std::size_t i = width; i < row.fieldCount; ++i) {
+                out += delimiter;
+                appendCsvField(out, row.field(i), delimiter);
+            }
+        out += "\r\n";
+        if (out.size() >= kBlock) {
+            writeAll(output, out);
+            out.clear();
+        }
+        if (s.listener && (counts.rows & 0xFFF) == 0)
+            s.listener->progress(s.csv.bytesConsumed(), counts.rows);
     }
+    writeAll(output, out);
     return counts;
+}
+
+BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults,
+                     const model::NumberFormat& format, BatchListener* listener)
+{
+    Batch batch(input, defaults, format, listener);
+    return batch.run(output);
 }
 
 const char* batchColumnsHelp()

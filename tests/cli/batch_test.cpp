@@ -198,8 +198,11 @@ TEST(Batch, units_from_the_header_a_unit_column_or_the_defaults)
 
 TEST(Batch, a_german_log_with_semicolons_and_decimal_commas)
 {
+    // Abgastemperatur is a flue gas temperature too: the option says which of the two is read.
+    cli::BatchDefaults defaults;
+    defaults.temperatureColumn = "Flue Temp (F)";
     const BatchRun run =
-        runOn("Abgastemperatur;Flue Temp (F);O2 (%);CO (ppm)\nx;600;10,00;200\ny;600;10.00;200\n", {}, "de_DE");
+        runOn("Abgastemperatur;Flue Temp (F);O2 (%);CO (ppm)\nx;600;10,00;200\ny;600;10.00;200\n", defaults, "de_DE");
     ASSERT_EQ(run.rows.size(), 3u);
     EXPECT_EQ(run.rows[1][4], "69,8");
     EXPECT_EQ(run.rows[2][5], "line 3: O2 (%): '10.00' is not a valid floating point value");
