@@ -559,11 +559,20 @@ public:
     bool brokenPipe;
 };
 
-class TemporaryOutput {
+class OutputFile {
 public:
-    explicit TemporaryOutput(const std::string& name)
+    explicit OutputFile(const std::string& name)
         : m_name(name)
     {
+        // A device or a pipe named as the output (/dev/null, /dev/stdout) is written as it is: a
+        // file renamed over it would take its place.
+        struct stat info {};
+        if (stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            m_file = std::fopen(name.c_str(), "wb");
+            if (!m_file)
+                throw UsageError("cannot write " + name + ": " + std::strerror(errno));
+            return;
+        }
         // A target that is a link is replaced where it points, so the link stays.
         char resolved[PATH_MAX];
         m_target = realpath(name.c_str(), resolved) ? std::string(resolved) : name;
@@ -582,7 +591,6 @@ public:
         g_haveTemporary = 1;
         m_path = g_temporaryPath;
         // The result gets the target's permissions, or a new file's.
-        struct stat info {};
         const mode_t mask = umask(0);
         umask(mask);
         fchmod(fd, stat(m_target.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~mask));
@@ -594,9 +602,9 @@ public:
             throw UsageError("cannot write " + name + ": " + std::strerror(error));
         }
     }
-    ~TemporaryOutput() { discard(); }
-    TemporaryOutput(const TemporaryOutput&) = delete;
-    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+    ~OutputFile() { discard(); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
     std::FILE* file() const { return m_file; }
 
@@ -604,12 +612,13 @@ public:
     void commit()
     {
         std::FILE* file = std::exchange(m_file, nullptr);
-        const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+        const bool temporary = !m_path.empty();
+        const bool flushed = std::fflush(file) == 0 && (!temporary || fsync(fileno(file)) == 0);
         const int error = errno;
         const bool closed = std::fclose(file) == 0;
         if (!flushed || !closed)
             throw WriteFailure(m_name, flushed ? errno : error);
-        if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
+        if (temporary && std::rename(m_path.c_str(), m_target.c_str()) != 0)
             throw WriteFailure(m_name, errno);
         g_haveTemporary = 0;
         m_path.clear();
@@ -628,8 +637,8 @@ private:
     }
 
     std::string m_name;   // as the user gave it, for messages
-    std::string m_target; // where it is renamed to
-    std::string m_path;   // the temporary file
+    std::string m_target; // where the temporary file is renamed to
+    std::string m_path;   // the temporary file; empty when the output is written in place
     std::FILE* m_file = nullptr;
 };
 
@@ -736,7 +745,7 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
         throw UsageError(inputName + ": " + error.what());
     }
 
-    std::optional<TemporaryOutput> temporary;
+    std::optional<OutputFile> temporary;
     if (toFile)
         temporary.emplace(*outputName);
     std::FILE* output = toFile ? temporary->file() : stdout;
