@@ -783,23 +783,31 @@ const char* batchColumnsHelp()
     return R"help(Columns of the input (the header row names them; case, blanks and punctuation do not count,
 a unit may follow in parentheses or brackets, or as the last word):
   Flue Temp      flue gas temperature; also Flue Temperature, Flue Gas Temperature, Stack Temp,
-                 Temp, Temperature. Unit in the header: °F, F, degF, °C, C, degC; else a
-                 Temp Unit column, else --temperature-unit (default Degrees F).      required
-  O2             oxygen in percent; also Oxygen, Percent Oxygen.                      required
-  CO             combustibles; also Combustibles, Comb. Unit in the header: ppm or %; else a
-                 CO Unit column, else --combustibles-unit (default PPM). Without the
-                 column the combustibles are 0.
-  Fuel           Natural Gas, Light Oil, Heavy Oil or Coal (also gas, NG); without the column
-                 --fuel (default Natural Gas).
+                 FT, T flue, T stack, Temp, Temperature, Abgastemperatur, Abgastemp. Unit in
+                 the header: °F, F, degF, °C, C, degC; else a Temp Unit column, else
+                 --temperature-unit (default Degrees F).                              required
+  O2             oxygen in percent; also Oxygen, Percent Oxygen, Sauerstoff.          required
+  CO             combustibles; also Combustibles, Comb, CO unverdünnt. Unit in the header:
+                 ppm or %; else a CO Unit column, else --combustibles-unit (default PPM).
+                 Without the column the combustibles are 0.
+  Fuel           Natural Gas, Light Oil, Heavy Oil or Coal (also gas, NG); also Fuel Type,
+                 Brennstoff; without the column --fuel (default Natural Gas).
+  An ambient or air temperature column (AT, Ambient Temp, Air Temp, Verbrennungslufttemperatur)
+  is never the flue gas temperature. Two columns that could both be one reading are an error;
+  --temperature-column, --oxygen-column, --combustibles-column and --fuel-column name the one
+  to read, by its caption or its number (1 is the first).
   --air-temperature-column NAME: the column of that caption (unit in the header, else the flue
                  gas's) holds the combustion air temperature, kept within -40 to 400 °F or 204 °C;
                  --air-temperature T gives one for every row. Without either the air is at 60 °F.
 Other columns are passed through unchanged. Two columns are appended: "Efficiency (%)", the
 efficiency as the calculator shows it, and "Error", the line number and message of a row that
 could not be computed (an empty or non-numeric reading, a reading beyond the calculator's bounds,
-a row with too few fields, a malformed quoted field). The oxygen is taken as --oxygen-basis says
-(default Wet). With --flue-gas three more follow: excess_air and co2_dry in percent, and
-air_free_combustibles_ppm (empty when the combustibles are in percent or there is no CO column).)help";
+a row with too few or too many fields, a malformed quoted field, a field longer than
+--max-field-bytes). The fields of a row with too many follow the last column. The oxygen is taken
+as --oxygen-basis says (default Wet). With --flue-gas three more follow: excess_air and co2_dry in
+percent, and air_free_combustibles_ppm (empty when the combustibles are in percent or there is no
+CO column). The input is UTF-8; bytes that are not are read as Windows-1252; UTF-16 and UTF-32
+are refused. With -o the result takes the file's name only once it is complete.)help";
 }
 
 } // namespace cli
