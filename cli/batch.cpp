@@ -6,7 +6,10 @@
 #include "model/items.h"
 #include "model/reading.h"
 
+#include <algorithm>
 #include <cctype>
+#include <deque>
+#include <future>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -638,21 +641,23 @@ struct Batch::State {
         csv.setMaxFieldBytes(defaults.maxFieldBytes);
     }
 
-    // Fields that are not UTF-8 are Windows-1252, as German exports write the degree sign; said
-    // once, at the first such line.
-    void toUtf8(CsvRecord& record)
+    // Fields that are not UTF-8 are Windows-1252, as German exports write the degree sign. The first
+    // record that has such a field gets the notice to say, once.
+    std::optional<std::string> toUtf8(CsvRecord& record)
     {
+        std::optional<std::string> notice;
         for (std::size_t i = 0; i < record.fieldCount; ++i) {
             std::string& field = record.fields[i];
             if (isAscii(field) || isUtf8(field))
                 continue;
             field = fromWindows1252(field);
-            if (!saidWindows1252 && listener) {
+            if (!saidWindows1252) {
                 saidWindows1252 = true;
-                listener->notice("line " + std::to_string(record.line) +
-                                 ": the input is not UTF-8; its bytes are read as Windows-1252 and written as UTF-8");
+                notice = "line " + std::to_string(record.line) +
+                         ": the input is not UTF-8; its bytes are read as Windows-1252 and written as UTF-8";
             }
         }
+        return notice;
     }
 
     BatchDefaults defaults;
@@ -678,7 +683,8 @@ Batch::Batch(std::FILE* input, const BatchDefaults& defaults, const model::Numbe
     s.delimiter = defaults.delimiter ? *defaults.delimiter : s.csv.detectDelimiter();
     if (!s.csv.next(s.header))
         throw std::runtime_error("the input is empty: a header row is needed");
-    s.toUtf8(s.header);
+    if (auto notice = s.toUtf8(s.header); notice && listener)
+        listener->notice(*notice);
     s.columns = mapHeader(s.header, s.defaults);
     // With ';' between the fields a comma is free to be the decimal sign, as German exports write it.
     if (s.delimiter == ';' && format.symbols.decimalPoint != ",") {
@@ -691,40 +697,53 @@ Batch::Batch(std::FILE* input, const BatchDefaults& defaults, const model::Numbe
 
 Batch::~Batch() = default;
 
-BatchCounts Batch::run(std::FILE* output)
-{
-    State& s = *m_state;
-    const BatchDefaults& defaults = s.defaults;
-    const char delimiter = s.delimiter;
-    const std::size_t width = s.header.fieldCount;
+namespace {
 
-    // Whole blocks go to the output at once; a row is never written in two calls' halves apart.
-    constexpr std::size_t kBlock = std::size_t(1) << 20;
+// A block of rows read in order, and what computing it gave: its output text, and its messages with
+// the rows they belong to, said in order when the block is written.
+struct Block {
+    std::vector<CsvRecord> rows;
+    std::size_t count = 0;
+    std::uint64_t bytesConsumed = 0; // of the input, after the block's last row
+    std::optional<std::pair<std::size_t, std::string>> notice; // (row, message)
+
     std::string out;
-    out.reserve(kBlock + (kBlock >> 2));
-    for (std::size_t i = 0; i < width; ++i) {
+    std::vector<std::pair<std::size_t, std::string>> failures; // (row, message)
+};
+
+// Rows per block and the input per block, small enough that the blocks in flight keep memory low,
+// large enough that a thread's start is nothing against its work.
+constexpr std::size_t kRowsPerBlock = 2048;
+constexpr std::uint64_t kBytesPerBlock = std::uint64_t(1) << 19;
+
+void appendHeader(std::string& out, const CsvRecord& header, char delimiter, bool flueGas)
+{
+    for (std::size_t i = 0; i < header.fieldCount; ++i) {
         if (i > 0)
             out += delimiter;
-        appendCsvField(out, s.header.field(i), delimiter);
+        appendCsvField(out, header.field(i), delimiter);
     }
     out += delimiter;
     appendCsvField(out, "Efficiency (%)", delimiter);
     out += delimiter;
     out += "Error";
-    if (defaults.flueGas)
+    if (flueGas)
         for (const char* name : {"excess_air", "co2_dry", "air_free_combustibles_ppm"}) {
             out += delimiter;
             out += name;
         }
     out += "\r\n";
+}
 
-    RowProcessor processor(s.columns, width, defaults, s.format, s.readsDecimalCommas ? &s.commaFormat : nullptr);
-    BatchCounts counts;
-    CsvRecord row;
+// The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
+void computeBlock(Block& block, const RowProcessor& processor, std::size_t width, char delimiter, bool withFlueGas)
+{
+    block.out.clear();
+    block.failures.clear();
     model::FlueGasTexts flueGas;
-    while (s.csv.next(row)) {
-        ++counts.rows;
-        s.toUtf8(row);
+    std::string& out = block.out;
+    for (std::size_t r = 0; r < block.count; ++r) {
+        const CsvRecord& row = block.rows[r];
         for (std::size_t i = 0; i < width; ++i) {
             if (i > 0)
                 out += delimiter;
@@ -734,21 +753,19 @@ BatchCounts Batch::run(std::FILE* output)
         try {
             const RowReadings readings = processor.readings(row);
             const std::string efficiency = processor.efficiency(readings);
-            if (defaults.flueGas)
+            if (withFlueGas)
                 processor.flueGas(readings, flueGas);
             // A decimal comma in a comma-separated log is quoted, so the row keeps its columns.
             appendCsvField(out, efficiency, delimiter);
             out += delimiter;
         } catch (const RowError& error) {
-            ++counts.failed;
-            const std::string message = "line " + std::to_string(row.line) + ": " + error.message;
+            std::string message = "line " + std::to_string(row.line) + ": " + error.message;
             out += delimiter;
             appendCsvField(out, message, delimiter);
-            if (s.listener)
-                s.listener->rowFailed(message);
+            block.failures.emplace_back(r, std::move(message));
             flueGas = {};
         }
-        if (defaults.flueGas)
+        if (withFlueGas)
             for (const std::string* text : {&flueGas.excessAir, &flueGas.carbonDioxide, &flueGas.airFreeCombustibles}) {
                 out += delimiter;
                 appendCsvField(out, *text, delimiter);
@@ -760,14 +777,117 @@ BatchCounts Batch::run(std::FILE* output)
                 appendCsvField(out, row.field(i), delimiter);
             }
         out += "\r\n";
-        if (out.size() >= kBlock) {
-            writeAll(output, out);
-            out.clear();
-        }
-        if (s.listener && (counts.rows & 0xFFF) == 0)
-            s.listener->progress(s.csv.bytesConsumed(), counts.rows);
     }
-    writeAll(output, out);
+}
+
+} // namespace
+
+BatchCounts Batch::run(std::FILE* output)
+{
+    State& s = *m_state;
+    const BatchDefaults& defaults = s.defaults;
+    const char delimiter = s.delimiter;
+    const std::size_t width = s.header.fieldCount;
+    const unsigned threads = std::max(1u, defaults.threads);
+
+    // Whole blocks go to the output at once; a row is never written in two calls' halves apart.
+    constexpr std::size_t kWriteSize = std::size_t(1) << 20;
+    std::string pending;
+    pending.reserve(kWriteSize + (kWriteSize >> 2));
+    appendHeader(pending, s.header, delimiter, defaults.flueGas);
+
+    const RowProcessor processor(s.columns, width, defaults, s.format,
+                                 s.readsDecimalCommas ? &s.commaFormat : nullptr);
+    BatchCounts counts;
+
+    // Reads the next block in order; false at the end of the input.
+    const auto readBlock = [&](Block& block) {
+        block.count = 0;
+        block.notice.reset();
+        const std::uint64_t start = s.csv.bytesConsumed();
+        while (block.count < kRowsPerBlock && s.csv.bytesConsumed() - start < kBytesPerBlock) {
+            if (block.count == block.rows.size())
+                block.rows.emplace_back();
+            CsvRecord& row = block.rows[block.count];
+            if (!s.csv.next(row))
+                break;
+            if (auto notice = s.toUtf8(row))
+                block.notice.emplace(block.count, std::move(*notice));
+            ++block.count;
+        }
+        block.bytesConsumed = s.csv.bytesConsumed();
+        return block.count > 0;
+    };
+    // Writes a computed block and says its messages, in the order of its rows.
+    const auto emit = [&](Block& block) {
+        counts.rows += static_cast<long long>(block.count);
+        counts.failed += static_cast<long long>(block.failures.size());
+        if (s.listener) {
+            std::size_t f = 0;
+            const auto sayFailuresBefore = [&](std::size_t row) {
+                for (; f < block.failures.size() && block.failures[f].first < row; ++f)
+                    s.listener->rowFailed(block.failures[f].second);
+            };
+            if (block.notice) {
+                sayFailuresBefore(block.notice->first);
+                s.listener->notice(block.notice->second);
+            }
+            sayFailuresBefore(block.count);
+        }
+        pending += block.out;
+        if (pending.size() >= kWriteSize) {
+            writeAll(output, pending);
+            pending.clear();
+        }
+        if (s.listener)
+            s.listener->progress(block.bytesConsumed, counts.rows);
+    };
+
+    std::vector<std::unique_ptr<Block>> spare;
+    const auto freshBlock = [&spare] {
+        if (spare.empty())
+            return std::make_unique<Block>();
+        auto block = std::move(spare.back());
+        spare.pop_back();
+        return block;
+    };
+    // Blocks computed by other threads, written in the order they were read.
+    std::deque<std::pair<std::future<void>, std::unique_ptr<Block>>> inFlight;
+    const auto finishOldest = [&] {
+        auto [done, block] = std::move(inFlight.front());
+        inFlight.pop_front();
+        done.get();
+        emit(*block);
+        spare.push_back(std::move(block));
+    };
+    try {
+        for (;;) {
+            std::unique_ptr<Block> block = freshBlock();
+            if (!readBlock(*block))
+                break;
+            if (threads == 1) {
+                computeBlock(*block, processor, width, delimiter, defaults.flueGas);
+                emit(*block);
+                spare.push_back(std::move(block));
+                continue;
+            }
+            Block* work = block.get();
+            inFlight.emplace_back(std::async(std::launch::async,
+                                             [&processor, work, width, delimiter, &defaults] {
+                                                 computeBlock(*work, processor, width, delimiter, defaults.flueGas);
+                                             }),
+                                  std::move(block));
+            if (inFlight.size() >= 2 * threads)
+                finishOldest();
+        }
+        while (!inFlight.empty())
+            finishOldest();
+    } catch (...) {
+        for (auto& [done, block] : inFlight)
+            done.wait(); // no thread may outlive the blocks it works on
+        throw;
+    }
+    writeAll(output, pending);
     return counts;
 }
 

@@ -38,6 +38,8 @@ struct BatchDefaults {
     std::optional<std::string> fuelColumn;
     // A longer field makes its row an error (see CsvReader).
     std::size_t maxFieldBytes = std::size_t(1) << 20;
+    // Blocks of rows computed at once, written in order: the output is the same for any number.
+    unsigned threads = 1;
 };
 
 struct BatchCounts {

@@ -7,6 +7,7 @@
 #include "model/items.h"
 #include "model/number_format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -96,6 +98,8 @@ Batch:
   --temperature-column C      the flue gas temperature's column: its caption or its number (1 is
                               the first); also --oxygen-column, --combustibles-column, --fuel-column
   --max-field-bytes N         a longer field makes its row an error (default 1048576)
+  --threads N                 compute blocks of rows on N threads (default: the machine's cores); the
+                              output is the same for any N
   --no-progress               no progress bar (it is shown only when standard error is a terminal,
                               the output is not a pipe or terminal, and the run lasts over a second)
 
@@ -149,7 +153,8 @@ const std::vector<std::string> kBatchOptions = {"-o",
                                                 "--oxygen-column",
                                                 "--combustibles-column",
                                                 "--fuel-column",
-                                                "--max-field-bytes"};
+                                                "--max-field-bytes",
+                                                "--threads"};
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -695,6 +700,8 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
     defaults.combustiblesColumn = givenText(args, "--combustibles-column");
     defaults.fuelColumn = givenText(args, "--fuel-column");
     defaults.maxFieldBytes = positiveCount(args, "--max-field-bytes", defaults.maxFieldBytes);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    defaults.threads = static_cast<unsigned>(std::min<std::size_t>(64, positiveCount(args, "--threads", cores)));
     if (defaults.airTemperature) {
         try {
             format.read(*defaults.airTemperature);
