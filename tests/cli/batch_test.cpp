@@ -556,3 +556,52 @@ TEST(Batch, a_row_with_extra_fields_keeps_them_after_the_named_columns)
         EXPECT_EQ(run.counts.failed, 1);
     }
 }
+
+// Blocks of rows computed on several threads are written, and their messages said, exactly as one
+// thread writes and says them: a log with every kind of bad row, long enough for many blocks.
+TEST(Batch, the_same_bytes_and_messages_for_1_2_and_8_threads)
+{
+    struct Events : Collected {
+        std::vector<std::string> events;
+        void rowFailed(const std::string& message) override { events.push_back(message); }
+        void notice(const std::string& message) override { events.push_back("note: " + message); }
+    };
+    std::string csv = "Fuel,Flue Temp,Temp Unit,O2 (%),CO (ppm),Note\r\n";
+    const char* const kinds[] = {"Natural Gas,600,F,10.00,200,ok", "Coal,300,C,8,50,ok", "Light Oil,abc,F,3,0,",
+                                 "Heavy Oil,600,F,,200,", "Natural Gas,1250,F,3,0,", "Coal,600,F,0.3,0,",
+                                 "Natural Gas,600", "Wood,600,F,3,0,", "Natural Gas,600,K,3,0,",
+                                 "Natural Gas,600,F,3,0,extra,fields", "Natural Gas,\"6\"00,F,3,0,",
+                                 "Light Oil,450,F,4.25,60000,", "Natural Gas,600,F,3,0,gr\xFCn"};
+    for (int i = 0; i < 30000; ++i)
+        csv += std::string(kinds[(i * 7 + i / 13) % std::size(kinds)]) + "\r\n";
+    csv += "Natural Gas,600,F,\"3\r\n";
+    for (const bool flueGas : {false, true}) {
+        std::string outputs[3];
+        std::vector<std::string> events[3];
+        const unsigned threadCounts[] = {1, 2, 8};
+        for (int t = 0; t < 3; ++t) {
+            cli::BatchDefaults defaults;
+            defaults.flueGas = flueGas;
+            defaults.threads = threadCounts[t];
+            std::FILE* input = fmemopen(const_cast<char*>(csv.data()), csv.size(), "rb");
+            char* buffer = nullptr;
+            std::size_t size = 0;
+            std::FILE* output = open_memstream(&buffer, &size);
+            Events listener;
+            const cli::BatchCounts counts =
+                cli::runBatch(input, output, defaults, *model::findNamedFormat("C"), &listener);
+            std::fclose(input);
+            std::fclose(output);
+            outputs[t].assign(buffer, size);
+            std::free(buffer);
+            events[t] = listener.events;
+            EXPECT_EQ(counts.rows, 30001);
+            EXPECT_EQ(static_cast<std::size_t>(counts.failed) + 1, events[t].size()); // and the one notice
+        }
+        EXPECT_GT(outputs[0].size(), csv.size());
+        for (int t = 1; t < 3; ++t) {
+            EXPECT_TRUE(outputs[t] == outputs[0]) << threadCounts[t] << " threads, flue gas " << flueGas;
+            EXPECT_TRUE(events[t] == events[0]) << threadCounts[t] << " threads, flue gas " << flueGas;
+        }
+    }
+}
