@@ -389,15 +389,17 @@ public:
         model::Reading& r = readings.reading;
         r.fuel = m_defaults.fuel;
         if (m_columns.fuel != Columns::kNone)
-            r.fuel = item(row, m_columns.fuel, &parseFuel, "a fuel (Natural Gas, Light Oil, Heavy Oil or Coal)");
+            r.fuel = item(row, m_columns.fuel, &parseFuel, "a fuel (Natural Gas, Light Oil, Heavy Oil or Coal)", m_lastFuel);
         auto temperatureUnit = m_columns.headerTemperatureUnit.value_or(m_defaults.temperatureUnit);
         if (m_columns.temperatureUnit != Columns::kNone)
             temperatureUnit =
-                item(row, m_columns.temperatureUnit, &parseTemperatureUnit, "a temperature unit (°F or °C)");
+                item(row, m_columns.temperatureUnit, &parseTemperatureUnit, "a temperature unit (°F or °C)",
+                     m_lastTemperatureUnit);
         r.combustiblesUnit = m_columns.headerCombustiblesUnit.value_or(m_defaults.combustiblesUnit);
         if (m_columns.combustiblesUnit != Columns::kNone)
             r.combustiblesUnit =
-                item(row, m_columns.combustiblesUnit, &parseCombustiblesUnit, "a combustibles unit (% or ppm)");
+                item(row, m_columns.combustiblesUnit, &parseCombustiblesUnit, "a combustibles unit (% or ppm)",
+                     m_lastCombustiblesUnit);
         r.oxygenBasis = m_defaults.oxygenBasis;
 
         const calc::Extended temperature = number(row, m_columns.temperature);
@@ -474,15 +476,28 @@ private:
         }
     }
 
+    // The last item text a column held and what it named: a log repeats its fuel and units row
+    // after row, and this saves matching the names again.
+    template <typename Kind>
+    struct LastItem {
+        std::string text;
+        std::optional<Kind> kind;
+    };
+
     template <typename Kind>
     Kind item(const CsvRecord& row, std::size_t column, std::optional<Kind> (*parse)(std::string_view),
-              const char* what) const
+              const char* what, LastItem<Kind>& last) const
     {
         const std::string_view cell = trimmed(row.field(column));
+        if (last.kind && cell == last.text)
+            return *last.kind;
         if (cell.empty())
             throw RowError{m_columns.captions[column] + " is empty"};
-        if (const auto kind = parse(cell))
+        if (const auto kind = parse(cell)) {
+            last.text.assign(cell);
+            last.kind = kind;
             return *kind;
+        }
         throw RowError{m_columns.captions[column] + ": '" + std::string(cell) + "' is not " + what};
     }
 
@@ -525,6 +540,10 @@ private:
     const BatchDefaults& m_defaults;
     const model::NumberFormat& m_format;
     const model::NumberFormat* m_commaFormat;
+    // Each thread works on a copy of its own (see computeBlock), so these are never shared.
+    mutable LastItem<calc::FuelKind> m_lastFuel;
+    mutable LastItem<calc::TemperatureUnit> m_lastTemperatureUnit;
+    mutable LastItem<calc::CombustiblesUnit> m_lastCombustiblesUnit;
 };
 
 void writeAll(std::FILE* output, const std::string& text)
@@ -736,8 +755,9 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
 }
 
 // The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
-void computeBlock(Block& block, const RowProcessor& processor, std::size_t width, char delimiter, bool withFlueGas)
+void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas)
 {
+    const RowProcessor processor = shared; // with the remembered items of this thread alone
     block.out.clear();
     block.failures.clear();
     model::FlueGasTexts flueGas;
