@@ -156,7 +156,7 @@ TEST_F(BatchSafetyTest, an_interrupted_failed_or_refused_run_leaves_the_earlier_
     struct Case {
         const char* name;
         std::function<Outcome()> runIt; // makes the target what it holds before the run, then runs
-        int status; // -1: ended by the signal
+        int status;                     // -1: ended by the signal
         int signal;
         const char* message;
     };
@@ -196,13 +196,15 @@ TEST_F(BatchSafetyTest, an_interrupted_failed_or_refused_run_leaves_the_earlier_
          2, 0, "the header has no flue temperature column"},
         {"a UTF-16 log",
          [&] {
-             spit(log, std::string("\xFF\xFE" "F\0l\0u\0e\0", 10));
+             spit(log, std::string("\xFF\xFE"
+                                   "F\0l\0u\0e\0",
+                                   10));
              spit(dir + "/before", slurp(target));
              return run({"batch", log, "-o", target}, "/dev/null");
          },
          2, 0, "the input is UTF-16 (little-endian)"},
         {"a folder as the input",
-          [&] {
+         [&] {
              spit(dir + "/before", slurp(target));
              return run({"batch", files, "-o", target}, "/dev/null");
          },

@@ -28,10 +28,33 @@ bool sameBits(calc::Extended a, calc::Extended b)
 TEST(NumberTextFastPath, reads_every_short_decimal_to_the_general_readers_value)
 {
     std::mt19937_64 random(20261215);
-    std::vector<std::string> texts = {"0", "-0", "+0", "600", " 10.00 ", "\t3.5", ".5", "5.", "-.25", "0.1",
-                                      "1234567890123456789", "0.0000000000000000001", "99999999999999999.99",
-                                      "9223372036854775807", "18446744073709551615", "1.7976931348623157",
-                                      "", ".", "-", "1.2.3", "1e5", "1,5", "1.000,5", "12a", "--1", "+-1", " "};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0",
+                                      "600",
+                                      " 10.00 ",
+                                      "\t3.5",
+                                      ".5",
+                                      "5.",
+                                      "-.25",
+                                      "0.1",
+                                      "1234567890123456789",
+                                      "0.0000000000000000001",
+                                      "99999999999999999.99",
+                                      "9223372036854775807",
+                                      "18446744073709551615",
+                                      "1.7976931348623157",
+                                      "",
+                                      ".",
+                                      "-",
+                                      "1.2.3",
+                                      "1e5",
+                                      "1,5",
+                                      "1.000,5",
+                                      "12a",
+                                      "--1",
+                                      "+-1",
+                                      " "};
     for (int i = 0; i < 200000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 19);
         std::string text = random() % 4 == 0 ? "-" : "";
@@ -64,9 +87,9 @@ TEST(NumberTextFastPath, reads_every_short_decimal_to_the_general_readers_value)
 TEST(NumberTextFastPath, writes_every_fixed_text_as_the_general_writer_does)
 {
     std::mt19937_64 random(15122026);
-    std::vector<calc::Extended> values = {0.0L, -0.0L, 0.05L, -0.05L, 0.5L, 1.5L, 2.5L, -2.5L, 0.25L, 0.125L,
-                                          69.81374L, 99.95L, 99.949999L, 9999.95L, 99999.5L, 99999.4L, 1e30L,
-                                          1e-30L, -1e-5L, 123456.7L, 4.5e15L, 1e19L};
+    std::vector<calc::Extended> values = {0.0L,  -0.0L,  0.05L,     -0.05L,    0.5L,       1.5L,     2.5L,     -2.5L,
+                                          0.25L, 0.125L, 69.81374L, 99.95L,    99.949999L, 9999.95L, 99999.5L, 99999.4L,
+                                          1e30L, 1e-30L, -1e-5L,    123456.7L, 4.5e15L,    1e19L};
     for (int i = 0; i < 30000; ++i) {
         const double scale = std::pow(10.0, static_cast<int>(random() % 24) - 8);
         const calc::Extended value =
