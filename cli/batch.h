@@ -7,7 +7,10 @@
 #include <cstdint>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace cli {
@@ -27,6 +30,16 @@ struct BatchDefaults {
     // Neither: air at 60 degrees F, where the efficiency is fitted.
     std::optional<std::string> airTemperature;
     std::optional<std::string> airTemperatureColumn;
+    // The columns of the readings when the header's names do not say (or say it twice): a caption
+    // as written (without regard to case) or a 1-based column number.
+    std::optional<std::string> temperatureColumn;
+    std::optional<std::string> oxygenColumn;
+    std::optional<std::string> combustiblesColumn;
+    std::optional<std::string> fuelColumn;
+    // A longer field makes its row an error (see CsvReader).
+    std::size_t maxFieldBytes = std::size_t(1) << 20;
+    // Blocks of rows computed at once, written in order: the output is the same for any number.
+    unsigned threads = 1;
 };
 
 struct BatchCounts {
@@ -39,6 +52,38 @@ struct BatchListener {
     virtual ~BatchListener() = default;
     virtual void rowFailed(const std::string& message) = 0;
     virtual void progress(std::uint64_t bytesRead, long long rows) = 0;
+    // Said once per run, not per row: how the input was read (bytes taken as Windows-1252).
+    virtual void notice(const std::string& /*message*/) {}
+};
+
+// Writing the output failed; what() names the system's reason ("No space left on device").
+class BatchWriteError : public std::runtime_error {
+public:
+    explicit BatchWriteError(int error)
+        : std::runtime_error(std::strerror(error))
+        , error(error)
+    {
+    }
+    int error; // errno
+};
+
+// A batch in two steps, so that everything that can refuse a run is known before the first byte
+// of output: the constructor reads and checks the header (throwing std::runtime_error as runBatch
+// does, or CsvReadError), run() writes the header and every row.
+class Batch {
+public:
+    Batch(std::FILE* input, const BatchDefaults& defaults, const model::NumberFormat& format,
+          BatchListener* listener);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Throws BatchWriteError when the output cannot be written, CsvReadError when the input fails.
+    BatchCounts run(std::FILE* output);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Reads a CSV of readings with a header row and writes it back, every row in order with its input
@@ -46,7 +91,9 @@ struct BatchListener {
 // with flueGas the excess air, dry CO2 and air-free combustibles after them. A row that cannot be
 // computed gets its line number and message in the error column and goes on.
 // Throws std::runtime_error when the input has no header, no columns for the temperature or the
-// oxygen, or not the air temperature column asked for: then nothing can be computed at all.
+// oxygen, two columns that could both be one reading, not a column asked for, or is UTF-16 or
+// UTF-32: then nothing can be computed at all. A row with more fields than the header is an error
+// row whose extra fields follow the appended columns, so that every column stays under its name.
 BatchCounts runBatch(std::FILE* input, std::FILE* output, const BatchDefaults& defaults,
                      const model::NumberFormat& format, BatchListener* listener);
 

@@ -1,6 +1,7 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace cli {
@@ -11,7 +12,11 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 std::size_t readFile(void* source, char* buffer, std::size_t size)
 {
-    return std::fread(buffer, 1, size, static_cast<std::FILE*>(source));
+    auto* file = static_cast<std::FILE*>(source);
+    const std::size_t got = std::fread(buffer, 1, size, file);
+    if (got == 0 && std::ferror(file))
+        throw CsvReadError(std::strerror(errno));
+    return got;
 }
 
 } // namespace
@@ -92,14 +97,49 @@ char CsvReader::detectDelimiter()
     return m_delimiter;
 }
 
+std::string_view CsvReader::start(std::size_t size)
+{
+    size = std::min(size, m_buffer.size());
+    while (m_end - m_begin < size && fill()) {
+    }
+    return std::string_view(m_buffer.data() + m_begin, std::min(size, m_end - m_begin));
+}
+
+// Appends a byte to a field while it is within the limit; false once the field is full.
+bool CsvReader::appendWithin(std::string& field, char c)
+{
+    if (field.size() >= m_maxFieldBytes)
+        return false;
+    field += c;
+    return true;
+}
+
+// Consumes everything up to and including the next line end (CR, LF or CRLF).
+void CsvReader::skipToLineEnd()
+{
+    for (;;) {
+        if (m_begin == m_end && !fill())
+            return;
+        const char* begin = m_buffer.data() + m_begin;
+        const char* end = m_buffer.data() + m_end;
+        const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        m_consumed += static_cast<std::uint64_t>(stop - begin);
+        m_begin += static_cast<std::size_t>(stop - begin);
+        if (stop != end)
+            break;
+    }
+    const int c = get();
+    if (c == '\r' && peek() == '\n')
+        get();
+    ++m_line;
+}
+
 bool CsvReader::next(CsvRecord& record)
 {
     if (!m_started) {
         m_started = true;
         // A UTF-8 byte-order mark belongs to no field.
-        while (m_end - m_begin < 3 && fill()) {
-        }
-        if (m_end - m_begin >= 3 && std::memcmp(m_buffer.data() + m_begin, "\xEF\xBB\xBF", 3) == 0) {
+        if (start(3) == "\xEF\xBB\xBF") {
             m_begin += 3;
             m_consumed += 3;
         }
@@ -116,6 +156,13 @@ bool CsvReader::next(CsvRecord& record)
         std::string& field = record.fields[record.fieldCount++];
         field.clear();
         return field;
+    };
+    const auto mark = [&record](const std::string& problem) {
+        if (record.problem.empty())
+            record.problem = problem;
+    };
+    const auto tooLong = [this] {
+        return "a field is longer than " + std::to_string(m_maxFieldBytes) + " bytes (see --max-field-bytes)";
     };
     // Consumes a line end that starts with c (CR, LF or CRLF) and counts the line.
     const auto lineEnd = [this](int c) {
@@ -139,39 +186,60 @@ bool CsvReader::next(CsvRecord& record)
         }
         if (c == '"' && field->empty()) {
             // A quoted field: up to the closing quote; "" is a quote; line ends are kept as read.
+            const long long opened = m_line;
             for (;;) {
                 c = get();
                 if (c < 0) {
-                    if (record.problem.empty())
-                        record.problem = "a quoted field is not closed";
+                    mark("a quoted field is not closed");
                     return true;
                 }
                 if (c == '"') {
-                    if (peek() == '"') {
-                        get();
-                        *field += '"';
-                        continue;
-                    }
-                    break;
+                    if (peek() != '"')
+                        break;
+                    get();
+                }
+                if (!appendWithin(*field, static_cast<char>(c))) {
+                    // Most likely a stray quote: the record ends here, and the log goes on after
+                    // the next line break rather than inside one field to its end.
+                    mark("a quoted field opened on line " + std::to_string(opened) + " is longer than " +
+                         std::to_string(m_maxFieldBytes) + " bytes (see --max-field-bytes)");
+                    skipToLineEnd();
+                    return true;
                 }
                 if (c == '\n' || (c == '\r' && peek() != '\n'))
                     ++m_line;
-                *field += static_cast<char>(c);
             }
             c = peek();
-            if (c >= 0 && c != m_delimiter && c != '\n' && c != '\r' && record.problem.empty())
-                record.problem = "text after the closing quote of a field";
+            if (c >= 0 && c != m_delimiter && c != '\n' && c != '\r')
+                mark("text after the closing quote of a field");
             continue;
         }
-        // Unquoted text runs to the next delimiter or line end; copy it in one piece when it can.
-        *field += static_cast<char>(c);
-        while (m_begin < m_end) {
-            const char d = m_buffer[m_begin];
-            if (d == m_delimiter || d == '\n' || d == '\r')
+        // Unquoted text runs to the next delimiter or line end; copy it in pieces as long as the
+        // buffer holds it. A piece may end at the buffer's end, so each byte is judged the same
+        // way wherever it falls.
+        if (c == '"')
+            mark("a quote inside an unquoted field");
+        if (!appendWithin(*field, static_cast<char>(c)))
+            mark(tooLong());
+        for (;;) {
+            const char* begin = m_buffer.data() + m_begin;
+            const char* end = m_buffer.data() + m_end;
+            const char delimiter = m_delimiter;
+            const char* stop = std::find_if(begin, end, [delimiter](char d) {
+                return d == delimiter || d == '\n' || d == '\r' || d == '"';
+            });
+            const auto length = static_cast<std::size_t>(stop - begin);
+            const std::size_t room = m_maxFieldBytes - std::min(m_maxFieldBytes, field->size());
+            field->append(begin, std::min(length, room));
+            if (length > room)
+                mark(tooLong());
+            m_begin += length;
+            m_consumed += length;
+            if (stop == end || *stop != '"')
                 break;
-            if (d == '"' && record.problem.empty())
-                record.problem = "a quote inside an unquoted field";
-            *field += d;
+            mark("a quote inside an unquoted field");
+            if (!appendWithin(*field, '"'))
+                mark(tooLong());
             ++m_begin;
             ++m_consumed;
         }

@@ -1,20 +1,30 @@
 // veltrix-calc: the calculator's efficiency, fuel cost and what-if flows on the command line, and
 // the efficiency of a whole analyzer log in batch. Standard C++ on the calculation core alone.
 #include "cli/batch.h"
+#include "cli/csv.h"
 #include "cli/run.h"
 
 #include "model/items.h"
 #include "model/number_format.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef VELTRIX_VERSION
@@ -47,6 +57,8 @@ const char* const kUsage = R"help(Usage:
   veltrix-calc batch FILE|- [-o FILE] [--fuel F] [--temperature-unit U] [--combustibles-unit U]
                      [--oxygen-basis B] [--air-temperature T | --air-temperature-column NAME]
                      [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
+                     [--temperature-column C] [--oxygen-column C] [--combustibles-column C]
+                     [--fuel-column C] [--max-field-bytes N] [--threads N]
   veltrix-calc --help | --version
 
 Each command prints the texts the calculator window shows for the same inputs, with the same
@@ -92,7 +104,13 @@ Batch:
   --air-temperature T         the combustion air temperature of every row, in the temperature unit
   --air-temperature-column NAME   the column that holds each row's combustion air temperature
   --flue-gas                  append excess_air, co2_dry and air_free_combustibles_ppm to each row
-  --delimiter C               the field delimiter: , ; or tab (default: decided from the header)
+  --delimiter C               the field delimiter: , ; or tab (default: decided from the header);
+                              with ; a decimal comma is read in any locale
+  --temperature-column C      the flue gas temperature's column: its caption or its number (1 is
+                              the first); also --oxygen-column, --combustibles-column, --fuel-column
+  --max-field-bytes N         a longer field makes its row an error (default 1048576)
+  --threads N                 compute blocks of rows on N threads (default: the machine's cores); the
+                              output is the same for any N
   --no-progress               no progress bar (it is shown only when standard error is a terminal,
                               the output is not a pipe or terminal, and the run lasts over a second)
 
@@ -141,7 +159,13 @@ const std::vector<std::string> kBatchOptions = {"-o",
                                                 "--oxygen-basis",
                                                 "--delimiter",
                                                 "--air-temperature",
-                                                "--air-temperature-column"};
+                                                "--air-temperature-column",
+                                                "--temperature-column",
+                                                "--oxygen-column",
+                                                "--combustibles-column",
+                                                "--fuel-column",
+                                                "--max-field-bytes",
+                                                "--threads"};
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
@@ -295,10 +319,76 @@ cli::DesiredReadings desiredOf(const Arguments& args)
     return d;
 }
 
+// The length of the UTF-8 sequence at the start of text, or 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    const auto c = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+std::string hexEscape(unsigned char c)
+{
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+    return escaped;
+}
+
+// A message fit for a terminal: control characters from a log (an escape sequence, a NUL) shown as
+// \x1b and the like, so that they neither act on the terminal nor cut the message.
+std::string forTerminal(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            out += hexEscape(u);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// "veltrix-calc: " and the message on standard error, on a line of its own.
+void say(std::string_view message)
+{
+    const std::string line = std::string(kProgram) + ": " + forTerminal(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// A JSON string, valid UTF-8 whatever the text: a byte that is no part of a UTF-8 character is
+// written as the text \xNN (its backslash escaped), as standard error shows it.
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -307,8 +397,13 @@ std::string jsonString(const std::string& text)
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
             out += escaped;
-        } else {
+        } else if (u < 0x80) {
             out += c;
+        } else if (const std::size_t length = utf8SequenceLength(std::string_view(text).substr(i))) {
+            out.append(text, i, length);
+            i += length - 1;
+        } else {
+            out += '\\' + hexEscape(u);
         }
     }
     return out + "\"";
@@ -353,8 +448,7 @@ void printNotes(const cli::Printout& result)
         const char* why = note.outcome == model::CheckOutcome::Defaulted       ? "the default for an empty field"
                           : note.outcome == model::CheckOutcome::RaisedToLower ? "the lower bound"
                                                                                : "the upper bound";
-        std::fprintf(stderr, "%s: note: %s '%s' replaced by %s, %s\n", kProgram, note.caption.c_str(),
-                     note.typed.c_str(), note.now.c_str(), why);
+        say("note: " + note.caption + " '" + note.typed + "' replaced by " + note.now + ", " + why);
     }
 }
 
@@ -381,7 +475,7 @@ int runFlow(const Arguments& args, const model::NumberFormat& format)
     printResult(result, args.flag("--json"));
     if (result.error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", kProgram, result.error->c_str());
+        say(*result.error);
         return kCalculationError;
     }
     return kSuccess;
@@ -402,7 +496,13 @@ public:
     void rowFailed(const std::string& message) override
     {
         clear();
-        std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+        say(message);
+    }
+
+    void notice(const std::string& message) override
+    {
+        clear();
+        say("note: " + message);
     }
 
     void progress(std::uint64_t bytesRead, long long rows) override
@@ -450,6 +550,145 @@ bool isPipeOrTerminal(int fd)
     return isatty(fd) || (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
+// The batch's output file: written under a temporary name beside its target, which it takes only
+// once every byte is flushed to the disk; until then an existing target is untouched. A failure, an
+// exception or a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes the temporary file.
+char g_temporaryPath[PATH_MAX + 64];
+volatile std::sig_atomic_t g_haveTemporary = 0;
+
+extern "C" void removeTemporaryAndStop(int signal)
+{
+    if (g_haveTemporary)
+        unlink(g_temporaryPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// A write that failed, with the file's name and the system's reason.
+class WriteFailure : public std::runtime_error {
+public:
+    WriteFailure(const std::string& name, int error)
+        : std::runtime_error("cannot write " + name + ": " + std::strerror(error))
+        , brokenPipe(error == EPIPE)
+    {
+    }
+    bool brokenPipe;
+};
+
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& name)
+        : m_name(name)
+    {
+        // A device or a pipe named as the output (/dev/null, /dev/stdout) is written as it is: a
+        // file renamed over it would take its place.
+        struct stat info {};
+        if (stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            m_file = std::fopen(name.c_str(), "wb");
+            if (!m_file)
+                throw UsageError("cannot write " + name + ": " + std::strerror(errno));
+            return;
+        }
+        // A target that is a link is replaced where it points, so the link stays.
+        char resolved[PATH_MAX];
+        m_target = realpath(name.c_str(), resolved) ? std::string(resolved) : name;
+        const auto slash = m_target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+        const std::string pattern = folder + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
+        if (pattern.size() >= sizeof g_temporaryPath)
+            throw UsageError("cannot write " + name + ": " + std::strerror(ENAMETOOLONG));
+        std::memcpy(g_temporaryPath, pattern.c_str(), pattern.size() + 1);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, &removeTemporaryAndStop);
+        const int fd = mkstemp(g_temporaryPath);
+        if (fd < 0)
+            throw UsageError("cannot write " + name + ": " + std::strerror(errno));
+        g_haveTemporary = 1;
+        m_path = g_temporaryPath;
+        // The result gets the target's permissions, or a new file's.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, stat(m_target.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~mask));
+        m_file = fdopen(fd, "wb");
+        if (!m_file) {
+            const int error = errno;
+            close(fd);
+            discard();
+            throw UsageError("cannot write " + name + ": " + std::strerror(error));
+        }
+    }
+    ~OutputFile() { discard(); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    std::FILE* file() const { return m_file; }
+
+    // Flushed, synced and closed, each checked, and only then under the target's name.
+    void commit()
+    {
+        std::FILE* file = std::exchange(m_file, nullptr);
+        const bool temporary = !m_path.empty();
+        const bool flushed = std::fflush(file) == 0 && (!temporary || fsync(fileno(file)) == 0);
+        const int error = errno;
+        const bool closed = std::fclose(file) == 0;
+        if (!flushed || !closed)
+            throw WriteFailure(m_name, flushed ? errno : error);
+        if (temporary && std::rename(m_path.c_str(), m_target.c_str()) != 0)
+            throw WriteFailure(m_name, errno);
+        g_haveTemporary = 0;
+        m_path.clear();
+    }
+
+private:
+    void discard()
+    {
+        if (m_file)
+            std::fclose(std::exchange(m_file, nullptr));
+        if (!m_path.empty()) {
+            g_haveTemporary = 0;
+            unlink(m_path.c_str());
+            m_path.clear();
+        }
+    }
+
+    std::string m_name;   // as the user gave it, for messages
+    std::string m_target; // where the temporary file is renamed to
+    std::string m_path;   // the temporary file; empty when the output is written in place
+    std::FILE* m_file = nullptr;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Refuses an output that is the input, however either is named or redirected (a link, another
+// path, standard input or output), before anything is read or written.
+void refuseOutputOverInput(std::FILE* input, const std::optional<std::string>& outputName)
+{
+    struct stat in {}, out {};
+    if (fstat(fileno(input), &in) != 0 || !S_ISREG(in.st_mode))
+        return;
+    const bool same = outputName ? stat(outputName->c_str(), &out) == 0 && sameFile(in, out)
+                                 : fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && sameFile(in, out);
+    if (same)
+        throw UsageError("the output " + (outputName ? *outputName : std::string("(standard output)")) +
+                         " is the input: it would be overwritten");
+}
+
+std::size_t positiveCount(const Arguments& args, const std::string& name, std::size_t fallback)
+{
+    const auto found = args.values.find(name);
+    if (found == args.values.end())
+        return fallback;
+    const std::string& text = found->second;
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(text) == 0)
+        throw UsageError(name + " needs a whole number above 0, not '" + text + "'");
+    return static_cast<std::size_t>(std::stoull(text));
+}
+
 int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
 {
     if (args.positional.size() != 1)
@@ -467,6 +706,13 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
         throw UsageError("give --air-temperature or --air-temperature-column, not both");
     defaults.airTemperature = givenText(args, "--air-temperature");
     defaults.airTemperatureColumn = givenText(args, "--air-temperature-column");
+    defaults.temperatureColumn = givenText(args, "--temperature-column");
+    defaults.oxygenColumn = givenText(args, "--oxygen-column");
+    defaults.combustiblesColumn = givenText(args, "--combustibles-column");
+    defaults.fuelColumn = givenText(args, "--fuel-column");
+    defaults.maxFieldBytes = positiveCount(args, "--max-field-bytes", defaults.maxFieldBytes);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    defaults.threads = static_cast<unsigned>(std::min<std::size_t>(64, positiveCount(args, "--threads", cores)));
     if (defaults.airTemperature) {
         try {
             format.read(*defaults.airTemperature);
@@ -488,21 +734,13 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
     std::FILE* input = inputName == "-" ? stdin : std::fopen(inputName.c_str(), "rb");
     if (!input)
         throw UsageError("cannot open " + inputName + ": " + std::strerror(errno));
-    std::FILE* output = stdout;
     const bool toFile = args.has("-o") && args.values.at("-o") != "-";
-    if (toFile) {
-        struct stat in {
-        }, out{};
-        if (input != stdin && stat(args.values.at("-o").c_str(), &out) == 0 && fstat(fileno(input), &in) == 0 &&
-            in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            throw UsageError("the output " + args.values.at("-o") + " is the input: it would be overwritten");
-        output = std::fopen(args.values.at("-o").c_str(), "wb");
-        if (!output)
-            throw UsageError("cannot write " + args.values.at("-o") + ": " + std::strerror(errno));
-    }
-    static char inputBuffer[1 << 16], outputBuffer[1 << 20];
+    const std::optional<std::string> outputName = toFile ? std::optional(args.values.at("-o")) : std::nullopt;
+    refuseOutputOverInput(input, outputName);
+    static char inputBuffer[1 << 16];
     std::setvbuf(input, inputBuffer, _IOFBF, sizeof inputBuffer);
-    std::setvbuf(output, outputBuffer, _IOFBF, sizeof outputBuffer);
+    // A file grown past the process's size limit is a write error to report, not a silent end.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     struct stat info {};
     const std::uint64_t total =
@@ -511,20 +749,50 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
         !args.flag("--no-progress") && isatty(fileno(stderr)) && (toFile || !isPipeOrTerminal(fileno(stdout)));
     Progress progress(show, total);
 
-    cli::BatchCounts counts;
+    const auto readFailure = [&inputName](const cli::CsvReadError& error) {
+        return UsageError("cannot read " + (inputName == "-" ? std::string("standard input") : inputName) + ": " +
+                          error.what());
+    };
+    // Everything that can refuse the run does so here, before the output is created.
+    std::unique_ptr<cli::Batch> batch;
     try {
-        counts = cli::runBatch(input, output, defaults, format, &progress);
+        batch = std::make_unique<cli::Batch>(input, defaults, format, &progress);
+    } catch (const cli::CsvReadError& error) {
+        throw readFailure(error);
     } catch (const std::runtime_error& error) {
-        progress.clear();
         throw UsageError(inputName + ": " + error.what());
     }
-    progress.clear();
-    if (std::fflush(output) != 0 || (toFile && std::fclose(output) != 0))
-        throw std::runtime_error("cannot write the output");
+
+    std::optional<OutputFile> temporary;
+    if (toFile)
+        temporary.emplace(*outputName);
+    std::FILE* output = toFile ? temporary->file() : stdout;
+    const std::string shownName = toFile ? *outputName : std::string("standard output");
+    cli::BatchCounts counts;
+    try {
+        try {
+            counts = batch->run(output);
+        } catch (const cli::BatchWriteError& failure) {
+            throw WriteFailure(shownName, failure.error);
+        }
+        progress.clear();
+        if (temporary)
+            temporary->commit();
+        else if (std::fflush(stdout) != 0)
+            throw WriteFailure(shownName, errno);
+    } catch (const cli::CsvReadError& error) {
+        progress.clear();
+        throw readFailure(error);
+    } catch (const WriteFailure& failure) {
+        progress.clear();
+        if (failure.brokenPipe) // the reader has gone: nothing more to say, as when SIGPIPE ends the run
+            return kCalculationError;
+        throw;
+    }
     if (input != stdin)
         std::fclose(input);
     if (counts.failed > 0) {
-        std::fprintf(stderr, "%s: %lld of %lld rows could not be computed\n", kProgram, counts.failed, counts.rows);
+        say(std::to_string(counts.failed) + " of " + std::to_string(counts.rows) + " rows could not be computed");
         return kCalculationError;
     }
     return kSuccess;
@@ -575,10 +843,11 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.what(), kProgram);
+        say(error.what());
+        std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
         return kUsageError;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+        say(error.what());
         return kCalculationError;
     }
 }

@@ -1,5 +1,5 @@
 // Hostile bytes against the CSV reader and the batch on top of it: nothing may crash, hang or
-// lose a record. Every well-formed record must come back field for field after being written out
+// lose a record, and how the bytes arrive changes no verdict. Every well-formed record must come back field for field after being written out
 // and read again, and the batch must write one row for every record after the header.
 #include "cli/batch.h"
 #include "cli/csv.h"
@@ -40,24 +40,37 @@ std::size_t readSource(void* source, char* buffer, std::size_t size)
 
 using Records = std::vector<std::vector<std::string>>;
 
-Records readAll(const std::uint8_t* data, std::size_t size, std::size_t chunk, std::vector<bool>* wellFormed)
+// What the reader made of the bytes: the records, and each record's line and verdict.
+struct Reading {
+    Records records;
+    std::vector<long long> lines;
+    std::vector<std::string> problems;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading readAll(const std::uint8_t* data, std::size_t size, std::size_t chunk, std::size_t maxFieldBytes = 0)
 {
     Source source{data, size, 0, chunk};
     cli::CsvReader reader(&readSource, &source);
-    Records records;
+    if (maxFieldBytes > 0)
+        reader.setMaxFieldBytes(maxFieldBytes);
+    Reading reading;
     cli::CsvRecord record;
     long long lastLine = 0;
     while (reader.next(record)) {
         require(record.line > lastLine);
         require(record.fieldCount >= 1);
         lastLine = record.line;
-        records.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
-        if (wellFormed)
-            wellFormed->push_back(record.problem.empty());
-        require(records.size() <= size + 1);
+        reading.records.emplace_back(record.fields.begin(),
+                                     record.fields.begin() + static_cast<long>(record.fieldCount));
+        for (std::size_t i = 0; maxFieldBytes > 0 && i < record.fieldCount; ++i)
+            require(record.fields[i].size() <= maxFieldBytes);
+        reading.lines.push_back(record.line);
+        reading.problems.push_back(record.problem);
+        require(reading.records.size() <= size + 1);
     }
     require(reader.bytesConsumed() == size);
-    return records;
+    return reading;
 }
 
 struct Quiet : cli::BatchListener {
@@ -69,17 +82,21 @@ struct Quiet : cli::BatchListener {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The way the bytes arrive must not matter.
-    std::vector<bool> wellFormed;
-    const Records whole = readAll(data, size, size + 1, &wellFormed);
-    require(readAll(data, size, 1, nullptr) == whole);
-    require(readAll(data, size, 3, nullptr) == whole);
+    // The way the bytes arrive must not matter: not to the fields, nor to any record's verdict;
+    // and no field grows past the limit, wherever the limit falls.
+    const Reading reading = readAll(data, size, size + 1);
+    require(readAll(data, size, 1) == reading);
+    require(readAll(data, size, 3) == reading);
+    const Reading limited = readAll(data, size, size + 1, 16);
+    require(readAll(data, size, 1, 16) == limited);
+    require(readAll(data, size, 5, 16) == limited);
+    const Records& whole = reading.records;
 
     // Well-formed records survive being written and read again.
     std::string written;
     Records expected;
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (!wellFormed[i])
+        if (!reading.problems[i].empty())
             continue;
         std::string line;
         for (std::size_t f = 0; f < whole[i].size(); ++f) {
@@ -92,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A second byte-order mark at the start is a field's text, which a re-read would take for the mark.
     if (!expected.empty() && expected.front().front().rfind("\xEF\xBB\xBF", 0) != 0) {
-        const Records again =
-            readAll(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), written.size() + 1, nullptr);
-        require(again == expected);
+        const Reading again =
+            readAll(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), written.size() + 1);
+        require(again.records == expected);
     }
 
     // The batch writes a row for every record after the header, or refuses the header.

@@ -1,5 +1,8 @@
 #include "model/number_format.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace model {
 
 namespace {
@@ -88,10 +91,111 @@ NumberTextError::NumberTextError(std::string_view text)
 {
 }
 
+namespace {
+
+using Wide = unsigned __int128;
+
+// 10^k for k up to 38, the most a 128-bit number holds.
+Wide powerOfTen(int k)
+{
+    Wide p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
+}
+
+// The short decimals that logs and fields hold ("612", "-3.25", " 10,00 "), read without the general
+// reader's big arithmetic: at most 19 digits make an integer m that a 64-bit significand holds
+// exactly, 10^k is exact for k up to 27, and one division of two exact values rounds once, to the
+// nearest with ties to even, which is the general reader's rounding. Anything else (an exponent, a
+// locale's own digits or signs, more digits) says false and takes the general road.
+bool readShortDecimal(std::string_view text, const calc::NumberSymbols& symbols, calc::Extended& result)
+{
+    if (symbols.decimalPoint.size() != 1)
+        return false;
+    const char point = symbols.decimalPoint[0];
+    std::size_t at = 0, end = text.size();
+    while (at < end && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    while (end > at && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    bool negative = false;
+    if (at < end && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fractionDigits = 0;
+    bool inFraction = false;
+    for (; at < end; ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 19)
+                return false;
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            fractionDigits += inFraction;
+        } else if (c == point && !inFraction) {
+            inFraction = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    static const calc::Extended kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                             1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
+                                             1e16L, 1e17L, 1e18L, 1e19L};
+    const calc::Extended magnitude = static_cast<calc::Extended>(mantissa) / kPowers[fractionDigits];
+    result = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The fixed form of a value whose digits fit the precision, with the general writer's rounding (once,
+// from the exact binary value, a half away from zero) done on integers: the value is M x 2^-s with a
+// 64-bit M, so M x 10^decimals rounded at bit s is the exact answer. False sends the value the
+// general way: a locale's own digits, a value too large or too small, one written in the general form.
+bool writeShortFixed(calc::Extended value, int precision, int decimals, const calc::NumberSymbols& symbols,
+                     std::string& text)
+{
+    if (symbols.zeroDigit != "0" || decimals < 0 || decimals > 6 || precision < 1 || precision > 30 ||
+        !std::isfinite(value))
+        return false;
+    int exponent = 0;
+    const calc::Extended fraction = std::frexp(std::fabs(value), &exponent);
+    const int shift = 64 - exponent;
+    if (shift <= 0 || shift > 120)
+        return false;
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    const Wide scaled = Wide(significand) * powerOfTen(decimals);
+    Wide rounded = scaled >> shift;
+    // Digits beyond the precision are rounded at the precision, the general writer's business.
+    if (rounded >= powerOfTen(precision))
+        return false;
+    if ((scaled >> (shift - 1)) & 1)
+        ++rounded; // at least a half: away from zero
+    char digits[48];
+    int count = 0;
+    for (Wide q = rounded; q > 0 || count <= decimals; q /= 10)
+        digits[count++] = static_cast<char>('0' + static_cast<int>(q % 10));
+    if (count - decimals > precision)
+        return false; // written in the general form
+    text.clear();
+    if (std::signbit(value) && rounded != 0)
+        text += symbols.minusSign;
+    for (int i = count - 1; i >= decimals; --i)
+        text += digits[i];
+    if (decimals > 0) {
+        text += symbols.decimalPoint;
+        for (int i = decimals - 1; i >= 0; --i)
+            text += digits[i];
+    }
+    return true;
+}
+
+} // namespace
+
 calc::Extended NumberFormat::read(std::string_view text) const
 {
     calc::Extended value = 0;
-    if (calc::parseDecimal(text, symbols, value))
+    if (readShortDecimal(text, symbols, value) || calc::parseDecimal(text, symbols, value))
         return value;
     if (readsLatinPoint(symbols)) {
         const calc::NumberSymbols latin{".", symbols.groupSeparator, symbols.minusSign, symbols.plusSign,
@@ -104,6 +208,9 @@ calc::Extended NumberFormat::read(std::string_view text) const
 
 std::string NumberFormat::fixed(calc::Extended value, int precision, int decimals) const
 {
+    std::string text;
+    if (writeShortFixed(value, precision, decimals, symbols, text))
+        return text;
     return calc::formatFixed(value, precision, decimals, symbols);
 }
 

@@ -198,8 +198,11 @@ TEST(Batch, units_from_the_header_a_unit_column_or_the_defaults)
 
 TEST(Batch, a_german_log_with_semicolons_and_decimal_commas)
 {
+    // Abgastemperatur is a flue gas temperature too: the option says which of the two is read.
+    cli::BatchDefaults defaults;
+    defaults.temperatureColumn = "Flue Temp (F)";
     const BatchRun run =
-        runOn("Abgastemperatur;Flue Temp (F);O2 (%);CO (ppm)\nx;600;10,00;200\ny;600;10.00;200\n", {}, "de_DE");
+        runOn("Abgastemperatur;Flue Temp (F);O2 (%);CO (ppm)\nx;600;10,00;200\ny;600;10.00;200\n", defaults, "de_DE");
     ASSERT_EQ(run.rows.size(), 3u);
     EXPECT_EQ(run.rows[1][4], "69,8");
     EXPECT_EQ(run.rows[2][5], "line 3: O2 (%): '10.00' is not a valid floating point value");
@@ -404,5 +407,201 @@ TEST(Batch, the_combustion_air_from_an_option_or_a_column_is_taken_as_the_effici
         ADD_FAILURE() << "no error for a missing air temperature column";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "the header has no column 'Air Temp' for --air-temperature-column");
+    }
+}
+
+namespace {
+
+cli::BatchDefaults withColumns(const char* temperature, const char* oxygen = nullptr,
+                               const char* combustibles = nullptr, const char* fuel = nullptr)
+{
+    cli::BatchDefaults defaults;
+    const auto set = [](std::optional<std::string>& option, const char* text) {
+        if (text)
+            option = text;
+    };
+    set(defaults.temperatureColumn, temperature);
+    set(defaults.oxygenColumn, oxygen);
+    set(defaults.combustiblesColumn, combustibles);
+    set(defaults.fuelColumn, fuel);
+    return defaults;
+}
+
+} // namespace
+
+TEST(Batch, a_log_that_cannot_be_read_rightly_is_refused_saying_why)
+{
+    struct Case {
+        std::string csv;
+        cli::BatchDefaults defaults;
+        const char* message;
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFE" "F\0T\0,\0O\0002\0", 12), {}, "the input is UTF-16 (little-endian)"},
+        {std::string("\xFE\xFF\0F\0T\0,\0O\0002", 12), {}, "the input is UTF-16 (big-endian)"},
+        {std::string("F\0T\0,\0O\0002\0", 10), {}, "the input is UTF-16 (little-endian)"},
+        {std::string("\xFF\xFE\0\0F\0\0\0", 8), {}, "the input is UTF-32 (little-endian)"},
+        {std::string("\0\0\0F\0\0\0T", 8), {}, "the input is UTF-32 (big-endian)"},
+        {"Temp,Flue Temp (F),O2\n600,600,3\n", {},
+         "two columns could be the flue temperature: 'Temp' (column 1) and 'Flue Temp (F)' (column 2); choose one "
+         "with --temperature-column"},
+        {"Flue Temp,O2,Oxygen (%)\n600,3,3\n", {},
+         "two columns could be the oxygen: 'O2' (column 2) and 'Oxygen (%)' (column 3); choose one with "
+         "--oxygen-column"},
+        {"Flue Temp,O2,CO,Comb\n600,3,0,0\n", {},
+         "two columns could be the combustibles: 'CO' (column 3) and 'Comb' (column 4); choose one with "
+         "--combustibles-column"},
+        {"Flue Temp,O2\n600,3\n", withColumns("Stack"), "the header has no column 'Stack' for --temperature-column"},
+        {"Flue Temp,O2\n600,3\n", withColumns(nullptr, "3"), "--oxygen-column 3: the header has 2 columns"},
+        {"A,B\n600,3\n", withColumns("1", "A"), "column 'A' is chosen for two readings"},
+    };
+    for (const Case& c : cases) {
+        try {
+            runOn(c.csv, c.defaults);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+        }
+    }
+}
+
+// Headers as analyzers export them, each refused before or read to the wrong columns: the efficiency
+// must be the one of the readings in the columns they name.
+TEST(Batch, export_headers_in_english_and_german_are_read_to_their_columns)
+{
+    using calc::CombustiblesUnit;
+    using calc::FuelKind;
+    using calc::TemperatureUnit;
+    struct Case {
+        const char* name;
+        std::string csv;
+        cli::BatchDefaults defaults;
+        LogRow reading;
+    };
+    const LogRow gasC{FuelKind::NaturalGas, "200", TemperatureUnit::DegreesC, "5.5", "100", CombustiblesUnit::Ppm};
+    const LogRow oilF{FuelKind::LightOil, "450", TemperatureUnit::DegreesF, "4.25", "0.5", CombustiblesUnit::Percent};
+    const Case cases[] = {
+        {"FT in brackets", "FT [\xC2\xB0" "C],O2 [%],CO [ppm]\n200,5.5,100\n", {}, gasC},
+        {"German, semicolons and decimal commas",
+         "Zeit;Abgastemperatur [\xC2\xB0" "C];Sauerstoff [%];CO unverd\xC3\xBCnnt [ppm]\n12:00;200;5,5;100\n", {},
+         gasC},
+        {"German abbreviations, Windows-1252",
+         "Zeit;Abgastemp. [\xB0" "C];O2 [%];CO unverd\xFCnnt (ppm)\r\n12:00;200;5,5;100\r\n", {}, gasC},
+        {"an ambient column beside the flue's",
+         "AT [\xC2\xB0" "C],T flue [\xC2\xB0" "C],Ambient Temp,O2 (%),CO (ppm)\n21,200,20,5.5,100\n", {}, gasC},
+        {"air temperature and stack temperature",
+         "Air Temp (F),Stack Temp (F),Fuel,O2,CO (%)\n70,450,Light Oil,4.25,0.5\n", {}, oilF},
+        {"columns chosen by caption and number",
+         "Zeit;Messwert 1 (F);Rest-O2;Brennstoff;Unverbranntes (%)\n1;450;4,25;Light Oil;0,5\n",
+         withColumns("2", "Rest-O2", "unverbranntes (%)", "4"), oilF},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runOn(c.csv, c.defaults);
+        const LogRow& r = c.reading;
+        const std::string expected = shown(r.fuel, r.temperature, r.temperatureUnit, r.oxygen, r.combustibles,
+                                           r.combustiblesUnit);
+        ASSERT_EQ(run.rows.size(), 2u) << c.name;
+        const auto& row = run.rows[1];
+        EXPECT_EQ(row[row.size() - 2], expected) << c.name;
+        EXPECT_EQ(row.back(), "") << c.name;
+        EXPECT_EQ(run.counts.failed, 0) << c.name;
+    }
+}
+
+TEST(Batch, bytes_that_are_not_utf8_are_windows_1252_said_once_and_written_as_utf8)
+{
+    struct Notices : Collected {
+        std::vector<std::string> notices;
+        void notice(const std::string& message) override { notices.push_back(message); }
+    };
+    const std::string csv = "Flue Temp [\xB0" "F],O2,Note\n600,10.00,Kessel gr\xFCn\n600,10.00,\xE2\x82\xAC ok\n"
+                            "600,10.00,\x80\x93\n";
+    std::FILE* input = fmemopen(const_cast<char*>(csv.data()), csv.size(), "rb");
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* output = open_memstream(&buffer, &size);
+    Notices listener;
+    cli::runBatch(input, output, {}, *model::findNamedFormat("C"), &listener);
+    std::fclose(input);
+    std::fclose(output);
+    const std::string written(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(written, "Flue Temp [\xC2\xB0" "F],O2,Note,Efficiency (%),Error\r\n"
+                       "600,10.00,Kessel gr\xC3\xBCn,69.9,\r\n"
+                       "600,10.00,\xE2\x82\xAC ok,69.9,\r\n"
+                       "600,10.00,\xE2\x82\xAC\xE2\x80\x9C,69.9,\r\n"); // \x93 is a left double quote
+    EXPECT_EQ(listener.notices, std::vector<std::string>{"line 1: the input is not UTF-8; its bytes are read as "
+                                                         "Windows-1252 and written as UTF-8"});
+}
+
+// A row with more fields than the header is an error whose fields all come back, after the columns
+// the header names, so that every column stays under its caption.
+TEST(Batch, a_row_with_extra_fields_keeps_them_after_the_named_columns)
+{
+    for (const bool flueGas : {false, true}) {
+        cli::BatchDefaults defaults;
+        defaults.flueGas = flueGas;
+        const BatchRun run = runOn("Flue Temp,O2\n600,10,note,\"a,b\"\n600,10,,\n", defaults);
+        ASSERT_EQ(run.rows.size(), 3u);
+        const std::vector<std::string> empties(flueGas ? 3 : 0, "");
+        std::vector<std::string> extra = {"600", "10", "",
+                                          "line 2: the row has 4 fields, the header 2; the extra fields follow the "
+                                          "last column"};
+        extra.insert(extra.end(), empties.begin(), empties.end());
+        extra.insert(extra.end(), {"note", "a,b"});
+        EXPECT_EQ(run.rows[1], extra) << flueGas;
+        // Empty fields after the last (a trailing delimiter) are no extra fields, as before.
+        EXPECT_EQ(run.rows[2][2], "69.9");
+        EXPECT_EQ(run.rows[2].size(), run.rows[0].size());
+        EXPECT_EQ(run.counts.failed, 1);
+    }
+}
+
+// Blocks of rows computed on several threads are written, and their messages said, exactly as one
+// thread writes and says them: a log with every kind of bad row, long enough for many blocks.
+TEST(Batch, the_same_bytes_and_messages_for_1_2_and_8_threads)
+{
+    struct Events : Collected {
+        std::vector<std::string> events;
+        void rowFailed(const std::string& message) override { events.push_back(message); }
+        void notice(const std::string& message) override { events.push_back("note: " + message); }
+    };
+    std::string csv = "Fuel,Flue Temp,Temp Unit,O2 (%),CO (ppm),Note\r\n";
+    const char* const kinds[] = {"Natural Gas,600,F,10.00,200,ok", "Coal,300,C,8,50,ok", "Light Oil,abc,F,3,0,",
+                                 "Heavy Oil,600,F,,200,", "Natural Gas,1250,F,3,0,", "Coal,600,F,0.3,0,",
+                                 "Natural Gas,600", "Wood,600,F,3,0,", "Natural Gas,600,K,3,0,",
+                                 "Natural Gas,600,F,3,0,extra,fields", "Natural Gas,\"6\"00,F,3,0,",
+                                 "Light Oil,450,F,4.25,60000,", "Natural Gas,600,F,3,0,gr\xFCn"};
+    for (int i = 0; i < 30000; ++i)
+        csv += std::string(kinds[(i * 7 + i / 13) % std::size(kinds)]) + "\r\n";
+    csv += "Natural Gas,600,F,\"3\r\n";
+    for (const bool flueGas : {false, true}) {
+        std::string outputs[3];
+        std::vector<std::string> events[3];
+        const unsigned threadCounts[] = {1, 2, 8};
+        for (int t = 0; t < 3; ++t) {
+            cli::BatchDefaults defaults;
+            defaults.flueGas = flueGas;
+            defaults.threads = threadCounts[t];
+            std::FILE* input = fmemopen(const_cast<char*>(csv.data()), csv.size(), "rb");
+            char* buffer = nullptr;
+            std::size_t size = 0;
+            std::FILE* output = open_memstream(&buffer, &size);
+            Events listener;
+            const cli::BatchCounts counts =
+                cli::runBatch(input, output, defaults, *model::findNamedFormat("C"), &listener);
+            std::fclose(input);
+            std::fclose(output);
+            outputs[t].assign(buffer, size);
+            std::free(buffer);
+            events[t] = listener.events;
+            EXPECT_EQ(counts.rows, 30001);
+            EXPECT_EQ(static_cast<std::size_t>(counts.failed) + 1, events[t].size()); // and the one notice
+        }
+        EXPECT_GT(outputs[0].size(), csv.size());
+        for (int t = 1; t < 3; ++t) {
+            EXPECT_TRUE(outputs[t] == outputs[0]) << threadCounts[t] << " threads, flue gas " << flueGas;
+            EXPECT_TRUE(events[t] == events[0]) << threadCounts[t] << " threads, flue gas " << flueGas;
+        }
     }
 }

@@ -23,6 +23,7 @@ endif()
 # The veltrix-calc program as a user runs it.
 add_executable(cli_command_tests
     ${CMAKE_CURRENT_LIST_DIR}/command_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/batch_safety_test.cpp
 )
 target_link_libraries(cli_command_tests PRIVATE GTest::gtest GTest::gtest_main)
 target_compile_definitions(cli_command_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>"

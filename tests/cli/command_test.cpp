@@ -131,6 +131,13 @@ TEST_F(CommandTest, help_names_every_option_and_version_the_release)
                                "-o FILE",
                                "--delimiter",
                                "--no-progress",
+                               "--temperature-column",
+                               "--oxygen-column",
+                               "--combustibles-column",
+                               "--fuel-column",
+                               "--max-field-bytes",
+                               "--threads",
+                               "Abgastemperatur",
                                "Flue Temp",
                                "O2",
                                "CO",
@@ -250,4 +257,45 @@ TEST_F(CommandTest, batch_takes_the_oxygen_basis_and_writes_the_figures_the_effi
                              shown(single.out, "Efficiency") + ",," + shown(single.out, "Excess Air") + "," +
                              shown(single.out, "CO2 (dry)") + "," + shown(single.out, "Air-free Combustibles") +
                              "\r\n");
+}
+
+// Text from a log or a command line reaches standard error with its control characters shown, not
+// acted on or cut; the output file keeps the bytes as they were; JSON stays valid UTF-8.
+TEST_F(CommandTest, messages_show_control_characters_and_json_stays_utf8)
+{
+    using namespace std::string_literals;
+    const std::string log = "Flue Temp,O2,Fuel\n600,10,\x1b[2J\x07wood\n600,10,c\0al\n"s;
+    const Outcome batch = run("batch -", log);
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.err, "veltrix-calc: line 2: Fuel: '\\x1b[2J\\x07wood' is not a fuel (Natural Gas, Light Oil, "
+                         "Heavy Oil or Coal)\n"
+                         "veltrix-calc: line 3: Fuel: 'c\\x00al' is not a fuel (Natural Gas, Light Oil, Heavy Oil or "
+                         "Coal)\n"
+                         "veltrix-calc: 2 of 2 rows could not be computed\n");
+    EXPECT_NE(batch.out.find("\x1b[2J\x07wood,,\"line 2: Fuel: '\x1b[2J\x07wood' is not a fuel"), std::string::npos);
+    EXPECT_NE(batch.out.find("c\0al,,\"line 3: Fuel: 'c\0al'"s), std::string::npos);
+
+    const Outcome json = run("efficiency --json --flue-temperature \"$(printf '6\\377\\0330')\"");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"error\": \"'6\\\\xff\\u001b0' is not a valid floating point value\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.err, "veltrix-calc: '6\xff\\x1b" "0' is not a valid floating point value\n");
+}
+
+TEST_F(CommandTest, batch_says_once_that_it_reads_windows_1252_and_checks_its_new_options)
+{
+    const Outcome r = run("batch - --temperature-column 2", "Zeit;Abgas [\xB0" "C];O2\n1;200;5,5\n2;210;5\xB5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veltrix-calc: note: line 1: the input is not UTF-8; its bytes are read as Windows-1252 and "
+                     "written as UTF-8\n"
+                     "veltrix-calc: line 3: O2: '5\xC2\xB5' is not a valid floating point value\n"
+                     "veltrix-calc: 1 of 2 rows could not be computed\n");
+    EXPECT_EQ(r.out.rfind("Zeit;Abgas [\xC2\xB0" "C];O2;Efficiency (%);Error\r\n1;200;5,5;", 0), 0u) << r.out;
+
+    for (const char* bad : {"0", "-1", "1k", ""}) {
+        const Outcome usage = run(std::string("batch - --max-field-bytes '") + bad + "'", "Flue Temp,O2\n600,3\n");
+        EXPECT_EQ(usage.status, 2) << bad;
+        EXPECT_NE(usage.err.find("--max-field-bytes needs a whole number above 0"), std::string::npos) << usage.err;
+    }
 }

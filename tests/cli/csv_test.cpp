@@ -32,10 +32,12 @@ struct Read {
     std::vector<std::string> problems;
 };
 
-Read readAll(const std::string& bytes, std::size_t chunk = 0, char delimiter = ',')
+Read readAll(const std::string& bytes, std::size_t chunk = 0, char delimiter = ',', std::size_t maxFieldBytes = 0)
 {
     Source source{bytes, 0, chunk};
     cli::CsvReader reader(&readSource, &source, delimiter);
+    if (maxFieldBytes > 0)
+        reader.setMaxFieldBytes(maxFieldBytes);
     Read out;
     cli::CsvRecord record;
     while (reader.next(record)) {
@@ -110,6 +112,77 @@ TEST(CsvReader, a_malformed_record_is_named_and_reading_goes_on)
 
     const Read inside = readAll("ab\"c,d\n");
     EXPECT_EQ(inside.problems[0], "a quote inside an unquoted field");
+}
+
+// The reader refills its 64 KiB buffer as it goes: a quote just before, on or just after a refill,
+// read in any size of pieces, must be judged as in one piece.
+TEST(CsvReader, a_verdict_does_not_depend_on_where_the_read_blocks_fall)
+{
+    constexpr std::size_t kBlock = 1 << 16;
+    struct Form {
+        const char* name;
+        std::string before; // the text up to the quote, padded to put the quote at the offset
+        std::string after;
+        const char* problem;
+    };
+    const Form forms[] = {
+        {"a quote inside an unquoted field", "x", "y,z\n", "a quote inside an unquoted field"},
+        {"text after the closing quote", "\"x", "y,z\n", "text after the closing quote of a field"},
+    };
+    for (const Form& form : forms) {
+        for (std::size_t offset = kBlock - 3; offset <= kBlock + 3; ++offset) {
+            std::string bytes = "a,b\n" + form.before;
+            bytes.insert(bytes.size() - form.before.size() + 1, offset - bytes.size(), 'x');
+            bytes += '"' + form.after + "next,row\n";
+            ASSERT_EQ(bytes[offset], '"');
+            const Read whole = readAll(bytes, bytes.size());
+            for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+                const Read read = readAll(bytes, chunk);
+                EXPECT_EQ(read.problems, (std::vector<std::string>{"", form.problem, ""}))
+                    << form.name << " at " << offset << ", chunk " << chunk;
+                EXPECT_EQ(read.records, whole.records) << form.name << " at " << offset << ", chunk " << chunk;
+            }
+        }
+    }
+}
+
+// A field is kept to the limit: an unquoted one is cut and its record goes on; a quoted one still
+// open at the limit (a stray quote) ends its record, and reading resumes after the next line break.
+TEST(CsvReader, no_field_grows_past_the_limit)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Rows expected;
+        std::vector<std::string> problems;
+        std::vector<long long> lines;
+    };
+    const Case cases[] = {
+        {"unquoted, cut",
+         "abcdefghij,k\nok,1\n",
+         {{"abcdefgh", "k"}, {"ok", "1"}},
+         {"a field is longer than 8 bytes (see --max-field-bytes)", ""},
+         {1, 2}},
+        {"exactly at the limit", "abcdefgh,k\n", {{"abcdefgh", "k"}}, {""}, {1}},
+        {"a stray quote",
+         "1,\"2,3\n4,5\n6,7\n8,9\n",
+         {{"1", "2,3\n4,5\n"}, {"8", "9"}},
+         {"a quoted field opened on line 1 is longer than 8 bytes (see --max-field-bytes)", ""},
+         {1, 4}},
+        {"a quote opened on a later line of its record",
+         "\"a\nb\",\"cdefghijkl\r\nm\r\nn,o\r\n",
+         {{"a\nb", "cdefghij"}, {"m"}, {"n", "o"}},
+         {"a quoted field opened on line 2 is longer than 8 bytes (see --max-field-bytes)", "", ""},
+         {1, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            const Read read = readAll(c.bytes, chunk, ',', 8);
+            EXPECT_EQ(read.records, c.expected) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(read.problems, c.problems) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(read.lines, c.lines) << c.name << ", chunk " << chunk;
+        }
+    }
 }
 
 TEST(CsvReader, records_longer_than_the_buffer_and_other_delimiters)
