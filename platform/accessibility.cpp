@@ -106,10 +106,8 @@ void hideFromScreenReaders(QWidget* control)
 {
     installAccessibleFactory();
     control->setProperty(kHiddenFromScreenReaders, true);
-    // A screen reader that is already listening may have been told of the control as it was built
-    // (its text set): forget that view, so that the next one asked for is the hidden one.
-    if (!QAccessible::isActive())
-        return;
+    // A view of the control may already be cached (made when its text was set, or asked for while
+    // it was built): forget it, so that the next one asked for is the hidden one.
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     if (face && !dynamic_cast<HiddenAccessible*>(face))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));

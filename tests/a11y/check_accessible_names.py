@@ -5,7 +5,7 @@ session bus (see run_a11y_check.sh).
 Names: every control of every window has a name that says what it is; a drop-down reads as its
 caption and its value, not its value alone; images are named; no two controls of one window share a
 name, and no name has blanks around it. Windows: each is a frame named by its caption and its
-subject. Results: after Calculate Efficiency, Calculate Annual Fuel Cost and Calc What If, each result
+subject; the start window's greeting, drawn twice for its shadow, is read once. Results: after Calculate Efficiency, Calculate Annual Fuel Cost and Calc What If, each result
 reads as its caption and its value, and the change reaches the screen reader as an event from the
 result itself."""
 import re
@@ -115,10 +115,11 @@ WINDOWS = {
     "RequestForm": "Korvex - Veltrix: Request for Quote",
     "TheoryForm": "Korvex - Veltrix: Combustion Theory",
 }
+GREETING = "Thank you for your interest in Korvex - Veltrix products."
 
 
 def check_windows(app):
-    """Every window a frame with its own name."""
+    """Every window a frame with its own name; the start window's greeting read once."""
     problems = []
     seen = {}
     for i in range(app.childCount):
@@ -131,6 +132,11 @@ def check_windows(app):
             problems.append(f"{instance}: no window named {name!r} (windows: {sorted(seen)})")
         elif seen[name] != pyatspi.ROLE_FRAME:
             problems.append(f"{instance}: window {name!r} is a {pyatspi.Role(seen[name])}, not a frame")
+    greetings = [node for node in all_nodes(app)
+                 if node.getState().contains(pyatspi.STATE_SHOWING)
+                 and GREETING in ((node.name or "") + " " + text_of(node))]
+    if len(greetings) != 1:
+        problems.append(f"start window: the greeting is read {len(greetings)} times, not once")
     return problems
 
 
