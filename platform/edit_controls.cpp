@@ -107,13 +107,28 @@ EditField::EditField(QWidget* parent, const QString& objectName, const QString& 
     setObjectName(objectName);
     // A field takes whatever is typed or pasted; the line edit would cut it at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
-    // Text set from code lands with the cursor after it; without the focus its start shows.
+    // Text set from code lands with the cursor after it; without the focus its start shows. Typed
+    // text keeps its cursor where the typing is, whichever window is active.
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!hasFocus())
+        if (!m_typing && !hasFocus())
             showStart();
     });
 }
 
+
+void EditField::keyPressEvent(QKeyEvent* event)
+{
+    const bool wasTyping = std::exchange(m_typing, true);
+    QLineEdit::keyPressEvent(event);
+    m_typing = wasTyping;
+}
+
+void EditField::inputMethodEvent(QInputMethodEvent* event)
+{
+    const bool wasTyping = std::exchange(m_typing, true);
+    QLineEdit::inputMethodEvent(event);
+    m_typing = wasTyping;
+}
 
 void EditField::focusInEvent(QFocusEvent* event)
 {

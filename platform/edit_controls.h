@@ -26,6 +26,8 @@ public:
     void onExit(Handler handler) { m_onExit = std::move(handler); }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -41,6 +43,7 @@ private:
 
     Handler m_onExit;
     std::optional<Caret> m_caretWhileAway;
+    bool m_typing = false; // inside a key press or an input method's text
 };
 
 // An editable drop-down selector. Its change event runs when the user picks an item or edits the

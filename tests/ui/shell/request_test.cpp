@@ -261,12 +261,16 @@ TEST_F(RequestForm, the_printout_shows_long_texts_from_their_start_as_the_fields
 {
     ASSERT_TRUE(testing_support::PrintOutbox::isTheDefaultPrinter());
     const testing_support::PrintOutbox outbox;
+    // Typed as a user types: into the active window, whose fields are left with focus events.
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QStringList fields = {QStringLiteral("Edit3"), QStringLiteral("Edit15")};
     for (const auto& [name, text] : {std::pair{"Edit3", kCompany}, {"Edit15", kSystems}}) {
         auto* field = child<QLineEdit>(window, name);
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->text(), text);
     }
     perform("RequestForm", "BitBtn2");
     ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
