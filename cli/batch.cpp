@@ -665,6 +665,8 @@ struct Batch::State {
     std::optional<std::string> toUtf8(CsvRecord& record)
     {
         std::optional<std::string> notice;
+        if (record.ascii)
+            return notice;
         for (std::size_t i = 0; i < record.fieldCount; ++i) {
             std::string& field = record.fields[i];
             if (isAscii(field) || isUtf8(field))
@@ -754,6 +756,20 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
     out += "\r\n";
 }
 
+// The row's first `width` fields, as CSV. The fields of a plain row need no quotes: its bytes go
+// back as they came.
+void appendFields(std::string& out, const CsvRecord& row, std::size_t width, char delimiter)
+{
+    for (std::size_t i = 0; i < width; ++i) {
+        if (i > 0)
+            out += delimiter;
+        if (row.plain)
+            out += row.field(i);
+        else
+            appendCsvField(out, row.field(i), delimiter);
+    }
+}
+
 // The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
 void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas)
 {
@@ -764,11 +780,7 @@ void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, c
     std::string& out = block.out;
     for (std::size_t r = 0; r < block.count; ++r) {
         const CsvRecord& row = block.rows[r];
-        for (std::size_t i = 0; i < width; ++i) {
-            if (i > 0)
-                out += delimiter;
-            appendCsvField(out, row.field(i), delimiter);
-        }
+        appendFields(out, row, width, delimiter);
         out += delimiter;
         try {
             const RowReadings readings = processor.readings(row);
