@@ -517,6 +517,8 @@ private:
     // A reading beyond the bounds the calculator's checks keep is refused, not replaced by the bound.
     void within(const CsvRecord& row, std::size_t column, const model::CheckedText& bounded, const char* context) const
     {
+        if (bounded.outcome == model::CheckOutcome::Kept)
+            return;
         within(m_columns.captions[column], trimmed(row.field(column)), bounded, context);
     }
     static void within(const std::string& caption, std::string_view text, const model::CheckedText& bounded,
@@ -760,13 +762,25 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
 // back as they came.
 void appendFields(std::string& out, const CsvRecord& row, std::size_t width, char delimiter)
 {
+    if (!row.plain) {
+        for (std::size_t i = 0; i < width; ++i) {
+            if (i > 0)
+                out += delimiter;
+            appendCsvField(out, row.field(i), delimiter);
+        }
+        return;
+    }
+    // Sized once and copied in, rather than grown a field and a delimiter at a time.
+    std::size_t size = width - 1;
+    for (std::size_t i = 0; i < width; ++i)
+        size += row.field(i).size();
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    char* to = out.data() + at;
     for (std::size_t i = 0; i < width; ++i) {
         if (i > 0)
-            out += delimiter;
-        if (row.plain)
-            out += row.field(i);
-        else
-            appendCsvField(out, row.field(i), delimiter);
+            *to++ = delimiter;
+        to += row.field(i).copy(to, std::string_view::npos); // a missing field is empty, with no bytes to copy
     }
 }
 

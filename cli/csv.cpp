@@ -70,12 +70,10 @@ int CsvReader::peek()
 
 int CsvReader::get()
 {
-    const int c = peek();
-    if (c >= 0) {
-        ++m_begin;
-        ++m_consumed;
-    }
-    return c;
+    if (m_begin == m_end && !fill())
+        return -1;
+    ++m_consumed;
+    return static_cast<unsigned char>(m_buffer[m_begin++]);
 }
 
 char CsvReader::detectDelimiter()

@@ -163,8 +163,15 @@ bool writeShortFixed(calc::Extended value, int precision, int decimals, const ca
         ++rounded; // at least a half: away from zero
     char digits[48];
     int count = 0;
-    for (Wide q = rounded; q > 0 || count <= decimals; q /= 10)
-        digits[count++] = static_cast<char>('0' + static_cast<int>(q % 10));
+    // Dividing 128 bits by ten is a library call; the figures a log holds fit in 64.
+    const auto writeDigits = [&digits, &count, decimals](auto q) {
+        for (; q > 0 || count <= decimals; q /= 10)
+            digits[count++] = static_cast<char>('0' + static_cast<int>(q % 10));
+    };
+    if ((rounded >> 64) == 0)
+        writeDigits(static_cast<std::uint64_t>(rounded));
+    else
+        writeDigits(rounded);
     if (count - decimals > precision)
         return false; // written in the general form
     // Laid out in a buffer first and stored in one step: at most 36 digits and two short signs.
