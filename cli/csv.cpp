@@ -19,6 +19,11 @@ std::size_t readFile(void* source, char* buffer, std::size_t size)
     return got;
 }
 
+[[gnu::noinline]] void addField(CsvRecord& record)
+{
+    record.fields.emplace_back();
+}
+
 } // namespace
 
 CsvReader::CsvReader(ReadFunction read, void* source, char delimiter)
@@ -161,9 +166,11 @@ bool CsvReader::next(CsvRecord& record)
     record.plain = true;
     record.ascii = true;
     record.line = m_line;
+    // Taken for every field, so kept small enough to be inlined; the record grows only while it
+    // meets a longer row than before.
     const auto newField = [&record]() -> std::string& {
-        if (record.fieldCount == record.fields.size())
-            record.fields.emplace_back();
+        if (record.fieldCount == record.fields.size()) [[unlikely]]
+            addField(record);
         std::string& field = record.fields[record.fieldCount++];
         field.clear();
         return field;
