@@ -17,7 +17,8 @@ struct CsvRecord {
     std::string problem; // set when the record is malformed (a quote left open, text after a closing quote)
     // Facts the reader learns on its way, so that a writer need not look at every byte again:
     // plain when no field was quoted or holds a quote (then none holds a delimiter or a line end
-    // either, and each is written back as read); ascii when every byte is below 0x80.
+    // either, and each is written back as read); ascii only when every byte of its fields is below
+    // 0x80 (a byte beyond ASCII cut off at the field limit still clears it).
     bool plain = true;
     bool ascii = true;
 
