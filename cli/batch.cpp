@@ -517,6 +517,8 @@ private:
     // A reading beyond the bounds the calculator's checks keep is refused, not replaced by the bound.
     void within(const CsvRecord& row, std::size_t column, const model::CheckedText& bounded, const char* context) const
     {
+        if (bounded.outcome == model::CheckOutcome::Kept)
+            return;
         within(m_columns.captions[column], trimmed(row.field(column)), bounded, context);
     }
     static void within(const std::string& caption, std::string_view text, const model::CheckedText& bounded,
@@ -665,6 +667,8 @@ struct Batch::State {
     std::optional<std::string> toUtf8(CsvRecord& record)
     {
         std::optional<std::string> notice;
+        if (record.ascii)
+            return notice;
         for (std::size_t i = 0; i < record.fieldCount; ++i) {
             std::string& field = record.fields[i];
             if (isAscii(field) || isUtf8(field))
@@ -754,6 +758,32 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
     out += "\r\n";
 }
 
+// The row's first `width` fields, as CSV. The fields of a plain row need no quotes: its bytes go
+// back as they came.
+void appendFields(std::string& out, const CsvRecord& row, std::size_t width, char delimiter)
+{
+    if (!row.plain) {
+        for (std::size_t i = 0; i < width; ++i) {
+            if (i > 0)
+                out += delimiter;
+            appendCsvField(out, row.field(i), delimiter);
+        }
+        return;
+    }
+    // Sized once and copied in, rather than grown a field and a delimiter at a time.
+    std::size_t size = width - 1;
+    for (std::size_t i = 0; i < width; ++i)
+        size += row.field(i).size();
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    char* to = out.data() + at;
+    for (std::size_t i = 0; i < width; ++i) {
+        if (i > 0)
+            *to++ = delimiter;
+        to += row.field(i).copy(to, std::string_view::npos); // a missing field is empty, with no bytes to copy
+    }
+}
+
 // The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
 void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas)
 {
@@ -764,11 +794,7 @@ void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, c
     std::string& out = block.out;
     for (std::size_t r = 0; r < block.count; ++r) {
         const CsvRecord& row = block.rows[r];
-        for (std::size_t i = 0; i < width; ++i) {
-            if (i > 0)
-                out += delimiter;
-            appendCsvField(out, row.field(i), delimiter);
-        }
+        appendFields(out, row, width, delimiter);
         out += delimiter;
         try {
             const RowReadings readings = processor.readings(row);

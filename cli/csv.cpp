@@ -19,6 +19,11 @@ std::size_t readFile(void* source, char* buffer, std::size_t size)
     return got;
 }
 
+[[gnu::noinline]] void addField(CsvRecord& record)
+{
+    record.fields.emplace_back();
+}
+
 } // namespace
 
 CsvReader::CsvReader(ReadFunction read, void* source, char delimiter)
@@ -27,11 +32,21 @@ CsvReader::CsvReader(ReadFunction read, void* source, char delimiter)
     , m_delimiter(delimiter)
     , m_buffer(kBufferSize)
 {
+    setDelimiter(delimiter);
 }
 
 CsvReader::CsvReader(std::FILE* file, char delimiter)
     : CsvReader(&readFile, file, delimiter)
 {
+}
+
+// The bytes where a run of unquoted text stops to be looked at: the field's end, a quote, and
+// every byte of a character beyond ASCII (so the record can say whether it is all ASCII).
+void CsvReader::setDelimiter(char delimiter)
+{
+    m_delimiter = delimiter;
+    for (std::size_t c = 0; c < 256; ++c)
+        m_stops[c] = c >= 0x80 || c == '\n' || c == '\r' || c == '"' || c == static_cast<unsigned char>(delimiter);
 }
 
 bool CsvReader::fill()
@@ -60,12 +75,10 @@ int CsvReader::peek()
 
 int CsvReader::get()
 {
-    const int c = peek();
-    if (c >= 0) {
-        ++m_begin;
-        ++m_consumed;
-    }
-    return c;
+    if (m_begin == m_end && !fill())
+        return -1;
+    ++m_consumed;
+    return static_cast<unsigned char>(m_buffer[m_begin++]);
 }
 
 char CsvReader::detectDelimiter()
@@ -89,11 +102,12 @@ char CsvReader::detectDelimiter()
         semicolon += c == ';';
         tab += c == '\t';
     }
-    m_delimiter = ',';
+    char delimiter = ',';
     if (semicolon > comma && semicolon >= tab)
-        m_delimiter = ';';
+        delimiter = ';';
     else if (tab > comma && tab > semicolon)
-        m_delimiter = '\t';
+        delimiter = '\t';
+    setDelimiter(delimiter);
     return m_delimiter;
 }
 
@@ -149,10 +163,14 @@ bool CsvReader::next(CsvRecord& record)
 
     record.fieldCount = 0;
     record.problem.clear();
+    record.plain = true;
+    record.ascii = true;
     record.line = m_line;
+    // Taken for every field, so kept small enough to be inlined; the record grows only while it
+    // meets a longer row than before.
     const auto newField = [&record]() -> std::string& {
-        if (record.fieldCount == record.fields.size())
-            record.fields.emplace_back();
+        if (record.fieldCount == record.fields.size()) [[unlikely]]
+            addField(record);
         std::string& field = record.fields[record.fieldCount++];
         field.clear();
         return field;
@@ -187,6 +205,7 @@ bool CsvReader::next(CsvRecord& record)
         if (c == '"' && field->empty()) {
             // A quoted field: up to the closing quote; "" is a quote; line ends are kept as read.
             const long long opened = m_line;
+            record.plain = false;
             for (;;) {
                 c = get();
                 if (c < 0) {
@@ -198,6 +217,8 @@ bool CsvReader::next(CsvRecord& record)
                         break;
                     get();
                 }
+                if (c >= 0x80)
+                    record.ascii = false;
                 if (!appendWithin(*field, static_cast<char>(c))) {
                     // Most likely a stray quote: the record ends here, and the log goes on after
                     // the next line break rather than inside one field to its end.
@@ -216,18 +237,14 @@ bool CsvReader::next(CsvRecord& record)
         }
         // Unquoted text runs to the next delimiter or line end; copy it in pieces as long as the
         // buffer holds it. A piece may end at the buffer's end, so each byte is judged the same
-        // way wherever it falls.
-        if (c == '"')
-            mark("a quote inside an unquoted field");
-        if (!appendWithin(*field, static_cast<char>(c)))
-            mark(tooLong());
+        // way wherever it falls. The byte just read is the first of the piece.
+        --m_begin;
+        --m_consumed;
         for (;;) {
             const char* begin = m_buffer.data() + m_begin;
             const char* end = m_buffer.data() + m_end;
-            const char delimiter = m_delimiter;
-            const char* stop = std::find_if(begin, end, [delimiter](char d) {
-                return d == delimiter || d == '\n' || d == '\r' || d == '"';
-            });
+            const char* stop =
+                std::find_if(begin, end, [this](char d) { return m_stops[static_cast<unsigned char>(d)]; });
             const auto length = static_cast<std::size_t>(stop - begin);
             const std::size_t room = m_maxFieldBytes - std::min(m_maxFieldBytes, field->size());
             field->append(begin, std::min(length, room));
@@ -235,10 +252,15 @@ bool CsvReader::next(CsvRecord& record)
                 mark(tooLong());
             m_begin += length;
             m_consumed += length;
-            if (stop == end || *stop != '"')
+            if (stop == end || *stop == m_delimiter || *stop == '\n' || *stop == '\r')
                 break;
-            mark("a quote inside an unquoted field");
-            if (!appendWithin(*field, '"'))
+            if (*stop == '"') {
+                mark("a quote inside an unquoted field");
+                record.plain = false;
+            } else {
+                record.ascii = false;
+            }
+            if (!appendWithin(*field, *stop))
                 mark(tooLong());
             ++m_begin;
             ++m_consumed;

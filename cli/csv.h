@@ -15,6 +15,12 @@ struct CsvRecord {
     std::size_t fieldCount = 0; // fields[0, fieldCount) belong to this record; the rest are spare
     long long line = 0;
     std::string problem; // set when the record is malformed (a quote left open, text after a closing quote)
+    // Facts the reader learns on its way, so that a writer need not look at every byte again:
+    // plain when no field was quoted or holds a quote (then none holds a delimiter or a line end
+    // either, and each is written back as read); ascii only when every byte of its fields is below
+    // 0x80 (a byte beyond ASCII cut off at the field limit still clears it).
+    bool plain = true;
+    bool ascii = true;
 
     std::string_view field(std::size_t i) const
     {
@@ -68,10 +74,12 @@ private:
     int get();
     void skipToLineEnd();
     bool appendWithin(std::string& field, char c);
+    void setDelimiter(char delimiter);
 
     ReadFunction m_read;
     void* m_source;
     char m_delimiter;
+    bool m_stops[256] = {}; // the bytes that end a run of unquoted text: see setDelimiter
     std::vector<char> m_buffer;
     std::size_t m_begin = 0, m_end = 0;
     bool m_eof = false;

@@ -45,6 +45,7 @@ struct Reading {
     Records records;
     std::vector<long long> lines;
     std::vector<std::string> problems;
+    std::vector<bool> plain, ascii;
     bool operator==(const Reading&) const = default;
 };
 
@@ -67,6 +68,17 @@ Reading readAll(const std::uint8_t* data, std::size_t size, std::size_t chunk, s
             require(record.fields[i].size() <= maxFieldBytes);
         reading.lines.push_back(record.line);
         reading.problems.push_back(record.problem);
+        reading.plain.push_back(record.plain);
+        reading.ascii.push_back(record.ascii);
+        // The batch writes a plain record's fields back unquoted and skips converting an ASCII one.
+        for (std::size_t i = 0; i < record.fieldCount; ++i) {
+            const std::string& field = record.fields[i];
+            if (record.plain)
+                require(field.find_first_of(std::string(",\"\r\n", 4)) == std::string::npos);
+            if (record.ascii)
+                require(std::all_of(field.begin(), field.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+        }
         require(reading.records.size() <= size + 1);
     }
     require(reader.bytesConsumed() == size);

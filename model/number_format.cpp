@@ -156,7 +156,7 @@ bool writeShortFixed(calc::Extended value, int precision, int decimals, const ca
                      std::string& text)
 {
     if (symbols.zeroDigit != "0" || decimals < 0 || decimals > 6 || precision < 1 || precision > 30 ||
-        !std::isfinite(value))
+        symbols.minusSign.size() > 8 || symbols.decimalPoint.size() > 8 || !std::isfinite(value))
         return false;
     int exponent = 0;
     const calc::Extended fraction = std::frexp(std::fabs(value), &exponent);
@@ -173,20 +173,34 @@ bool writeShortFixed(calc::Extended value, int precision, int decimals, const ca
         ++rounded; // at least a half: away from zero
     char digits[48];
     int count = 0;
-    for (Wide q = rounded; q > 0 || count <= decimals; q /= 10)
-        digits[count++] = static_cast<char>('0' + static_cast<int>(q % 10));
+    // Dividing 128 bits by ten is a library call; the figures a log holds fit in 64.
+    const auto writeDigits = [&digits, &count, decimals](auto q) {
+        for (; q > 0 || count <= decimals; q /= 10)
+            digits[count++] = static_cast<char>('0' + static_cast<int>(q % 10));
+    };
+    if ((rounded >> 64) == 0)
+        writeDigits(static_cast<std::uint64_t>(rounded));
+    else
+        writeDigits(rounded);
     if (count - decimals > precision)
         return false; // written in the general form
-    text.clear();
+    // Laid out in a buffer first and stored in one step: at most 36 digits and two short signs.
+    char out[64];
+    std::size_t length = 0;
+    const auto put = [&out, &length](std::string_view piece) {
+        piece.copy(out + length, piece.size());
+        length += piece.size();
+    };
     if (std::signbit(value) && rounded != 0)
-        text += symbols.minusSign;
+        put(symbols.minusSign);
     for (int i = count - 1; i >= decimals; --i)
-        text += digits[i];
+        out[length++] = digits[i];
     if (decimals > 0) {
-        text += symbols.decimalPoint;
+        put(symbols.decimalPoint);
         for (int i = decimals - 1; i >= 0; --i)
-            text += digits[i];
+            out[length++] = digits[i];
     }
+    text.assign(out, length);
     return true;
 }
 

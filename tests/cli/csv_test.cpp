@@ -30,6 +30,7 @@ struct Read {
     std::vector<std::vector<std::string>> records;
     std::vector<long long> lines;
     std::vector<std::string> problems;
+    std::vector<bool> plain, ascii;
 };
 
 Read readAll(const std::string& bytes, std::size_t chunk = 0, char delimiter = ',', std::size_t maxFieldBytes = 0)
@@ -44,6 +45,8 @@ Read readAll(const std::string& bytes, std::size_t chunk = 0, char delimiter = '
         out.records.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
         out.lines.push_back(record.line);
         out.problems.push_back(record.problem);
+        out.plain.push_back(record.plain);
+        out.ascii.push_back(record.ascii);
     }
     return out;
 }
@@ -181,6 +184,40 @@ TEST(CsvReader, no_field_grows_past_the_limit)
             EXPECT_EQ(read.records, c.expected) << c.name << ", chunk " << chunk;
             EXPECT_EQ(read.problems, c.problems) << c.name << ", chunk " << chunk;
             EXPECT_EQ(read.lines, c.lines) << c.name << ", chunk " << chunk;
+        }
+    }
+}
+
+// The batch writes a plain record's fields back as they came and converts no ASCII record, so a
+// record called plain must hold no field that needs quotes, and one called ASCII no byte above 0x7F;
+// each record is judged afresh, whatever the record before it was.
+TEST(CsvReader, says_which_records_need_no_quotes_and_which_are_ascii)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        char delimiter;
+        std::vector<bool> plain, ascii;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "a,b\n1,2\n", ',', {true, true}, {true, true}},
+        {"a quoted field, then a plain row", "\"a,b\",c\n1,2\n", ',', {false, true}, {true, true}},
+        {"quoted though it need not be", "\"a\",b\n", ',', {false}, {true}},
+        {"a quote inside an unquoted field", "a\"b,c\nd\n", ',', {false, true}, {true, true}},
+        {"UTF-8 degree sign", "T (\xC2\xB0"
+                              "F),O2\n1,2\n",
+         ',', {true, true}, {false, true}},
+        {"a Windows-1252 byte last on its line", "x\xB0\ny\n", ',', {true, true}, {false, true}},
+        {"a high byte first in a field", "a,\xB0x\n", ',', {true}, {false}},
+        {"a high byte inside quotes", "\"\xC3\xA4\",b\n", ',', {false}, {false}},
+        {"a comma in a ';' log is text", "1,5;2\n3;4\n", ';', {true, true}, {true, true}},
+        {"a ';' in a ',' log is text", "1;5,2\n", ',', {true}, {true}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+            const Read read = readAll(c.bytes, chunk, c.delimiter);
+            EXPECT_EQ(read.plain, c.plain) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(read.ascii, c.ascii) << c.name << ", chunk " << chunk;
         }
     }
 }
