@@ -57,10 +57,21 @@ const char* const kNoMemory =
     "There is not enough memory to print, so nothing was printed. Close other programs and print again.";
 const char* const kNotStarted = "The print job could not be started on the default printer.";
 
+// How long, after the print service stopped answering, the program goes on looking for a job it
+// left without its document, and how often it asks.
+constexpr auto kCleanUpPeriod = std::chrono::minutes(10);
+constexpr auto kCleanUpPoll = 500ms;
+
 QString& printFilePath()
 {
     static QString path;
     return path;
+}
+
+std::function<void()>& jobCreatedHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 // One job at a time: the program's printer is shared by all its windows.
@@ -82,7 +93,8 @@ struct JobGuard {
 // Nothing here touches Qt objects: the worker reads and returns plain values.
 
 struct ServiceAnswer {
-    enum class Outcome { Done, NotRunning, NoAnswer, NoDefaultPrinter, Refused, Failed };
+    // Unconfirmed: the service made the job and then stopped answering; whether it prints is not known.
+    enum class Outcome { Done, NotRunning, NoAnswer, NoDefaultPrinter, Refused, Failed, Unconfirmed };
     Outcome outcome = Outcome::Failed;
     std::string printer;
     bool paused = false;
@@ -199,6 +211,73 @@ ServiceAnswer findDefaultPrinter(Clock::time_point deadline)
     return answer;
 }
 
+// The job's state and how many documents it holds; false when the service did not answer.
+struct JobState {
+    bool answered = false;
+    bool exists = false;
+    int state = 0;
+    int documents = -1; // -1: not said
+};
+
+JobState askJobState(const Connection& connection, int job)
+{
+    JobState result;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"job-state", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(connection.http(), request, "/");
+    if (!response)
+        return result;
+    result.answered = true;
+    result.exists = cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+        result.state = ippGetInteger(state, 0);
+    if (ipp_attribute_t* documents = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+        result.documents = ippGetInteger(documents, 0);
+    ippDelete(response);
+    return result;
+}
+
+// A job that waits without its document prints nothing and blocks nothing, but stays in the queue
+// for the user to wonder about, and a document that arrives late would print after the user was told
+// to check the queue. Such a job is cancelled once the print service answers again: asked twice a
+// little apart, so that a document still being read from the broken connection is not taken for a
+// missing one. A job that has its document is left to print.
+void cancelIfLeftWithoutDocument(const std::string& printer, int job)
+{
+    const auto giveUp = Clock::now() + kCleanUpPeriod;
+    int timesSeenWithoutDocument = 0;
+    while (Clock::now() < giveUp) {
+        std::this_thread::sleep_for(kCleanUpPoll);
+        const Connection connection(Clock::now() + kServiceDeadline);
+        if (!connection.http())
+            continue;
+        const JobState state = askJobState(connection, job);
+        if (!state.answered)
+            continue;
+        const bool waiting = state.state == IPP_JSTATE_PENDING || state.state == IPP_JSTATE_HELD;
+        if (!state.exists || !waiting || state.documents != 0)
+            return; // gone, printing or printed, or holding its document
+        if (++timesSeenWithoutDocument < 2)
+            continue;
+        cupsCancelJob2(connection.http(), printer.c_str(), job, 0);
+        return;
+    }
+}
+
+// Looks after the job on a thread of its own; a system without a thread to spare keeps the job.
+void watchUnconfirmedJob(const std::string& printer, int job)
+{
+    try {
+        std::thread([printer, job] { cancelIfLeftWithoutDocument(printer, job); }).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
 // Sends the PDF document to the printer as a job without a name; the file is removed afterwards.
 ServiceAnswer submitDocument(const std::string& printer, const std::string& path, Clock::time_point deadline)
 {
@@ -217,6 +296,8 @@ ServiceAnswer submitDocument(const std::string& printer, const std::string& path
             return answer;
         }
         const int job = cupsCreateJob(connection.http(), printer.c_str(), nullptr, 0, nullptr);
+        if (job > 0 && jobCreatedHook())
+            jobCreatedHook()();
         bool sent = job > 0 && cupsStartDocument(connection.http(), printer.c_str(), job, nullptr, CUPS_FORMAT_PDF,
                                                  1) == HTTP_STATUS_CONTINUE;
         char buffer[65536];
@@ -226,8 +307,12 @@ ServiceAnswer submitDocument(const std::string& printer, const std::string& path
         std::fclose(file);
         if (job > 0 && (!sent || cupsFinishDocument(connection.http(), printer.c_str()) > IPP_STATUS_OK_CONFLICTING)) {
             ServiceAnswer failed = failure(connection, answer);
-            if (!connection.timedOut())
-                cupsCancelJob2(connection.http(), printer.c_str(), job, 0);
+            if (!connection.timedOut() && cupsCancelJob2(connection.http(), printer.c_str(), job, 0) == IPP_STATUS_OK)
+                return failed; // the service took the job back: nothing was printed
+            // The job exists and the service does not say what became of it: it may print when the
+            // service answers again, or wait there without its document.
+            failed.outcome = ServiceAnswer::Outcome::Unconfirmed;
+            watchUnconfirmedJob(printer, job);
             return failed;
         }
         if (job <= 0)
@@ -298,6 +383,11 @@ void throwUnlessDone(const ServiceAnswer& answer)
     case ServiceAnswer::Outcome::Refused:
         throw PrintError(QStringLiteral("The printer %1 refused the print job: it is not accepting jobs. Nothing "
                                         "was printed.")
+                             .arg(quoted(answer.printer))
+                             .toStdString());
+    case ServiceAnswer::Outcome::Unconfirmed:
+        throw PrintError(QStringLiteral("The print service stopped answering: the job was sent to the printer %1 but "
+                                        "not confirmed. Check the printer's queue before printing again.")
                              .arg(quoted(answer.printer))
                              .toStdString());
     case ServiceAnswer::Outcome::Failed:
@@ -393,6 +483,11 @@ void discardJob(OpenedJob& job)
 void setPrintToFileForTesting(const QString& pdfPath)
 {
     printFilePath() = pdfPath;
+}
+
+void setJobCreatedHookForTesting(std::function<void()> hook)
+{
+    jobCreatedHook() = std::move(hook);
 }
 
 double printedPointSize(const QFont& font)
