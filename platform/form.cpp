@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/control_basics.h"
 #include "platform/errorbox.h"
 
 #include <QApplication>
@@ -208,6 +209,7 @@ void Form::scrollClientArea()
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     // Tab goes from control to control, and the area scrolls to the one that gets the focus.
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    drawScrollBarsInFixedColours(m_scrollArea);
     static_cast<QVBoxLayout*>(layout())->replaceWidget(m_client, m_scrollArea);
     // The client area keeps its designed size and scrolls within the window.
     m_client->setMinimumSize(m_clientSize);

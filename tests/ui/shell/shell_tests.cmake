@@ -18,7 +18,8 @@ target_link_libraries(shell_tests PRIVATE ui_test_support ui)
 # The offscreen screens the tests run on.
 target_compile_definitions(shell_tests PRIVATE
     SHELL_TEST_SCREEN="${CMAKE_CURRENT_LIST_DIR}/screen.json"
-    SHELL_TEST_SCREEN_FULL_HD="${CMAKE_CURRENT_LIST_DIR}/screen_full_hd.json")
+    SHELL_TEST_SCREEN_FULL_HD="${CMAKE_CURRENT_LIST_DIR}/screen_full_hd.json"
+    SHELL_TEST_SCREEN_720P="${CMAKE_CURRENT_LIST_DIR}/screen_720p.json")
 # Printing tests wait for the printing system to deliver a PDF; each wait is bounded.
 gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 # Texts drawn whole and controls within reach, again at 150 % and 200 % on a 1920 x 1080 screen.
@@ -26,6 +27,10 @@ foreach(scale 1.5 2)
     gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST TEST_SUFFIX "@${scale}" TEST_FILTER "*Readable*:*Reachable*"
                          TEST_LIST shell_tests_scale${scale}_TESTS
                          EXTRA_ARGS --full-hd --scale=${scale} PROPERTIES TIMEOUT 120)
+    # Every control within reach on a small laptop's 1280 x 720 screen at the same scales.
+    gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST TEST_SUFFIX "@720p@${scale}" TEST_FILTER "*Reachable*"
+                         TEST_LIST shell_tests_720p_scale${scale}_TESTS
+                         EXTRA_ARGS --hd-720 --scale=${scale} PROPERTIES TIMEOUT 120)
 endforeach()
 # Placement with the frames of a real window manager, on a private X server.
 add_test(NAME shell_placement_under_window_manager
