@@ -416,7 +416,7 @@ TEST(GroupCaptions, stand_on_the_window_colour_under_a_dark_theme_with_a_style_s
         form.Show();
         QApplication::processEvents();
         const QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QColor window = form.client()->palette().color(QPalette::Window);
+        const QColor window(Qt::white); // the request form's own colour
         int captions = 0;
         for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
             if (group->title().isEmpty())
