@@ -17,6 +17,7 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -278,8 +279,28 @@ void watchUnconfirmedJob(const std::string& printer, int job)
     }
 }
 
+// What the thread that sends a document has got from the print service so far, for the window
+// that may stop waiting for it: a thread held up inside the service's library past its deadline
+// must not leave the user told that nothing was printed when the job already exists.
+struct SendProgress {
+    std::atomic<int> job{0}; // the job the service made for the document; 0 until then
+};
+
+// Ends the document and reads the service's answer to it. A missing answer is a failure: the
+// library's own cupsFinishDocument reports the last error, which an answer that never came leaves
+// as it was, so a document the service never confirmed would pass as printed.
+bool finishDocument(const Connection& connection, const std::string& printer)
+{
+    const std::string resource = "/printers/" + printer;
+    ipp_t* response = cupsGetResponse(connection.http(), resource.c_str());
+    const bool confirmed = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(response);
+    return confirmed;
+}
+
 // Sends the PDF document to the printer as a job without a name; the file is removed afterwards.
-ServiceAnswer submitDocument(const std::string& printer, const std::string& path, Clock::time_point deadline)
+ServiceAnswer submitDocument(const std::string& printer, const std::string& path, SendProgress& progress,
+                             Clock::time_point deadline)
 {
     ServiceAnswer answer;
     answer.printer = printer;
@@ -296,16 +317,21 @@ ServiceAnswer submitDocument(const std::string& printer, const std::string& path
             return answer;
         }
         const int job = cupsCreateJob(connection.http(), printer.c_str(), nullptr, 0, nullptr);
+        if (job > 0)
+            progress.job = job;
         if (job > 0 && jobCreatedHook())
             jobCreatedHook()();
         bool sent = job > 0 && cupsStartDocument(connection.http(), printer.c_str(), job, nullptr, CUPS_FORMAT_PDF,
                                                  1) == HTTP_STATUS_CONTINUE;
         char buffer[65536];
         std::size_t read = 0;
+        // Past the deadline the window no longer waits, and the user hears that the job was not
+        // confirmed: nothing more of the document goes, and a document cut short is never finished.
         while (sent && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            sent = cupsWriteRequestData(connection.http(), buffer, read) == HTTP_STATUS_CONTINUE;
+            sent = !connection.timedOut() &&
+                   cupsWriteRequestData(connection.http(), buffer, read) == HTTP_STATUS_CONTINUE;
         std::fclose(file);
-        if (job > 0 && (!sent || cupsFinishDocument(connection.http(), printer.c_str()) > IPP_STATUS_OK_CONFLICTING)) {
+        if (job > 0 && (!sent || !finishDocument(connection, printer))) {
             ServiceAnswer failed = failure(connection, answer);
             if (!connection.timedOut() && cupsCancelJob2(connection.http(), printer.c_str(), job, 0) == IPP_STATUS_OK)
                 return failed; // the service took the job back: nothing was printed
@@ -328,9 +354,18 @@ ServiceAnswer submitDocument(const std::string& printer, const std::string& path
     return result;
 }
 
+ServiceAnswer noAnswer()
+{
+    ServiceAnswer silent;
+    silent.outcome = ServiceAnswer::Outcome::NoAnswer;
+    return silent;
+}
+
 // Runs the request on a thread of its own and keeps the window's events flowing until it answers
-// or the deadline (and a little more) has passed.
-ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> request)
+// or the deadline (and a little more) has passed; then the answer is what `silence` says of a
+// thread that has not answered.
+ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> request,
+                              const std::function<ServiceAnswer()>& silence = noAnswer)
 {
     const auto deadline = Clock::now() + kServiceDeadline;
     std::packaged_task<ServiceAnswer()> task([request = std::move(request), deadline] { return request(deadline); });
@@ -355,11 +390,8 @@ ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> re
     // still given the rest of its time, so that no job is lost on the way.
     if (!ready())
         answer.wait_until(deadline + kWindowGrace);
-    if (!ready()) {
-        ServiceAnswer silent;
-        silent.outcome = ServiceAnswer::Outcome::NoAnswer;
-        return silent; // the thread ends on its own, its answer unread
-    }
+    if (!ready())
+        return silence(); // the thread ends on its own, its answer unread
     return answer.get();
 }
 
@@ -461,8 +493,23 @@ void sendJob(OpenedJob& job)
         return; // printed to a file
     const std::string path = job.document->fileName().toStdString();
     job.document.reset(); // closed, not removed
+    // The thread's progress outlives this call: the thread may go on after the window stopped waiting.
+    const auto progress = std::make_shared<SendProgress>();
+    const std::string printer = job.printer;
     const ServiceAnswer answer = askPrintService(
-        [printer = job.printer, path](Clock::time_point deadline) { return submitDocument(printer, path, deadline); });
+        [printer, path, progress](Clock::time_point deadline) {
+            return submitDocument(printer, path, *progress, deadline);
+        },
+        [printer, progress] {
+            if (progress->job == 0)
+                return noAnswer();
+            // The job exists; the thread, once the service lets it go, cancels it if it was left
+            // without its document.
+            ServiceAnswer unconfirmed;
+            unconfirmed.outcome = ServiceAnswer::Outcome::Unconfirmed;
+            unconfirmed.printer = printer;
+            return unconfirmed;
+        });
     throwUnlessDone(answer);
     if (answer.paused)
         throw PrintError(QStringLiteral("The printer %1 is paused: the print job is waiting and prints when the "

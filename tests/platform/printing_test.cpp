@@ -808,38 +808,45 @@ private:
     QByteArray m_home;
 };
 
+QString accessLog(const testing_support::PrintScheduler& scheduler)
+{
+    QFile log(QFileInfo(scheduler.outbox()).dir().filePath(QStringLiteral("log/access_log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 } // namespace
 
 // The print service stops answering just after it has made the job. The user is told the job was
-// sent but not confirmed, not that nothing was printed; once the service answers again a job whose
-// document arrived whole prints once, and a job left without its document is cancelled, so that no
-// empty job stays queued.
+// sent but not confirmed, not that nothing was printed; once the service answers again the job, left
+// without its document, is cancelled by the program, so that no empty job stays queued and nothing
+// prints behind the user's back. A small document goes whole into the service's socket and waits
+// for an answer that never comes; a large one is cut off while it is being written.
 TEST_F(PrintJobs, a_service_that_stops_once_the_job_is_made_is_reported_unconfirmed_and_no_empty_job_stays)
 {
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const struct {
         const char* name;
         std::function<void()> print;
-        int deliveries; // once the service answers again
     } cases[] = {
-        {"a small text job, whole in the service's socket",
+        {"a small text job, written whole and never confirmed",
          [&token] {
              TextPrintChannel channel;
              channel.setFont(sheetFont());
              channel.writeLine(QStringLiteral("Unconfirmed %1").arg(token));
              channel.close();
          },
-         1},
+        },
         {"a large window image, cut off",
          [] {
              const auto window = noisyWindow();
              printWindowImage(window->client());
          },
-         0},
+        },
     };
+    int run = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::PrintScheduler scheduler(tempDir.filePath(QStringLiteral("scheduler-%1").arg(c.deliveries)));
+        testing_support::PrintScheduler scheduler(tempDir.filePath(QStringLiteral("scheduler-%1").arg(++run)));
         ASSERT_TRUE(scheduler.started()) << scheduler.log().toStdString();
         const testing_support::PrintOutbox outbox(scheduler.outbox());
         const PrintingThrough through(scheduler, tempDir.path());
@@ -858,7 +865,7 @@ TEST_F(PrintJobs, a_service_that_stops_once_the_job_is_made_is_reported_unconfir
         EXPECT_FALSE(errors.front().contains(QStringLiteral("nothing was printed"), Qt::CaseInsensitive));
 
         ::kill(cupsd, SIGCONT);
-        // The queue empties: the job prints, or the program cancels it for want of its document.
+        // The queue empties: the program cancels the job for want of its document.
         QDeadlineTimer deadline(30000);
         QString jobs;
         do {
@@ -867,14 +874,12 @@ TEST_F(PrintJobs, a_service_that_stops_once_the_job_is_made_is_reported_unconfir
             jobs = scheduler.run(QStringLiteral("lpstat"), {QStringLiteral("-o")});
         } while (jobs.contains(QLatin1String(testing_support::PrintScheduler::kQueue)) && !deadline.hasExpired());
         EXPECT_FALSE(jobs.contains(QLatin1String(testing_support::PrintScheduler::kQueue))) << jobs.toStdString();
-        QDeadlineTimer settle(c.deliveries > 0 ? 20000 : 2000);
-        while (outbox.newDeliveries().size() < std::max(c.deliveries, 1) && !settle.hasExpired())
-            QThread::msleep(100);
-        EXPECT_EQ(outbox.newDeliveries().size(), c.deliveries);
-        const QString completed =
-            scheduler.run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                     QStringLiteral("-o")});
-        EXPECT_EQ(completed.count(QLatin1String(testing_support::PrintScheduler::kQueue)), 1)
-            << "one job, printed or cancelled, never two\n" << completed.toStdString();
+        QThread::msleep(2000); // time for a document that did arrive to be delivered
+        EXPECT_TRUE(outbox.newDeliveries().isEmpty());
+        // The scheduler keeps no history of ended jobs; its access log says what was asked of it:
+        // one job, made once and cancelled once.
+        const QString requests = accessLog(scheduler);
+        EXPECT_EQ(requests.count(QLatin1String("Create-Job successful-ok")), 1) << requests.toStdString();
+        EXPECT_EQ(requests.count(QLatin1String("Cancel-Job successful-ok")), 1) << requests.toStdString();
     }
 }
