@@ -36,3 +36,11 @@ endforeach()
 add_test(NAME shell_placement_under_window_manager
          COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/placement_under_wm.sh $<TARGET_FILE:shell_tests>)
 set_tests_properties(shell_placement_under_window_manager PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+# Every control within reach on a small laptop's 1280 x 720 screen, with a desktop's panel, framed
+# by a real window manager at scales 1.5 and 2: what a user of such a screen sees.
+foreach(scale 1.5 2)
+    add_test(NAME shell_reach_720p_under_window_manager@${scale}
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/placement_under_wm.sh $<TARGET_FILE:shell_tests> 1280x720 ${scale})
+    set_tests_properties(shell_reach_720p_under_window_manager@${scale}
+                         PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+endforeach()
