@@ -65,20 +65,13 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString
     , m_columns(std::max(1, columns))
 {
     setObjectName(objectName);
-    // The caption sits on the frame's top line, and a group without one keeps its frame at the same
-    // height, so that groups side by side line up. A disabled group is greyed as a whole: caption,
-    // frame and items.
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #808080; margin-top: %1px; }"
-                                 "QGroupBox:disabled { border-color: #c0c0c0; color: #808080; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
-                                 " background-color: palette(window); }"
-                                 "QRadioButton { spacing: 3px; }"
-                                 "QRadioButton:disabled { color: #808080; }")
-                      .arg(fontMetrics().height() / 2));
+    m_captionMargin = fontMetrics().height() / 2;
     // A style sheet stops the window's colours from reaching the group and its items: they are
     // handed on explicitly, or the items' text would take the desktop theme's colour.
     if (parent)
         setPalette(designedPalette(parent->palette().color(QPalette::Window)));
+    m_textColour = palette().color(QPalette::Active, QPalette::WindowText);
+    applyStyleSheet();
     m_group.setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
@@ -89,6 +82,26 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& objectName, const QString
         m_buttons << button;
     }
     connect(&m_group, &QButtonGroup::idClicked, this, [this] { guarded(m_onClick); });
+}
+
+void RadioGroup::applyStyleSheet()
+{
+    // The caption sits on the frame's top line, and a group without one keeps its frame at the same
+    // height, so that groups side by side line up. A disabled group is greyed as a whole: caption,
+    // frame and items. The caption and the items are given their colour here rather than left to the
+    // desktop's style: some styles draw a group's caption in their theme's text colour whatever the
+    // group's palette says, and a theme's style sheet may colour captions and items too, either of
+    // which puts light text on a light window under a dark theme. The caption's background is named
+    // too: under an application style sheet "palette(window)" is the theme's window colour.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #808080; margin-top: %1px; color: %2; }"
+                                 "QGroupBox:disabled { border-color: #c0c0c0; color: #808080; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
+                                 " background-color: %3; color: %2; }"
+                                 "QGroupBox::title:disabled { color: #808080; }"
+                                 "QRadioButton { spacing: 3px; color: %2; }"
+                                 "QRadioButton:disabled { color: #808080; }")
+                      .arg(m_captionMargin)
+                      .arg(m_textColour.name(), palette().color(QPalette::Window).name()));
 }
 
 int RadioGroup::itemIndex() const
@@ -119,6 +132,14 @@ QStringList RadioGroup::items() const
 void RadioGroup::changeEvent(QEvent* event)
 {
     QGroupBox::changeEvent(event);
+    // A text colour given to the group later (its row's style) reaches the caption and the items.
+    if (event->type() == QEvent::PaletteChange) {
+        const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+        if (text != m_textColour || !styleSheet().contains(palette().color(QPalette::Window).name())) {
+            m_textColour = text;
+            applyStyleSheet();
+        }
+    }
     // The caption's room is laid out in whole pixels, and a caption whose width has a fraction
     // would lose its last pixel column: the caption font keeps to whole-pixel widths.
     if (event->type() == QEvent::FontChange && font().hintingPreference() != QFont::PreferFullHinting) {

@@ -3,6 +3,7 @@
 #include "platform/control_basics.h"
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QGroupBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -54,10 +55,13 @@ protected:
 
 private:
     void layoutItems();
+    void applyStyleSheet();
 
     QButtonGroup m_group;
     QList<QAbstractButton*> m_buttons;
     int m_columns;
+    int m_captionMargin = 0;
+    QColor m_textColour; // the caption's and the items' colour, from the group's palette
     Handler m_onClick;
 };
 

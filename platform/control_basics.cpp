@@ -1,6 +1,11 @@
 #include "platform/control_basics.h"
 
+#include <algorithm>
+
+#include <QAbstractScrollArea>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace platform {
 
@@ -16,6 +21,48 @@ void setTextColor(QWidget* control, const QColor& color)
     palette.setColor(QPalette::Text, color);
     palette.setColor(QPalette::ButtonText, color);
     control->setPalette(palette);
+}
+
+namespace {
+
+// The arrows are drawn as triangles of border, so that no picture is needed.
+QString scrollBarStyleSheet(int extent)
+{
+    const int arrow = std::max(3, extent / 4);
+    return QStringLiteral(
+               "QScrollBar { background: #e8e8e8; border: 1px solid #808080; }"
+               "QScrollBar:vertical { width: %1px; margin: %2px 0 %2px 0; }"
+               "QScrollBar:horizontal { height: %1px; margin: 0 %2px 0 %2px; }"
+               "QScrollBar::handle { background: #606060; }"
+               "QScrollBar::handle:vertical { min-height: 20px; }"
+               "QScrollBar::handle:horizontal { min-width: 20px; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { background: #d4d4d4; border: 1px solid #808080;"
+               " subcontrol-origin: margin; }"
+               "QScrollBar::add-line:vertical { height: %3px; subcontrol-position: bottom; }"
+               "QScrollBar::sub-line:vertical { height: %3px; subcontrol-position: top; }"
+               "QScrollBar::add-line:horizontal { width: %3px; subcontrol-position: right; }"
+               "QScrollBar::sub-line:horizontal { width: %3px; subcontrol-position: left; }"
+               "QScrollBar::up-arrow, QScrollBar::down-arrow, QScrollBar::left-arrow, QScrollBar::right-arrow"
+               " { width: 0; height: 0; border: %4px solid transparent; }"
+               "QScrollBar::up-arrow { border-bottom-color: #000000; border-top-width: 0; }"
+               "QScrollBar::down-arrow { border-top-color: #000000; border-bottom-width: 0; }"
+               "QScrollBar::left-arrow { border-right-color: #000000; border-left-width: 0; }"
+               "QScrollBar::right-arrow { border-left-color: #000000; border-right-width: 0; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(extent - 2) // the frame's two pixels make up the style's width
+        .arg(extent)
+        .arg(extent - 2)
+        .arg(arrow);
+}
+
+} // namespace
+
+void drawScrollBarsInFixedColours(QAbstractScrollArea* box)
+{
+    for (QScrollBar* bar : {box->verticalScrollBar(), box->horizontalScrollBar()}) {
+        const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+        bar->setStyleSheet(scrollBarStyleSheet(extent));
+    }
 }
 
 } // namespace platform

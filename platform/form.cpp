@@ -1,8 +1,10 @@
 #include "platform/form.h"
 
 #include "platform/accessibility.h"
+#include "platform/control_basics.h"
 #include "platform/errorbox.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -187,9 +189,14 @@ void Form::fitToScreen()
     // Until the window system has framed the window, the frame counts as nothing.
     const QSize frame = frameGeometry().size().expandedTo(size()) - size();
     const QSize room = screen->availableGeometry().size() - frame;
-    const QSize designed = designedSize();
+    QSize designed = designedSize();
     const bool tooWide = designed.width() > room.width();
-    const bool tooHigh = designed.height() > room.height();
+    bool tooHigh = designed.height() > room.height();
+    if (tooHigh && !m_scrollArea && shortenScrollingBox(designed.height() - room.height())) {
+        fitToClientSize();
+        designed = designedSize();
+        tooHigh = false;
+    }
     if (!tooWide && !tooHigh && !m_scrollArea)
         return;
     scrollClientArea();
@@ -206,6 +213,41 @@ void Form::fitToScreen()
         setFixedSize(fitted);
 }
 
+bool Form::shortenScrollingBox(int overflow)
+{
+    if (m_border == Border::Sizeable)
+        return false; // the user sizes such a window, and its client area scrolls
+    QAbstractScrollArea* tallest = nullptr;
+    for (auto* box : m_client->findChildren<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (box->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && (!tallest || box->height() > tallest->height()))
+            tallest = box;
+    }
+    if (!tallest)
+        return false;
+    // A few lines stay in view; a box that would show fewer leaves the window to scroll instead.
+    const int kept = tallest->height() - overflow;
+    if (kept < 4 * tallest->fontMetrics().lineSpacing() + 2 * tallest->frameWidth())
+        return false;
+    const int boxBottom = tallest->geometry().bottom();
+    const int clientHeight = m_clientSize.height() - overflow;
+    const QList<QWidget*> controls = m_client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto below = [boxBottom](const QWidget* control) { return control->y() > boxBottom; };
+    for (const QWidget* control : controls) {
+        const int bottom = control->geometry().bottom() + 1 - (below(control) ? overflow : 0);
+        if (control != tallest && bottom > clientHeight)
+            return false; // a control beside the box reaches lower than the shortened window
+    }
+    for (QWidget* control : controls) {
+        if (below(control))
+            control->move(control->x(), control->y() - overflow);
+    }
+    tallest->resize(tallest->width(), kept);
+    m_clientSize.rheight() = clientHeight;
+    m_client->setFixedSize(m_clientSize);
+    m_boxShortened = true;
+    return true;
+}
+
 void Form::scrollClientArea()
 {
     if (m_scrollArea)
@@ -215,6 +257,7 @@ void Form::scrollClientArea()
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     // Tab goes from control to control, and the area scrolls to the one that gets the focus.
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    drawScrollBarsInFixedColours(m_scrollArea);
     static_cast<QVBoxLayout*>(layout())->replaceWidget(m_client, m_scrollArea);
     // The client area keeps its designed size and scrolls within the window.
     m_client->setMinimumSize(m_clientSize);
@@ -232,7 +275,7 @@ void Form::centreOnScreen()
     // The outer size, frame included; integer division, and never above or left of the screen.
     QPoint at(area.x() + std::max(0, (area.width() - outer.width()) / 2),
               area.y() + std::max(0, (area.height() - outer.height()) / 2));
-    if (m_scrollArea) {
+    if (m_scrollArea || m_boxShortened) {
         // A window made to fit the screen's free area is kept inside it, clear of panels.
         const QRect free = screen->availableGeometry();
         at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));

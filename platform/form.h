@@ -25,7 +25,9 @@ namespace platform {
 // and never destroyed while the program runs, so each keeps its state between visits.
 // A window that would not fit the screen's free area (a small screen, a large scale factor) is
 // made as large as that area allows and its client area scrolls, so that every control stays
-// within reach; the client area keeps its designed size.
+// within reach; the client area keeps its designed size. A fixed window too high by little gives
+// the height from a box of its own that scrolls its lines instead (shown shorter, the controls
+// below it moved up), so that the user never has that box's scroll bar inside the window's.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
     void setAccessibleSubject(const QString& subject);
 
     QWidget* client() const { return m_client; }
+    // As designed, less any height a box of it gave for the window to fit the screen.
     QSize designedClientSize() const { return m_clientSize; }
     QMenuBar* menuBar();
     QAction* addMenuCommand(const QString& caption, const QString& objectName); // directly on the menu bar
@@ -84,6 +87,10 @@ private:
     void fixSizeToContents();
     void fitToClientSize();
     void fitToScreen();
+    // Shortens the tallest box in the client area that scrolls its own lines by `overflow`
+    // pixels, moving the controls below it up with its bottom edge, when it keeps a few lines and
+    // every control stays in the shorter client area; false, changing nothing, otherwise.
+    bool shortenScrollingBox(int overflow);
     void scrollClientArea();
     void placeOnceFramed();
     QSize designedSize() const;
@@ -95,6 +102,7 @@ private:
     int m_frameChecks = 0;
     Border m_border;
     QSize m_clientSize;
+    bool m_boxShortened = false; // a box gave height for the window to fit the screen
     bool m_shownBefore = false;
     bool m_controlsCreated = false;
     std::function<void()> m_escapeHandler;

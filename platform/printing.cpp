@@ -17,6 +17,7 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,10 +58,21 @@ const char* const kNoMemory =
     "There is not enough memory to print, so nothing was printed. Close other programs and print again.";
 const char* const kNotStarted = "The print job could not be started on the default printer.";
 
+// How long, after the print service stopped answering, the program goes on looking for a job it
+// left without its document, and how often it asks.
+constexpr auto kCleanUpPeriod = std::chrono::minutes(10);
+constexpr auto kCleanUpPoll = 500ms;
+
 QString& printFilePath()
 {
     static QString path;
     return path;
+}
+
+std::function<void()>& jobCreatedHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 // One job at a time: the program's printer is shared by all its windows.
@@ -82,7 +94,8 @@ struct JobGuard {
 // Nothing here touches Qt objects: the worker reads and returns plain values.
 
 struct ServiceAnswer {
-    enum class Outcome { Done, NotRunning, NoAnswer, NoDefaultPrinter, Refused, Failed };
+    // Unconfirmed: the service made the job and then stopped answering; whether it prints is not known.
+    enum class Outcome { Done, NotRunning, NoAnswer, NoDefaultPrinter, Refused, Failed, Unconfirmed };
     Outcome outcome = Outcome::Failed;
     std::string printer;
     bool paused = false;
@@ -199,8 +212,95 @@ ServiceAnswer findDefaultPrinter(Clock::time_point deadline)
     return answer;
 }
 
+// The job's state and how many documents it holds; false when the service did not answer.
+struct JobState {
+    bool answered = false;
+    bool exists = false;
+    int state = 0;
+    int documents = -1; // -1: not said
+};
+
+JobState askJobState(const Connection& connection, int job)
+{
+    JobState result;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"job-state", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(connection.http(), request, "/");
+    if (!response)
+        return result;
+    result.answered = true;
+    result.exists = cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+        result.state = ippGetInteger(state, 0);
+    if (ipp_attribute_t* documents = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+        result.documents = ippGetInteger(documents, 0);
+    ippDelete(response);
+    return result;
+}
+
+// A job that waits without its document prints nothing and blocks nothing, but stays in the queue
+// for the user to wonder about, and a document that arrives late would print after the user was told
+// to check the queue. Such a job is cancelled once the print service answers again: asked twice a
+// little apart, so that a document still being read from the broken connection is not taken for a
+// missing one. A job that has its document is left to print.
+void cancelIfLeftWithoutDocument(const std::string& printer, int job)
+{
+    const auto giveUp = Clock::now() + kCleanUpPeriod;
+    int timesSeenWithoutDocument = 0;
+    while (Clock::now() < giveUp) {
+        std::this_thread::sleep_for(kCleanUpPoll);
+        const Connection connection(Clock::now() + kServiceDeadline);
+        if (!connection.http())
+            continue;
+        const JobState state = askJobState(connection, job);
+        if (!state.answered)
+            continue;
+        const bool waiting = state.state == IPP_JSTATE_PENDING || state.state == IPP_JSTATE_HELD;
+        if (!state.exists || !waiting || state.documents != 0)
+            return; // gone, printing or printed, or holding its document
+        if (++timesSeenWithoutDocument < 2)
+            continue;
+        cupsCancelJob2(connection.http(), printer.c_str(), job, 0);
+        return;
+    }
+}
+
+// Looks after the job on a thread of its own; a system without a thread to spare keeps the job.
+void watchUnconfirmedJob(const std::string& printer, int job)
+{
+    try {
+        std::thread([printer, job] { cancelIfLeftWithoutDocument(printer, job); }).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
+// What the thread that sends a document has got from the print service so far, for the window
+// that may stop waiting for it: a thread held up inside the service's library past its deadline
+// must not leave the user told that nothing was printed when the job already exists.
+struct SendProgress {
+    std::atomic<int> job{0}; // the job the service made for the document; 0 until then
+};
+
+// Ends the document and reads the service's answer to it. A missing answer is a failure: the
+// library's own cupsFinishDocument reports the last error, which an answer that never came leaves
+// as it was, so a document the service never confirmed would pass as printed.
+bool finishDocument(const Connection& connection, const std::string& printer)
+{
+    const std::string resource = "/printers/" + printer;
+    ipp_t* response = cupsGetResponse(connection.http(), resource.c_str());
+    const bool confirmed = response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(response);
+    return confirmed;
+}
+
 // Sends the PDF document to the printer as a job without a name; the file is removed afterwards.
-ServiceAnswer submitDocument(const std::string& printer, const std::string& path, Clock::time_point deadline)
+ServiceAnswer submitDocument(const std::string& printer, const std::string& path, SendProgress& progress,
+                             Clock::time_point deadline)
 {
     ServiceAnswer answer;
     answer.printer = printer;
@@ -217,17 +317,28 @@ ServiceAnswer submitDocument(const std::string& printer, const std::string& path
             return answer;
         }
         const int job = cupsCreateJob(connection.http(), printer.c_str(), nullptr, 0, nullptr);
+        if (job > 0)
+            progress.job = job;
+        if (job > 0 && jobCreatedHook())
+            jobCreatedHook()();
         bool sent = job > 0 && cupsStartDocument(connection.http(), printer.c_str(), job, nullptr, CUPS_FORMAT_PDF,
                                                  1) == HTTP_STATUS_CONTINUE;
         char buffer[65536];
         std::size_t read = 0;
+        // Past the deadline the window no longer waits, and the user hears that the job was not
+        // confirmed: nothing more of the document goes, and a document cut short is never finished.
         while (sent && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            sent = cupsWriteRequestData(connection.http(), buffer, read) == HTTP_STATUS_CONTINUE;
+            sent = !connection.timedOut() &&
+                   cupsWriteRequestData(connection.http(), buffer, read) == HTTP_STATUS_CONTINUE;
         std::fclose(file);
-        if (job > 0 && (!sent || cupsFinishDocument(connection.http(), printer.c_str()) > IPP_STATUS_OK_CONFLICTING)) {
+        if (job > 0 && (!sent || !finishDocument(connection, printer))) {
             ServiceAnswer failed = failure(connection, answer);
-            if (!connection.timedOut())
-                cupsCancelJob2(connection.http(), printer.c_str(), job, 0);
+            if (!connection.timedOut() && cupsCancelJob2(connection.http(), printer.c_str(), job, 0) == IPP_STATUS_OK)
+                return failed; // the service took the job back: nothing was printed
+            // The job exists and the service does not say what became of it: it may print when the
+            // service answers again, or wait there without its document.
+            failed.outcome = ServiceAnswer::Outcome::Unconfirmed;
+            watchUnconfirmedJob(printer, job);
             return failed;
         }
         if (job <= 0)
@@ -243,9 +354,18 @@ ServiceAnswer submitDocument(const std::string& printer, const std::string& path
     return result;
 }
 
+ServiceAnswer noAnswer()
+{
+    ServiceAnswer silent;
+    silent.outcome = ServiceAnswer::Outcome::NoAnswer;
+    return silent;
+}
+
 // Runs the request on a thread of its own and keeps the window's events flowing until it answers
-// or the deadline (and a little more) has passed.
-ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> request)
+// or the deadline (and a little more) has passed; then the answer is what `silence` says of a
+// thread that has not answered.
+ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> request,
+                              const std::function<ServiceAnswer()>& silence = noAnswer)
 {
     const auto deadline = Clock::now() + kServiceDeadline;
     std::packaged_task<ServiceAnswer()> task([request = std::move(request), deadline] { return request(deadline); });
@@ -270,11 +390,8 @@ ServiceAnswer askPrintService(std::function<ServiceAnswer(Clock::time_point)> re
     // still given the rest of its time, so that no job is lost on the way.
     if (!ready())
         answer.wait_until(deadline + kWindowGrace);
-    if (!ready()) {
-        ServiceAnswer silent;
-        silent.outcome = ServiceAnswer::Outcome::NoAnswer;
-        return silent; // the thread ends on its own, its answer unread
-    }
+    if (!ready())
+        return silence(); // the thread ends on its own, its answer unread
     return answer.get();
 }
 
@@ -298,6 +415,11 @@ void throwUnlessDone(const ServiceAnswer& answer)
     case ServiceAnswer::Outcome::Refused:
         throw PrintError(QStringLiteral("The printer %1 refused the print job: it is not accepting jobs. Nothing "
                                         "was printed.")
+                             .arg(quoted(answer.printer))
+                             .toStdString());
+    case ServiceAnswer::Outcome::Unconfirmed:
+        throw PrintError(QStringLiteral("The print service stopped answering: the job was sent to the printer %1 but "
+                                        "not confirmed. Check the printer's queue before printing again.")
                              .arg(quoted(answer.printer))
                              .toStdString());
     case ServiceAnswer::Outcome::Failed:
@@ -371,8 +493,23 @@ void sendJob(OpenedJob& job)
         return; // printed to a file
     const std::string path = job.document->fileName().toStdString();
     job.document.reset(); // closed, not removed
+    // The thread's progress outlives this call: the thread may go on after the window stopped waiting.
+    const auto progress = std::make_shared<SendProgress>();
+    const std::string printer = job.printer;
     const ServiceAnswer answer = askPrintService(
-        [printer = job.printer, path](Clock::time_point deadline) { return submitDocument(printer, path, deadline); });
+        [printer, path, progress](Clock::time_point deadline) {
+            return submitDocument(printer, path, *progress, deadline);
+        },
+        [printer, progress] {
+            if (progress->job == 0)
+                return noAnswer();
+            // The job exists; the thread, once the service lets it go, cancels it if it was left
+            // without its document.
+            ServiceAnswer unconfirmed;
+            unconfirmed.outcome = ServiceAnswer::Outcome::Unconfirmed;
+            unconfirmed.printer = printer;
+            return unconfirmed;
+        });
     throwUnlessDone(answer);
     if (answer.paused)
         throw PrintError(QStringLiteral("The printer %1 is paused: the print job is waiting and prints when the "
@@ -393,6 +530,11 @@ void discardJob(OpenedJob& job)
 void setPrintToFileForTesting(const QString& pdfPath)
 {
     printFilePath() = pdfPath;
+}
+
+void setJobCreatedHookForTesting(std::function<void()> hook)
+{
+    jobCreatedHook() = std::move(hook);
 }
 
 double printedPointSize(const QFont& font)

@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,7 +18,9 @@ namespace platform {
 
 // What went wrong with a print job, in a sentence for the user: no default printer, the print
 // service not running or not answering, the printer refusing or holding the job, too little memory,
-// or a job of the program still running. The message says whether anything was printed.
+// or a job of the program still running. The message says whether anything was printed, or, when
+// the service stopped answering once it had made the job, that the job was sent but not confirmed
+// (such a job, left without its document, is cancelled once the service answers again).
 class PrintError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -26,6 +29,10 @@ public:
 // Print jobs go to the default printer of the print service. Tests may send them to a PDF file
 // instead; an empty path restores the default printer.
 void setPrintToFileForTesting(const QString& pdfPath);
+
+// Tests may run code on the thread that sends a job, just after the print service has made the job
+// and before its document goes (to stop the service at that moment). An empty function removes it.
+void setJobCreatedHookForTesting(std::function<void()> hook);
 
 // Prints an image of the widget (a window's client area) as one page: drawn at the top-left corner
 // of the printable area, scaled by the printer's dots per inch over the screen's 96, so that the

@@ -16,7 +16,11 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -46,6 +50,36 @@ QString& lastFolder()
     throw SaveError(QStringLiteral("The file %1 could not be saved: %2.")
                         .arg(QDir::toNativeSeparators(path), reason)
                         .toStdString());
+}
+
+// The system's own words for an error number ("No space left on device"), which Qt's file classes
+// lose when a write stops part way ("Unknown error").
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes the bytes to the open file and makes sure they are on the disk, not only in the system's
+// cache: a full disk or a file size limit may show only when the data is synced. Returns 0, or the
+// error number of the first failure.
+int writeAndSync(int handle, const QByteArray& bytes)
+{
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(handle, next, static_cast<std::size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO; // a system that takes nothing and says nothing: never report that as written
+        next += written;
+        left -= written;
+    }
+    if (::fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return errno; // EINVAL and ENOTSUP: a file that cannot be synced, such as a pipe
+    return 0;
 }
 
 } // namespace
@@ -97,11 +131,13 @@ void writeWhole(const std::vector<FileContents>& files)
         auto& out = written.emplace_back(std::make_unique<QSaveFile>(file.path));
         if (!out->open(QIODevice::WriteOnly))
             failSaving(file.path, out->errorString());
-        if (out->write(file.bytes) != file.bytes.size())
-            failSaving(file.path, out->errorString());
+        // Written straight to the temporary file's handle, so that a failure is seen here with the
+        // system's reason: QSaveFile's commit can take the name for a file whose last write failed.
+        if (const int error = writeAndSync(out->handle(), file.bytes))
+            failSaving(file.path, systemReason(error));
     }
-    // Every file is written; now each takes its name. A QSaveFile left uncommitted removes its
-    // temporary file when it is destroyed.
+    // Every file is written whole; now each takes its name. A QSaveFile left uncommitted removes
+    // its temporary file when it is destroyed, so an existing file is replaced only by a whole one.
     for (std::size_t i = 0; i < written.size(); ++i) {
         if (!written[i]->commit())
             failSaving(files[i].path, written[i]->errorString());

@@ -43,9 +43,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the files whole or not at all: each goes into a temporary file beside its name and takes
-// the name only once every file is written, so a failure leaves each file as it was before (a
-// failure while renaming leaves the earlier files written and whole). Throws SaveError.
+// Writes the files whole or not at all: each goes into a temporary file beside its name, is synced
+// to the disk, and takes the name only once every file is written, so a failure (a full disk, a
+// file size limit) leaves each file as it was before, never shorter (a failure while renaming
+// leaves the earlier files written and whole). Throws SaveError with the system's reason.
 void writeWhole(const std::vector<FileContents>& files);
 
 // The line at the foot of a page, given the page's number (from 1) and the number of pages.

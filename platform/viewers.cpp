@@ -1,5 +1,7 @@
 #include "platform/viewers.h"
 
+#include "platform/control_basics.h"
+
 #include <QEvent>
 #include <QTextBlock>
 
@@ -37,6 +39,7 @@ Memo::Memo(QWidget* parent, const QString& objectName, const QString& text)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    drawScrollBarsInFixedColours(this);
     m_pendingText = text;
 }
 

@@ -17,11 +17,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -759,5 +762,124 @@ TEST_F(PrintJobs, a_print_under_a_memory_limit_either_prints_or_says_there_is_no
         while (outbox.newDeliveries().size() < (c.prints ? 2 : 1) && !deadline.hasExpired())
             QThread::msleep(100);
         EXPECT_EQ(outbox.newDeliveries().size(), c.prints ? 2 : 0);
+    }
+}
+
+namespace {
+
+// A window whose image does not compress: its printed document is far larger than what the print
+// service's socket takes in while the service is stopped, so the document cannot arrive whole.
+std::unique_ptr<Form> noisyWindow()
+{
+    auto window = std::make_unique<Form>(QStringLiteral("Noisy"), QStringLiteral("Noisy"), QSize(900, 700),
+                                         Form::Border::Fixed, Qt::white);
+    QImage noise(900, 700, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    auto* picture = new QLabel(window->client());
+    picture->setPixmap(QPixmap::fromImage(noise));
+    picture->setGeometry(0, 0, 900, 700);
+    return window;
+}
+
+// Programs of this process print through the given scheduler for as long as this lives.
+class PrintingThrough {
+public:
+    explicit PrintingThrough(const testing_support::PrintScheduler& scheduler, const QString& home)
+        : m_server(qgetenv("CUPS_SERVER"))
+        , m_home(qgetenv("HOME"))
+    {
+        qputenv("CUPS_SERVER", scheduler.socket().toLocal8Bit());
+        qputenv("HOME", home.toLocal8Bit());
+    }
+    ~PrintingThrough()
+    {
+        qputenv("CUPS_SERVER", m_server);
+        qputenv("HOME", m_home);
+        setJobCreatedHookForTesting({});
+    }
+    PrintingThrough(const PrintingThrough&) = delete;
+    PrintingThrough& operator=(const PrintingThrough&) = delete;
+
+private:
+    QByteArray m_server;
+    QByteArray m_home;
+};
+
+QString accessLog(const testing_support::PrintScheduler& scheduler)
+{
+    QFile log(QFileInfo(scheduler.outbox()).dir().filePath(QStringLiteral("log/access_log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+} // namespace
+
+// The print service stops answering just after it has made the job. The user is told the job was
+// sent but not confirmed, not that nothing was printed; once the service answers again the job, left
+// without its document, is cancelled by the program, so that no empty job stays queued and nothing
+// prints behind the user's back. A small document goes whole into the service's socket and waits
+// for an answer that never comes; a large one is cut off while it is being written.
+TEST_F(PrintJobs, a_service_that_stops_once_the_job_is_made_is_reported_unconfirmed_and_no_empty_job_stays)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const struct {
+        const char* name;
+        std::function<void()> print;
+    } cases[] = {
+        {"a small text job, written whole and never confirmed",
+         [&token] {
+             TextPrintChannel channel;
+             channel.setFont(sheetFont());
+             channel.writeLine(QStringLiteral("Unconfirmed %1").arg(token));
+             channel.close();
+         },
+        },
+        {"a large window image, cut off",
+         [] {
+             const auto window = noisyWindow();
+             printWindowImage(window->client());
+         },
+        },
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::PrintScheduler scheduler(tempDir.filePath(QStringLiteral("scheduler-%1").arg(++run)));
+        ASSERT_TRUE(scheduler.started()) << scheduler.log().toStdString();
+        const testing_support::PrintOutbox outbox(scheduler.outbox());
+        const PrintingThrough through(scheduler, tempDir.path());
+        const auto cupsd = pid_t(scheduler.pid());
+        ASSERT_GT(cupsd, 0);
+        const auto resumeAlways = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); }); // the scheduler can be stopped
+        setJobCreatedHookForTesting([cupsd] { ::kill(cupsd, SIGSTOP); });
+
+        errors.clear();
+        EXPECT_FALSE(guarded(c.print));
+        setJobCreatedHookForTesting({});
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.front().contains(QStringLiteral("the job was sent to the printer \"TestPDF\" but not "
+                                                           "confirmed. Check the printer's queue")))
+            << errors.front().toStdString();
+        EXPECT_FALSE(errors.front().contains(QStringLiteral("nothing was printed"), Qt::CaseInsensitive));
+
+        ::kill(cupsd, SIGCONT);
+        // The queue empties: the program cancels the job for want of its document.
+        QDeadlineTimer deadline(30000);
+        QString jobs;
+        do {
+            QThread::msleep(200);
+            QCoreApplication::processEvents();
+            jobs = scheduler.run(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+        } while (jobs.contains(QLatin1String(testing_support::PrintScheduler::kQueue)) && !deadline.hasExpired());
+        EXPECT_FALSE(jobs.contains(QLatin1String(testing_support::PrintScheduler::kQueue))) << jobs.toStdString();
+        QThread::msleep(2000); // time for a document that did arrive to be delivered
+        EXPECT_TRUE(outbox.newDeliveries().isEmpty());
+        // The scheduler keeps no history of ended jobs; its access log says what was asked of it:
+        // one job, made once and cancelled once.
+        const QString requests = accessLog(scheduler);
+        EXPECT_EQ(requests.count(QLatin1String("Create-Job successful-ok")), 1) << requests.toStdString();
+        EXPECT_EQ(requests.count(QLatin1String("Cancel-Job successful-ok")), 1) << requests.toStdString();
     }
 }

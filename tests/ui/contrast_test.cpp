@@ -26,10 +26,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 
@@ -212,10 +216,31 @@ QPalette darkPalette()
     return dark;
 }
 
+// A desktop style that takes the group boxes' caption colour from the desktop's theme, not from
+// the box's own palette, as styles that read their theme's colour scheme do.
+class ThemeColouredStyle : public QProxyStyle {
+public:
+    ThemeColouredStyle()
+        : QProxyStyle(QStringLiteral("Fusion"))
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_GroupBox_TextLabelColor)
+            return int(QApplication::palette().color(QPalette::WindowText).rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// What a platform theme may add to a dark palette: its own style.
+enum class Theming { PaletteOnly, ThemeStyle };
+
 struct Desktop {
     const char* name;
     bool dark;
     int systemFontPoints; // 0: the platform's own
+    Theming theming = Theming::PaletteOnly;
 };
 
 const Desktop kDesktops[] = {
@@ -223,6 +248,7 @@ const Desktop kDesktops[] = {
     {"dark", true, 0},
     {"light_large_font", false, 14},
     {"dark_large_font", true, 14},
+    {"dark_theme_style", true, 0, Theming::ThemeStyle},
 };
 
 void PrintTo(const Desktop& d, std::ostream* os)
@@ -238,6 +264,8 @@ protected:
         m_palette = QApplication::palette();
         m_font = QApplication::font();
         const Desktop& desktop = GetParam();
+        if (desktop.theming == Theming::ThemeStyle)
+            QApplication::setStyle(new ThemeColouredStyle);
         QApplication::setPalette(desktop.dark ? darkPalette() : QApplication::style()->standardPalette());
         if (desktop.systemFontPoints > 0) {
             QFont font = m_font;
@@ -252,6 +280,8 @@ protected:
     {
         owner.reset();
         platform::application::resetForTesting();
+        if (GetParam().theming == Theming::ThemeStyle)
+            QApplication::setStyle(QStringLiteral("Fusion"));
         QApplication::setPalette(m_palette);
         QApplication::setFont(m_font);
         WindowTest::TearDown();
@@ -268,6 +298,7 @@ protected:
             QDir().mkpath(pictures);
             image.save(QStringLiteral("%1/%2-%3.png").arg(pictures, QString::fromLatin1(GetParam().name), view));
         }
+        checkScrollBars(window, image, view);
         const QList<TextArea> areas = textAreas(window);
         EXPECT_FALSE(areas.isEmpty()) << view.toStdString();
         for (const TextArea& area : areas) {
@@ -285,6 +316,47 @@ protected:
             EXPECT_GE(m.ratio, 4.5) << view.toStdString() << ": " << area.what.toStdString() << " drawn in "
                                     << QColor(m.text).name().toStdString() << " on "
                                     << QColor(m.background).name().toStdString();
+        }
+    }
+
+    // Every scroll bar shows where its handle is: the handle stands out from its groove by at least
+    // 3:1, as the parts of a control must, on whatever window the bar stands.
+    void checkScrollBars(platform::Form* window, const QImage& image, const QString& view)
+    {
+        for (QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+            if (!bar->isVisibleTo(window) || bar->maximum() <= bar->minimum())
+                continue;
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            option.subControls = QStyle::SC_All;
+            const QPoint at = bar->mapTo(window, QPoint(0, 0));
+            const QRect handle =
+                bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+            const QRect groove =
+                bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+            // The groove where the handle is not: beyond its far end, or before it at the top.
+            QRect rest = groove;
+            if (bar->orientation() == Qt::Vertical)
+                rest = handle.bottom() + 4 < groove.bottom() ? groove.adjusted(0, handle.bottom() - groove.top() + 4, 0, 0)
+                                                              : groove.adjusted(0, 0, 0, handle.top() - groove.bottom() - 4);
+            else
+                rest = handle.right() + 4 < groove.right() ? groove.adjusted(handle.right() - groove.left() + 4, 0, 0, 0)
+                                                            : groove.adjusted(0, 0, handle.left() - groove.right() - 4, 0);
+            if (rest.width() < 8 || rest.height() < 8)
+                continue; // a handle that fills its groove
+            const QRgb handleColour = measure(image, handle.adjusted(3, 3, -3, -3).translated(at)).background;
+            const QRgb grooveColour = measure(image, rest.adjusted(3, 3, -3, -3).translated(at)).background;
+            EXPECT_GE(contrast(handleColour, grooveColour), 3.0)
+                << view.toStdString() << ": " << bar->parentWidget()->objectName().toStdString() << "'s scroll bar, handle "
+                << QColor(handleColour).name().toStdString() << " in a groove of "
+                << QColor(grooveColour).name().toStdString();
         }
     }
 
@@ -329,6 +401,42 @@ TEST_P(TextContrast, every_text_of_every_window_stands_out_from_its_background)
         pages->setActivePage(QString::fromLatin1(page));
         checkWindow(calculator, QStringLiteral("Calculator-") + QString::fromLatin1(page));
     }
+}
+
+// A platform theme may give the application a style sheet of its own (for its tooltips, say) along
+// with its dark palette; the request form's group captions still stand out from the form around
+// them, each on the form's own white.
+TEST(GroupCaptions, stand_on_the_window_colour_under_a_dark_theme_with_a_style_sheet)
+{
+    const QPalette palette = QApplication::palette();
+    qApp->setStyleSheet(QStringLiteral("QToolTip { color: #f0f0f0; background-color: #353535; }"));
+    QApplication::setPalette(darkPalette());
+    {
+        ui::TRequestForm form;
+        form.Show();
+        QApplication::processEvents();
+        const QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor window(Qt::white); // the request form's own colour
+        int captions = 0;
+        for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
+            if (group->title().isEmpty())
+                continue;
+            ++captions;
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            const Measured m = measure(image, QRect(group->mapTo(&form, title.topLeft()), title.size()));
+            EXPECT_EQ(QColor(m.background).name(), window.name()) << group->title().toStdString();
+            EXPECT_GE(m.ratio, 4.5) << group->title().toStdString() << " drawn in " << QColor(m.text).name().toStdString()
+                                    << " on " << QColor(m.background).name().toStdString();
+        }
+        EXPECT_EQ(captions, 4);
+        form.Hide();
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(palette);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TextContrast, ::testing::ValuesIn(kDesktops),

@@ -20,9 +20,16 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 using namespace testing_support;
 
@@ -539,6 +546,148 @@ TEST_F(ResultsTest, a_failed_write_is_shown_with_the_file_name_and_leaves_nothin
     EXPECT_TRUE(errors.back().contains(QDir::toNativeSeparators(path("report.csv")))) << errors.back().toStdString();
     EXPECT_EQ(filesIn(folder), (QStringList{"not-a-folder", "report.csv"}));
     EXPECT_TRUE(filesIn(path("report.csv")).isEmpty());
+}
+
+// --- A disk that is almost full -----------------------------------------------------------------
+
+// The free bytes of the file system that holds the folder.
+qint64 freeBytes(const QString& folder)
+{
+    struct statvfs stats {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &stats) != 0)
+        return -1;
+    return qint64(stats.f_bavail) * qint64(stats.f_frsize);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// Mounts made from here on are this thread's alone: the test's small file systems never appear
+// among the system's mounts and vanish with the test program. Needs the right to mount.
+bool inPrivateMountNamespace()
+{
+    static const bool entered =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return entered;
+}
+
+class NearlyFullDisk : public ResultsTest {
+protected:
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+        ResultsTest::TearDown();
+    }
+
+    // A folder on a small file system of its own; false when this test may not mount one.
+    bool mountSmallDisk()
+    {
+        disk = path("disk");
+        if (!QDir(folder).mkdir("disk") || !inPrivateMountNamespace())
+            return false;
+        mounted = ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k,mode=0700") == 0;
+        return mounted;
+    }
+
+    // Fills the disk until only the given number of bytes (whole pages) is left.
+    void leaveFree(qint64 bytes)
+    {
+        const qint64 fill = freeBytes(disk) - bytes;
+        ASSERT_GE(fill, 0);
+        ASSERT_TRUE(writeFile(QDir(disk).filePath("filler"), QByteArray(fill, 'x')));
+        ASSERT_EQ(freeBytes(disk), bytes);
+    }
+
+    QString disk;
+    bool mounted = false;
+};
+
+qint64 wholePages(qint64 bytes)
+{
+    constexpr qint64 page = 4096;
+    return (bytes + page - 1) / page * page;
+}
+
+// On a disk too full for the report, Save Report says so in the system's words and every file that
+// was there keeps its whole content; with room again, the same save writes both files.
+TEST_F(NearlyFullDisk, save_report_names_the_full_disk_and_leaves_every_existing_file_whole)
+{
+    workTheExample();
+    if (!mountSmallDisk())
+        GTEST_SKIP() << "this test may not mount a small file system of its own";
+    // The sizes of this report, saved where there is room.
+    saveAs("sizes.pdf", 1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const qint64 pdfSize = QFileInfo(path("sizes.pdf")).size();
+    ASSERT_GT(QFileInfo(path("sizes.csv")).size(), 0);
+    const QByteArray oldPdf(40000, 'p'), oldCsv(3000, 'c');
+
+    const struct {
+        const char* name;
+        qint64 free;
+    } cases[] = {
+        {"room for the PDF, none for the CSV", wholePages(pdfSize)},
+        {"room for half the PDF", wholePages(pdfSize / 2)},
+        {"no room at all", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(QDir(disk).filePath("report.pdf"), oldPdf));
+        ASSERT_TRUE(writeFile(QDir(disk).filePath("report.csv"), oldCsv));
+        leaveFree(c.free);
+        errors.clear();
+        replace = true;
+        answer = platform::SaveChoice{QDir(disk).filePath("report.pdf"), 1};
+        triggerMenu("SaveReport1");
+
+        ASSERT_EQ(errors.size(), 1) << "a failed save is never silent";
+        EXPECT_TRUE(errors.front().contains(" could not be saved: " + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << errors.front().toStdString();
+        EXPECT_FALSE(errors.front().contains("Unknown error")) << errors.front().toStdString();
+        EXPECT_EQ(contents(QDir(disk).filePath("report.pdf")), oldPdf);
+        EXPECT_EQ(contents(QDir(disk).filePath("report.csv")), oldCsv);
+        EXPECT_EQ(filesIn(disk), (QStringList{"filler", "report.csv", "report.pdf"})) << "no temporary file left";
+
+        // With room again the same save writes both files whole.
+        ASSERT_TRUE(QFile::remove(QDir(disk).filePath("filler")));
+        errors.clear();
+        triggerMenu("SaveReport1");
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+        EXPECT_EQ(contents(QDir(disk).filePath("report.csv")), contents(path("sizes.csv")));
+        EXPECT_TRUE(contents(QDir(disk).filePath("report.pdf")).startsWith("%PDF"));
+    }
+}
+
+// A file size limit, which any user can set: the save fails in the system's words and the files
+// that were there keep their whole content.
+TEST_F(ResultsTest, a_file_size_limit_fails_the_save_in_the_system_words_and_keeps_the_old_files)
+{
+    workTheExample();
+    const QByteArray oldPdf(9000, 'p'), oldCsv(3000, 'c');
+    ASSERT_TRUE(writeFile(path("report.pdf"), oldPdf));
+    ASSERT_TRUE(writeFile(path("report.csv"), oldCsv));
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    replace = true;
+    saveAs("report.pdf", 1);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), "The file " + QDir::toNativeSeparators(path("report.pdf")) + " could not be saved: " +
+                                  QString::fromLocal8Bit(std::strerror(EFBIG)) + ".");
+    EXPECT_EQ(contents(path("report.pdf")), oldPdf);
+    EXPECT_EQ(contents(path("report.csv")), oldCsv);
+    EXPECT_EQ(filesIn(folder), (QStringList{"report.csv", "report.pdf"}));
 }
 
 TEST_F(ResultsTest, the_dialog_opens_in_the_last_folder_saved_to_and_cancelling_writes_nothing)

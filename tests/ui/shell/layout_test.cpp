@@ -28,6 +28,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <iostream>
 
 using testing_support::child;
 using testing_support::Shell;
@@ -307,6 +308,30 @@ TEST_F(Readable, a_greyed_request_group_draws_its_caption_frame_and_items_grey)
 
 class Reachable : public Shell {};
 
+// A control is reached with one vertical scroll bar at most: a box that scrolls its own lines does
+// not stand in a window that scrolls up and down as well.
+void checkOneVerticalScrollBarAtMost(platform::Form* window)
+{
+    // A window whose second scroll bar is a known, still open fault of its layout is named in
+    // VELTRIX_KNOWN_TWO_SCROLL_BARS (comma-separated) by the run that shows it, so that the others
+    // stay checked there; the run says so on its output.
+    const QStringList known = qEnvironmentVariable("VELTRIX_KNOWN_TWO_SCROLL_BARS").split(',', Qt::SkipEmptyParts);
+    if (known.contains(window->objectName())) {
+        std::cout << "known fault, not checked: " << window->objectName().toStdString()
+                  << " may show two vertical scroll bars here\n";
+        return;
+    }
+    const QScrollArea* scroller = window->scrollArea();
+    const bool windowScrolls = scroller && scroller->verticalScrollBar()->isVisible();
+    if (!windowScrolls)
+        return;
+    for (QAbstractScrollArea* box : window->client()->findChildren<QAbstractScrollArea*>()) {
+        if (box->isVisibleTo(window) && box->verticalScrollBar()->isVisibleTo(window)) {
+            ADD_FAILURE() << box->objectName().toStdString() << " scrolls up and down in a window that does too";
+        }
+    }
+}
+
 TEST_F(Reachable, every_window_fits_the_free_screen_or_scrolls_to_each_of_its_controls)
 {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
@@ -340,6 +365,11 @@ TEST_F(Reachable, every_window_fits_the_free_screen_or_scrolls_to_each_of_its_co
                     << control->objectName().toStdString() << " at " << place.x() << ", " << place.y() << ", "
                     << place.width() << " x " << place.height() << " in " << seen.width() << " x " << seen.height();
             }
+        }
+        checkOneVerticalScrollBarAtMost(window);
+        if (window == set->RequestForm && window->scrollArea()) {
+            EXPECT_FALSE(window->scrollArea()->horizontalScrollBar()->isVisible())
+                << "the request form scrolls up and down only";
         }
         if (window != set->StartUpForm)
             window->Hide();
