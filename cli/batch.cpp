@@ -358,6 +358,7 @@ struct RowError {
 struct RowReadings {
     model::Reading reading;
     bool combustiblesRead = false; // false without a combustibles column: then they are taken as 0
+    calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
 };
 
 class RowProcessor {
@@ -401,6 +402,7 @@ public:
                 item(row, m_columns.combustiblesUnit, &parseCombustiblesUnit, "a combustibles unit (% or ppm)",
                      m_lastCombustiblesUnit);
         r.oxygenBasis = m_defaults.oxygenBasis;
+        readings.temperatureUnit = temperatureUnit;
 
         const calc::Extended temperature = number(row, m_columns.temperature);
         within(row, m_columns.temperature, model::boundFlueTemperature(temperature, temperatureUnit, m_format),
@@ -435,6 +437,37 @@ public:
         } catch (const calc::FloatError& error) {
             throw RowError{error.what()};
         }
+    }
+
+    // A row as the store's import keeps it; throws RowError.
+    void keep(const CsvRecord& row, BatchRow& kept, bool withFlueGas) const
+    {
+        const RowReadings r = readings(row);
+        kept.fuel = r.reading.fuel;
+        kept.temperature.assign(trimmed(row.field(m_columns.temperature)));
+        kept.temperatureUnit = r.temperatureUnit;
+        kept.oxygen.assign(trimmed(row.field(m_columns.oxygen)));
+        kept.oxygenBasis = r.reading.oxygenBasis;
+        kept.combustibles.clear();
+        if (m_columns.combustibles != Columns::kNone)
+            kept.combustibles.assign(trimmed(row.field(m_columns.combustibles)));
+        kept.combustiblesUnit = r.reading.combustiblesUnit;
+        kept.airTemperature.clear();
+        if (m_columns.airTemperature != Columns::kNone) {
+            kept.airTemperature.assign(trimmed(row.field(m_columns.airTemperature)));
+            kept.airTemperatureUnit = m_columns.headerAirTemperatureUnit.value_or(r.temperatureUnit);
+        } else if (m_defaults.airTemperature) {
+            kept.airTemperature.assign(trimmed(*m_defaults.airTemperature));
+            kept.airTemperatureUnit = r.temperatureUnit;
+        }
+        try {
+            kept.exactEfficiency = model::efficiencyOf(r.reading);
+            kept.efficiency = m_format.fixed(kept.exactEfficiency, 5, 1);
+        } catch (const calc::FloatError& error) {
+            throw RowError{error.what()};
+        }
+        if (withFlueGas)
+            flueGas(r, kept.flueGas);
     }
 
     // The flue gas texts of a row's reading into `texts`, a figure that cannot be worked out left
@@ -728,6 +761,7 @@ struct Block {
 
     std::string out;
     std::vector<std::pair<std::size_t, std::string>> failures; // (row, message)
+    std::vector<BatchRow> kept; // instead of out, for a run into a BatchRowSink
 };
 
 // Rows per block and the input per block, small enough that the blocks in flight keep memory low,
@@ -754,10 +788,37 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
     out += "\r\n";
 }
 
+// The rows of a block as a BatchRowSink takes them.
+void keepBlock(Block& block, const RowProcessor& processor, bool withFlueGas)
+{
+    block.failures.clear();
+    if (block.kept.size() < block.count)
+        block.kept.resize(block.count);
+    for (std::size_t r = 0; r < block.count; ++r) {
+        const CsvRecord& row = block.rows[r];
+        BatchRow& kept = block.kept[r];
+        kept.line = static_cast<long long>(row.line);
+        kept.error.reset();
+        kept.flueGas = {};
+        try {
+            processor.keep(row, kept, withFlueGas);
+        } catch (const RowError& error) {
+            kept.error = "line " + std::to_string(row.line) + ": " + error.message;
+            block.failures.emplace_back(r, *kept.error);
+        }
+    }
+}
+
 // The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
-void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas)
+// With `keep` the rows are kept for a BatchRowSink instead.
+void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas,
+                  bool keep)
 {
     const RowProcessor processor = shared; // with the remembered items of this thread alone
+    if (keep) {
+        keepBlock(block, processor, withFlueGas);
+        return;
+    }
     block.out.clear();
     block.failures.clear();
     model::FlueGasTexts flueGas;
@@ -804,6 +865,16 @@ void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, c
 
 BatchCounts Batch::run(std::FILE* output)
 {
+    return runTo(output, nullptr);
+}
+
+BatchCounts Batch::run(BatchRowSink& sink)
+{
+    return runTo(nullptr, &sink);
+}
+
+BatchCounts Batch::runTo(std::FILE* output, BatchRowSink* sink)
+{
     State& s = *m_state;
     const BatchDefaults& defaults = s.defaults;
     const char delimiter = s.delimiter;
@@ -812,9 +883,12 @@ BatchCounts Batch::run(std::FILE* output)
 
     // Whole blocks go to the output at once; a row is never written in two calls' halves apart.
     constexpr std::size_t kWriteSize = std::size_t(1) << 20;
+    const bool keep = sink != nullptr;
     std::string pending;
-    pending.reserve(kWriteSize + (kWriteSize >> 2));
-    appendHeader(pending, s.header, delimiter, defaults.flueGas);
+    if (!keep) {
+        pending.reserve(kWriteSize + (kWriteSize >> 2));
+        appendHeader(pending, s.header, delimiter, defaults.flueGas);
+    }
 
     const RowProcessor processor(s.columns, width, defaults, s.format,
                                  s.readsDecimalCommas ? &s.commaFormat : nullptr);
@@ -854,8 +928,11 @@ BatchCounts Batch::run(std::FILE* output)
             }
             sayFailuresBefore(block.count);
         }
+        if (sink)
+            for (std::size_t r = 0; r < block.count; ++r)
+                sink->row(block.kept[r]);
         pending += block.out;
-        if (pending.size() >= kWriteSize) {
+        if (output && pending.size() >= kWriteSize) {
             writeAll(output, pending);
             pending.clear();
         }
@@ -886,15 +963,16 @@ BatchCounts Batch::run(std::FILE* output)
             if (!readBlock(*block))
                 break;
             if (threads == 1) {
-                computeBlock(*block, processor, width, delimiter, defaults.flueGas);
+                computeBlock(*block, processor, width, delimiter, defaults.flueGas, keep);
                 emit(*block);
                 spare.push_back(std::move(block));
                 continue;
             }
             Block* work = block.get();
             inFlight.emplace_back(std::async(std::launch::async,
-                                             [&processor, work, width, delimiter, &defaults] {
-                                                 computeBlock(*work, processor, width, delimiter, defaults.flueGas);
+                                             [&processor, work, width, delimiter, &defaults, keep] {
+                                                 computeBlock(*work, processor, width, delimiter, defaults.flueGas,
+                                                              keep);
                                              }),
                                   std::move(block));
             if (inFlight.size() >= 2 * threads)
@@ -907,7 +985,8 @@ BatchCounts Batch::run(std::FILE* output)
             done.wait(); // no thread may outlive the blocks it works on
         throw;
     }
-    writeAll(output, pending);
+    if (output)
+        writeAll(output, pending);
     return counts;
 }
 
