@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "calc/decimal.h"
+
 #include "cli/csv.h"
 
 #include "model/field_rules.h"
@@ -463,6 +465,9 @@ public:
         try {
             kept.exactEfficiency = model::efficiencyOf(r.reading);
             kept.efficiency = m_format.fixed(kept.exactEfficiency, 5, 1);
+            // Twenty-one digits tell every extended value from its neighbours; worked out here, on
+            // the block's thread, as the costliest text of a kept row.
+            kept.exactEfficiencyText = calc::formatGeneral(kept.exactEfficiency, 21);
         } catch (const calc::FloatError& error) {
             throw RowError{error.what()};
         }

@@ -75,6 +75,7 @@ struct BatchRow {
     calc::TemperatureUnit airTemperatureUnit = calc::TemperatureUnit::DegreesF;
     std::string efficiency;
     calc::Extended exactEfficiency = 0;
+    std::string exactEfficiencyText; // plain decimal text that reads back to exactEfficiency exactly
     model::FlueGasTexts flueGas; // with BatchDefaults::flueGas
 };
 

@@ -111,6 +111,8 @@ public:
         if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
             throw sql::failure(journal.lastError(), m_path, "open the store");
         sql::exec(db, "PRAGMA synchronous = FULL", m_path, "open the store");
+        // A large import's pages stay in memory up to this much before they go to the journal.
+        sql::exec(db, "PRAGMA cache_size = -32768", m_path, "open the store");
     }
 
     const std::string& path() const override { return m_path; }

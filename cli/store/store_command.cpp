@@ -80,7 +80,7 @@ public:
         v.push_back({"combustibles", Kind::Input, combustibles, items::combustiblesUnitText(row.combustiblesUnit),
                      plain(combustibles), ""});
         v.push_back({"efficiency", Kind::Result, row.efficiency, "%", plain(row.efficiency),
-                     store::exactText(row.exactEfficiency)});
+                     row.exactEfficiencyText});
         const auto figure = [&v, this](const char* key, const std::string& text, const char* unit) {
             if (!text.empty())
                 v.push_back({key, Kind::Result, text, unit, plain(text), ""});
