@@ -18,14 +18,20 @@ std::string text(const QVariant& value)
 
 StoreError failure(const QSqlError& error, const std::string& path, const char* doing)
 {
-    // SQLite's result code; its low byte is the primary code whatever the extended one says.
     bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
     const std::string detail = error.databaseText().isEmpty() ? error.text().toStdString()
                                                               : error.databaseText().toStdString();
-    const std::string where = path + ": ";
     if (!isNumber)
-        return StoreError(Failure::Other, where + "could not " + doing + " (" + detail + ")");
+        return StoreError(Failure::Other, path + ": could not " + doing + " (" + detail + ")");
+    return failure(code, detail, path, doing);
+}
+
+StoreError failure(int resultCode, const std::string& detail, const std::string& path, const char* doing)
+{
+    // The low byte of a result code is the primary code whatever the extended one says.
+    const int code = resultCode & 0xff;
+    const std::string where = path + ": ";
     switch (code) {
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB

@@ -21,6 +21,8 @@ std::string text(const QVariant& value);
 // The StoreError for a failed statement on the file at `path`: what failed, in words a user can act
 // on, with the database's own message after them.
 StoreError failure(const QSqlError& error, const std::string& path, const char* doing);
+// The same from SQLite's own result code (its primary or extended code) and message.
+StoreError failure(int code, const std::string& detail, const std::string& path, const char* doing);
 
 // Prepares `statement`; throws StoreError.
 QSqlQuery prepare(QSqlDatabase& db, const char* statement, const std::string& path);

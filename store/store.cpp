@@ -8,10 +8,15 @@
 #include "calc/decimal.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
 #include <filesystem>
 
 namespace store {
@@ -83,6 +88,63 @@ Reading readingOf(const QSqlQuery& q, const std::string& path)
 
 class SqliteStore;
 
+// The insert of an import, run on SQLite's own statement of the Qt connection: a million rows through
+// QSqlQuery spend more time turning every text into UTF-16 and back than storing it. The texts that
+// stay the same from one reading to the next (time, label, technician, note, log) are bound once.
+class BulkInsert {
+public:
+    BulkInsert(QSqlDatabase& db, const std::string& path)
+        : m_path(path)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            throw StoreError(Failure::Other, path + ": the SQLite driver gives no connection to import with");
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        const char* statement = "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file,"
+                                " source_line, reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+        check(sqlite3_prepare_v2(m_db, statement, -1, &m_statement, nullptr));
+    }
+    ~BulkInsert() { sqlite3_finalize(m_statement); }
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    void add(Id boilerId, const Reading& r, const std::string& values)
+    {
+        if (!m_bound || boilerId != m_boilerId) {
+            check(sqlite3_bind_int64(m_statement, 1, boilerId));
+            m_boilerId = boilerId;
+        }
+        const std::array<const std::string*, 5> texts = {&r.takenAt, &r.label, &r.technician, &r.note, &r.sourceFile};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (!m_bound || *texts[i] != m_texts[i]) {
+                m_texts[i] = *texts[i];
+                check(sqlite3_bind_text(m_statement, static_cast<int>(i) + 2, m_texts[i].data(),
+                                        static_cast<int>(m_texts[i].size()), SQLITE_STATIC));
+            }
+        m_bound = true;
+        check(sqlite3_bind_int64(m_statement, 7, r.sourceLine));
+        check(sqlite3_bind_text(m_statement, 8, values.data(), static_cast<int>(values.size()), SQLITE_STATIC));
+        const int stepped = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        if (stepped != SQLITE_DONE)
+            check(stepped);
+    }
+
+private:
+    void check(int code)
+    {
+        if (code != SQLITE_OK && code != SQLITE_DONE)
+            throw sql::failure(code, sqlite3_errmsg(m_db), m_path, "save the readings");
+    }
+
+    const std::string& m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_bound = false;
+    Id m_boilerId = 0;
+    std::array<std::string, 5> m_texts;
+};
+
 class SqliteImport : public Import {
 public:
     SqliteImport(SqliteStore& store, Id boilerId);
@@ -90,10 +152,9 @@ public:
     void commit() override;
 
 private:
-    SqliteStore& m_store;
     Id m_boilerId;
     sql::Transaction m_transaction;
-    QSqlQuery m_insert;
+    BulkInsert m_insert;
     std::string m_values;
 };
 
@@ -383,10 +444,9 @@ private:
 };
 
 SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
-    : m_store(store)
-    , m_boilerId(boilerId)
+    : m_boilerId(boilerId)
     , m_transaction(store.db(), store.path())
-    , m_insert(store.prepareReadingInsert())
+    , m_insert(store.db(), store.path())
 {
     QSqlQuery q = sql::prepare(store.db(), "SELECT count(*) FROM boiler WHERE id = ?", store.path());
     q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
@@ -397,8 +457,9 @@ SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
 
 void SqliteImport::add(const Reading& reading)
 {
-    SqliteStore::bindReading(m_insert, reading, m_boilerId, m_values);
-    sql::run(m_insert, m_store.path(), "save the readings");
+    m_values.clear();
+    encodeValues(reading.values, m_values);
+    m_insert.add(m_boilerId, reading, m_values);
 }
 
 void SqliteImport::commit()

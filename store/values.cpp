@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <array>
+
 namespace store {
 
 namespace {
@@ -38,31 +40,37 @@ void appendJsonString(std::string& out, std::string_view text)
 {
     static const char* const kHex = "0123456789abcdef";
     out += '"';
+    std::size_t plainFrom = 0; // the start of a run of bytes that go out as they are
+    const auto flush = [&](std::size_t to) {
+        out.append(text.substr(plainFrom, to - plainFrom));
+    };
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t length = utf8Length(text, i);
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, length));
-                i += length;
-            }
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            ++i;
             continue;
         }
-        if (c == '"' || c == '\\') {
+        if (c >= 0x80) {
+            const std::size_t length = utf8Length(text, i);
+            if (length > 0) {
+                i += length;
+                continue;
+            }
+        }
+        flush(i);
+        if (c >= 0x80) {
+            out += "\xEF\xBF\xBD";
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
+        } else {
             out += "\\u00";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
         }
-        ++i;
+        plainFrom = ++i;
     }
+    flush(text.size());
     out += '"';
 }
 
@@ -77,14 +85,16 @@ void encodeValues(const std::vector<ReadingValue>& values, std::string& out)
         appendJsonString(out, v.key);
         out += ",\"";
         out += kindText(v.kind);
-        out += "\",";
-        appendJsonString(out, v.shown);
-        out += ',';
-        appendJsonString(out, v.unit);
-        out += ',';
-        appendJsonString(out, v.plain);
-        out += ',';
-        appendJsonString(out, v.exact);
+        out += '"';
+        // Empty texts at the end are left out: a log's million readings are a third smaller so.
+        const std::array<const std::string*, 4> texts = {&v.shown, &v.unit, &v.plain, &v.exact};
+        std::size_t count = texts.size();
+        while (count > 1 && texts[count - 1]->empty())
+            --count;
+        for (std::size_t t = 0; t < count; ++t) {
+            out += ',';
+            appendJsonString(out, *texts[t]);
+        }
         out += ']';
     }
     out += ']';
@@ -100,7 +110,7 @@ bool decodeValues(std::string_view text, std::vector<ReadingValue>& values)
         return false;
     for (const QJsonValue& item : document.array()) {
         const QJsonArray fields = item.toArray();
-        if (!item.isArray() || fields.size() != 6)
+        if (!item.isArray() || fields.size() < 3 || fields.size() > 6)
             return false;
         for (const QJsonValue& field : fields)
             if (!field.isString())
@@ -112,9 +122,9 @@ bool decodeValues(std::string_view text, std::vector<ReadingValue>& values)
             return false;
         v.kind = kind == QLatin1String("result") ? ReadingValue::Kind::Result : ReadingValue::Kind::Input;
         v.shown = fields[2].toString().toStdString();
-        v.unit = fields[3].toString().toStdString();
-        v.plain = fields[4].toString().toStdString();
-        v.exact = fields[5].toString().toStdString();
+        v.unit = fields.size() > 3 ? fields[3].toString().toStdString() : std::string();
+        v.plain = fields.size() > 4 ? fields[4].toString().toStdString() : std::string();
+        v.exact = fields.size() > 5 ? fields[5].toString().toStdString() : std::string();
         values.push_back(std::move(v));
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A reading's inputs and results as the one text the store keeps them in: a JSON array of
-// [key, kind, shown, unit, plain, exact] arrays, kind "input" or "result". JSON, so that the text is
+// [key, kind, shown, unit, plain, exact] arrays, kind "input" or "result", empty texts at the end of
+// an array left out (it has at least key, kind and shown). JSON, so that the text is
 // readable in any database tool and any server database can take it apart.
 
 #include "store/store.h"

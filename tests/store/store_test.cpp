@@ -282,7 +282,7 @@ TEST_F(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
         {"a member misnamed in the last reading", lastReadingBroken, Failure::Invalid},
         {"a newer version", newer, Failure::NewerVersion},
         {"values of the wrong shape",
-         R"({"format":"veltrix-readings-backup","version":1,"sites":[{"name":"a","client":"","address":"","contact":"","notes":"","boilers":[{"name":"b","fuel":"","rating":"","ratingPlain":"","ratingUnit":"","hours":"","hoursPlain":"","period":"","firingRate":"","firingRatePlain":"","price":"","pricePlain":"","priceUnit":"","readings":[{"takenAt":"","label":"","technician":"","note":"","sourceFile":"","sourceLine":1,"values":[["k","input","s","u","p"]]}]}]}]})",
+         R"({"format":"veltrix-readings-backup","version":1,"sites":[{"name":"a","client":"","address":"","contact":"","notes":"","boilers":[{"name":"b","fuel":"","rating":"","ratingPlain":"","ratingUnit":"","hours":"","hoursPlain":"","period":"","firingRate":"","firingRatePlain":"","price":"","pricePlain":"","priceUnit":"","readings":[{"takenAt":"","label":"","technician":"","note":"","sourceFile":"","sourceLine":1,"values":[["k","input"],["k","input","s",1]]}]}]}]})",
          Failure::Invalid},
     };
     for (const Case& c : cases) {
