@@ -528,6 +528,54 @@ const ReadingValue* Reading::find(std::string_view key) const
     return nullptr;
 }
 
+std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format)
+{
+    std::vector<ReadingValue> values;
+    for (const model::TableRow& row : rows) {
+        if (row.kind == model::RowKind::Copy)
+            continue;
+        ReadingValue v;
+        v.key = row.key;
+        v.kind = row.kind == model::RowKind::Input ? ReadingValue::Kind::Input : ReadingValue::Kind::Result;
+        v.shown = row.value;
+        v.unit = row.unit;
+        // A selection's text is no number, even when it reads as one.
+        if (row.source)
+            v.plain = numberOf(row.value, format).plain;
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+std::vector<ValuePair> compare(const Reading& first, const Reading& second)
+{
+    std::vector<ValuePair> pairs;
+    const auto numberIn = [](const ReadingValue* v) -> std::optional<long double> {
+        if (!v)
+            return std::nullopt;
+        if (const auto exact = plainValue(v->exact))
+            return exact;
+        return plainValue(v->plain);
+    };
+    const auto add = [&](const std::string& key) {
+        ValuePair pair{key, first.find(key), second.find(key), std::nullopt};
+        const bool bothExact = pair.first && pair.second && !pair.first->exact.empty() && !pair.second->exact.empty();
+        const std::optional<long double> a =
+            bothExact ? numberIn(pair.first) : pair.first ? plainValue(pair.first->plain) : std::nullopt;
+        const std::optional<long double> b =
+            bothExact ? numberIn(pair.second) : pair.second ? plainValue(pair.second->plain) : std::nullopt;
+        if (a && b)
+            pair.difference = *b - *a;
+        pairs.push_back(std::move(pair));
+    };
+    for (const ReadingValue& v : first.values)
+        add(v.key);
+    for (const ReadingValue& v : second.values)
+        if (!first.find(v.key))
+            add(v.key);
+    return pairs;
+}
+
 Number numberOf(std::string shown, const model::NumberFormat& format)
 {
     Number number;

@@ -9,6 +9,7 @@
 // program) is refused with a StoreError that names the file, and it is left as it was.
 
 #include "model/number_format.h"
+#include "model/result_table.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,23 @@ struct Reading {
 
     const ReadingValue* find(std::string_view key) const;
 };
+
+// The values of a reading from the calculator's result table as a front end shows it (Copy Results,
+// Save Report): inputs and results with their units, each number's plain text read under `format`;
+// a page's copies of another page's texts left out. The exact values are not in the table: the
+// caller sets `exact` from what the calculation kept.
+std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format);
+
+// Two readings side by side, key by key: every key of the first in its order, then those only the
+// second has. A side without the key is null; the difference (second less first) is there when
+// both sides are numbers, worked out from their exact values where both have one.
+struct ValuePair {
+    std::string key;
+    const ReadingValue* first = nullptr;
+    const ReadingValue* second = nullptr;
+    std::optional<long double> difference;
+};
+std::vector<ValuePair> compare(const Reading& first, const Reading& second);
 
 // A page of a boiler's readings, newest first (by time, then by id): `after` is the last reading of
 // the page before, none for the first page. Pages are found by keyset, so a late page costs what

@@ -5,6 +5,8 @@
 #include "tests/store/store_fixture.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <chrono>
 #include <csignal>
@@ -172,6 +174,31 @@ TEST_F(StoreCommandTest, AnImportKilledMidwayLeavesTheStoreAsItWas)
     EXPECT_EQ(integrityOf(db().toStdString()), "ok");
     EXPECT_EQ(rowsIn(db().toStdString(), "reading"), 20);
     EXPECT_EQ(run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", db()}).out, before);
+}
+
+TEST_F(StoreCommandTest, AStoreLockedPastTheBusyTimeoutIsSaidNamingTheFile)
+{
+    const std::string log = writeLog("log.csv", 5);
+    ASSERT_EQ(run({"store", "list", "sites", "--database", db()}).status, 0); // made
+    {
+        // Another program holds the file's write lock for longer than the store waits.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        other.setDatabaseName(db());
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        const Outcome r = run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("veltrix-calc: " + db().toStdString() + ": the file is in use by another program"),
+                  std::string::npos)
+            << r.err;
+        lock.exec(QStringLiteral("ROLLBACK"));
+        lock.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    EXPECT_EQ(rowsIn(db().toStdString(), "reading"), 0);
+    EXPECT_EQ(integrityOf(db().toStdString()), "ok");
 }
 
 TEST_F(StoreCommandTest, TwoImportsAtOnceBothStoreEverything)

@@ -5,7 +5,9 @@
 
 #include "store/files.h"
 
+#include "model/calculator.h"
 #include "model/number_format.h"
+#include "model/result_table.h"
 
 #include <QtGlobal>
 
@@ -338,6 +340,60 @@ TEST_F(StoreTest, NothingIsWrittenUntilTheStoreIsUsed)
     auto s = Store::open(path);
     EXPECT_TRUE(std::filesystem::exists(path));
     qunsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShowsAndComparedKeyByKey)
+{
+    // The calculator as a user leaves it after Calculate Efficiency and Annual Fuel Cost, in German.
+    const model::NumberFormat german = *model::findNamedFormat("de_DE");
+    model::Calculator calculator(german);
+    calculator.setText(model::Text::FlueGasTemperature, "350,5");
+    calculator.setText(model::Text::PercentOxygen, "3");
+    ASSERT_FALSE(calculator.calculateEfficiency().error);
+    calculator.setText(model::Text::BoilerRating, "500");
+    calculator.setText(model::Text::HoursOfOperation, "8760");
+    calculator.setText(model::Text::FiringRate, "75");
+    calculator.setText(model::Text::FuelCost, "8,5");
+    ASSERT_EQ(calculator.calculateAnnualFuelCost().error, std::nullopt);
+    const std::vector<model::TableRow> table = model::resultTable(calculator);
+
+    auto s = Store::open(file("r.sqlite"));
+    Reading before = sampleReading(1, s->addBoiler(sampleBoiler(1, s->addSite(sampleSite(1)))));
+    before.values = valuesOfTable(table, german);
+    before.id = s->addReading(before);
+    const Reading back = s->reading(before.id);
+    for (const model::TableRow& row : table) {
+        const ReadingValue* v = back.find(row.key);
+        if (row.kind == model::RowKind::Copy) {
+            EXPECT_EQ(v, nullptr) << row.key;
+            continue;
+        }
+        ASSERT_NE(v, nullptr) << row.key;
+        EXPECT_EQ(v->shown, row.value) << row.key;
+        EXPECT_EQ(v->unit, row.unit) << row.key;
+    }
+    EXPECT_EQ(back.find("flueGasTemperature")->plain, "350.5");
+    EXPECT_EQ(back.find("fuel")->plain, ""); // a selection
+    EXPECT_EQ(back.find("efficiency")->shown.find(','), 2u); // "8x,y" as German shows it
+
+    Reading after = back;
+    after.values[1].shown = "300,25"; // the flue gas temperature
+    after.values[1].plain = "300.25";
+    after.values.push_back({"onlyAfter", ReadingValue::Kind::Result, "1", "", "1", ""});
+    const std::vector<ValuePair> pairs = compare(back, after);
+    ASSERT_EQ(pairs.size(), back.values.size() + 1);
+    EXPECT_EQ(pairs[1].key, "flueGasTemperature");
+    ASSERT_TRUE(pairs[1].difference);
+    EXPECT_EQ(*pairs[1].difference, -50.25L);
+    EXPECT_EQ(pairs[0].key, "fuel");
+    EXPECT_FALSE(pairs[0].difference);
+    EXPECT_EQ(pairs.back().key, "onlyAfter");
+    EXPECT_EQ(pairs.back().first, nullptr);
+    EXPECT_FALSE(pairs.back().difference);
 }
 
 } // namespace
