@@ -177,6 +177,8 @@ public:
     }
 
     const std::string& path() const override { return m_path; }
+    const std::vector<std::string>& notices() const override { return m_notices; }
+    void addNotice(std::string notice) { m_notices.push_back(std::move(notice)); }
     QSqlDatabase& db() { return m_connection.db(); }
     QSqlDatabase& db() const { return const_cast<sql::Connection&>(m_connection).db(); }
 
@@ -441,6 +443,7 @@ private:
 
     std::string m_path;
     sql::Connection m_connection;
+    std::vector<std::string> m_notices;
 };
 
 SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
@@ -611,16 +614,25 @@ std::unique_ptr<Store> Store::open(const std::string& path)
 std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vector<Step>& ladder)
 {
     const bool exists = std::filesystem::exists(path);
+    std::optional<std::string> notice;
     if (exists) {
         const int version = inspect(path, ladder.back().version);
-        if (version >= 1 && version < ladder.back().version)
+        if (version >= 1 && version < ladder.back().version) {
             files::backUp(path, files::BackupReason::BeforeMigration);
-        else if (version >= 1)
-            files::backUp(path, files::BackupReason::Daily);
+        } else if (version >= 1) {
+            // A day's copy that cannot be made (a full disk) must not keep the user from the store.
+            try {
+                files::backUp(path, files::BackupReason::Daily);
+            } catch (const StoreError& error) {
+                notice = std::string("the daily backup was not made: ") + error.what();
+            }
+        }
     } else {
         files::makeFolderFor(path);
     }
     auto store = std::make_unique<SqliteStore>(path);
+    if (notice)
+        store->addNotice(*notice);
     schema::migrate(store->db(), ladder, path);
     return store;
 }

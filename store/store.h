@@ -158,6 +158,8 @@ public:
 
     virtual ~Store() = default;
     virtual const std::string& path() const = 0;
+    // What the opening has to say without refusing the store: a daily backup that could not be made.
+    virtual const std::vector<std::string>& notices() const = 0;
 
     virtual Id addSite(const Site& site) = 0;
     virtual void updateSite(const Site& site) = 0;

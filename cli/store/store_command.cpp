@@ -252,6 +252,17 @@ void listReadingsCsv(const store::Store& s, store::Id boiler, std::FILE* out)
     });
 }
 
+// The store at `database`, its notices said on standard error.
+std::unique_ptr<store::Store> openStore(const std::string& database)
+{
+    auto s = store::Store::open(database);
+    for (const std::string& notice : s->notices()) {
+        const std::string line = "veltrix-calc: note: " + notice + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    return s;
+}
+
 } // namespace
 
 std::string defaultDatabase()
@@ -261,7 +272,7 @@ std::string defaultDatabase()
 
 BatchCounts importLog(const ImportRequest& request, Batch& batch, const model::NumberFormat& format)
 {
-    auto s = store::Store::open(request.database);
+    auto s = openStore(request.database);
     const store::Id site = s->siteNamed(request.site);
     const store::Id boiler = s->boilerNamed(site, request.boiler, request.boilerFuel);
     auto import = s->beginImport(boiler);
@@ -274,7 +285,7 @@ BatchCounts importLog(const ImportRequest& request, Batch& batch, const model::N
 void list(const std::string& database, ListWhat what, ListForm form, const std::optional<std::string>& siteName,
           const std::optional<std::string>& boilerName, std::FILE* out)
 {
-    auto s = store::Store::open(database);
+    auto s = openStore(database);
     const std::vector<store::Site> sites = s->sites();
     const bool json = form == ListForm::Json;
     if (what == ListWhat::Sites) {
@@ -325,7 +336,7 @@ void list(const std::string& database, ListWhat what, ListForm form, const std::
 
 void exportBackup(const std::string& database, std::FILE* out)
 {
-    auto s = store::Store::open(database);
+    auto s = openStore(database);
     store::exportBackup(*s, [out](std::string_view piece) { put(out, piece); });
 }
 
@@ -340,7 +351,7 @@ void importBackup(const std::string& database, const std::string& backupFile)
         throw std::runtime_error("cannot read " + backupFile + ": " + std::strerror(errno));
     // Parsed whole before the store is opened: a file that is no backup changes nothing.
     const std::vector<store::SiteTree> sites = store::parseBackup(text.str(), backupFile);
-    auto s = store::Store::open(database);
+    auto s = openStore(database);
     s->addAll(sites);
 }
 
