@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "calc/decimal.h"
+
 #include "cli/csv.h"
 
 #include "model/field_rules.h"
@@ -358,6 +360,7 @@ struct RowError {
 struct RowReadings {
     model::Reading reading;
     bool combustiblesRead = false; // false without a combustibles column: then they are taken as 0
+    calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
 };
 
 class RowProcessor {
@@ -401,6 +404,7 @@ public:
                 item(row, m_columns.combustiblesUnit, &parseCombustiblesUnit, "a combustibles unit (% or ppm)",
                      m_lastCombustiblesUnit);
         r.oxygenBasis = m_defaults.oxygenBasis;
+        readings.temperatureUnit = temperatureUnit;
 
         const calc::Extended temperature = number(row, m_columns.temperature);
         within(row, m_columns.temperature, model::boundFlueTemperature(temperature, temperatureUnit, m_format),
@@ -435,6 +439,40 @@ public:
         } catch (const calc::FloatError& error) {
             throw RowError{error.what()};
         }
+    }
+
+    // A row as the store's import keeps it; throws RowError.
+    void keep(const CsvRecord& row, BatchRow& kept, bool withFlueGas) const
+    {
+        const RowReadings r = readings(row);
+        kept.fuel = r.reading.fuel;
+        kept.temperature.assign(trimmed(row.field(m_columns.temperature)));
+        kept.temperatureUnit = r.temperatureUnit;
+        kept.oxygen.assign(trimmed(row.field(m_columns.oxygen)));
+        kept.oxygenBasis = r.reading.oxygenBasis;
+        kept.combustibles.clear();
+        if (m_columns.combustibles != Columns::kNone)
+            kept.combustibles.assign(trimmed(row.field(m_columns.combustibles)));
+        kept.combustiblesUnit = r.reading.combustiblesUnit;
+        kept.airTemperature.clear();
+        if (m_columns.airTemperature != Columns::kNone) {
+            kept.airTemperature.assign(trimmed(row.field(m_columns.airTemperature)));
+            kept.airTemperatureUnit = m_columns.headerAirTemperatureUnit.value_or(r.temperatureUnit);
+        } else if (m_defaults.airTemperature) {
+            kept.airTemperature.assign(trimmed(*m_defaults.airTemperature));
+            kept.airTemperatureUnit = r.temperatureUnit;
+        }
+        try {
+            kept.exactEfficiency = model::efficiencyOf(r.reading);
+            kept.efficiency = m_format.fixed(kept.exactEfficiency, 5, 1);
+            // Twenty-one digits tell every extended value from its neighbours; worked out here, on
+            // the block's thread, as the costliest text of a kept row.
+            kept.exactEfficiencyText = calc::formatGeneral(kept.exactEfficiency, 21);
+        } catch (const calc::FloatError& error) {
+            throw RowError{error.what()};
+        }
+        if (withFlueGas)
+            flueGas(r, kept.flueGas);
     }
 
     // The flue gas texts of a row's reading into `texts`, a figure that cannot be worked out left
@@ -732,6 +770,7 @@ struct Block {
 
     std::string out;
     std::vector<std::pair<std::size_t, std::string>> failures; // (row, message)
+    std::vector<BatchRow> kept; // instead of out, for a run into a BatchRowSink
 };
 
 // Rows per block and the input per block, small enough that the blocks in flight keep memory low,
@@ -784,10 +823,37 @@ void appendFields(std::string& out, const CsvRecord& row, std::size_t width, cha
     }
 }
 
+// The rows of a block as a BatchRowSink takes them.
+void keepBlock(Block& block, const RowProcessor& processor, bool withFlueGas)
+{
+    block.failures.clear();
+    if (block.kept.size() < block.count)
+        block.kept.resize(block.count);
+    for (std::size_t r = 0; r < block.count; ++r) {
+        const CsvRecord& row = block.rows[r];
+        BatchRow& kept = block.kept[r];
+        kept.line = static_cast<long long>(row.line);
+        kept.error.reset();
+        kept.flueGas = {};
+        try {
+            processor.keep(row, kept, withFlueGas);
+        } catch (const RowError& error) {
+            kept.error = "line " + std::to_string(row.line) + ": " + error.message;
+            block.failures.emplace_back(r, *kept.error);
+        }
+    }
+}
+
 // The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
-void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas)
+// With `keep` the rows are kept for a BatchRowSink instead.
+void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, char delimiter, bool withFlueGas,
+                  bool keep)
 {
     const RowProcessor processor = shared; // with the remembered items of this thread alone
+    if (keep) {
+        keepBlock(block, processor, withFlueGas);
+        return;
+    }
     block.out.clear();
     block.failures.clear();
     model::FlueGasTexts flueGas;
@@ -830,6 +896,16 @@ void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, c
 
 BatchCounts Batch::run(std::FILE* output)
 {
+    return runTo(output, nullptr);
+}
+
+BatchCounts Batch::run(BatchRowSink& sink)
+{
+    return runTo(nullptr, &sink);
+}
+
+BatchCounts Batch::runTo(std::FILE* output, BatchRowSink* sink)
+{
     State& s = *m_state;
     const BatchDefaults& defaults = s.defaults;
     const char delimiter = s.delimiter;
@@ -838,9 +914,12 @@ BatchCounts Batch::run(std::FILE* output)
 
     // Whole blocks go to the output at once; a row is never written in two calls' halves apart.
     constexpr std::size_t kWriteSize = std::size_t(1) << 20;
+    const bool keep = sink != nullptr;
     std::string pending;
-    pending.reserve(kWriteSize + (kWriteSize >> 2));
-    appendHeader(pending, s.header, delimiter, defaults.flueGas);
+    if (!keep) {
+        pending.reserve(kWriteSize + (kWriteSize >> 2));
+        appendHeader(pending, s.header, delimiter, defaults.flueGas);
+    }
 
     const RowProcessor processor(s.columns, width, defaults, s.format,
                                  s.readsDecimalCommas ? &s.commaFormat : nullptr);
@@ -880,8 +959,11 @@ BatchCounts Batch::run(std::FILE* output)
             }
             sayFailuresBefore(block.count);
         }
+        if (sink)
+            for (std::size_t r = 0; r < block.count; ++r)
+                sink->row(block.kept[r]);
         pending += block.out;
-        if (pending.size() >= kWriteSize) {
+        if (output && pending.size() >= kWriteSize) {
             writeAll(output, pending);
             pending.clear();
         }
@@ -912,15 +994,16 @@ BatchCounts Batch::run(std::FILE* output)
             if (!readBlock(*block))
                 break;
             if (threads == 1) {
-                computeBlock(*block, processor, width, delimiter, defaults.flueGas);
+                computeBlock(*block, processor, width, delimiter, defaults.flueGas, keep);
                 emit(*block);
                 spare.push_back(std::move(block));
                 continue;
             }
             Block* work = block.get();
             inFlight.emplace_back(std::async(std::launch::async,
-                                             [&processor, work, width, delimiter, &defaults] {
-                                                 computeBlock(*work, processor, width, delimiter, defaults.flueGas);
+                                             [&processor, work, width, delimiter, &defaults, keep] {
+                                                 computeBlock(*work, processor, width, delimiter, defaults.flueGas,
+                                                              keep);
                                              }),
                                   std::move(block));
             if (inFlight.size() >= 2 * threads)
@@ -933,7 +1016,8 @@ BatchCounts Batch::run(std::FILE* output)
             done.wait(); // no thread may outlive the blocks it works on
         throw;
     }
-    writeAll(output, pending);
+    if (output)
+        writeAll(output, pending);
     return counts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/number_format.h"
+#include "model/reading.h"
 
 #include "calc/kinds.h"
 
@@ -56,6 +57,34 @@ struct BatchListener {
     virtual void notice(const std::string& /*message*/) {}
 };
 
+// One row of a log as the batch computed it, for a caller that keeps the rows rather than writing
+// them (the store's import): the readings as the log gives them, with their units and basis, and the
+// efficiency as the calculator shows it with the exact value it was rounded from; or, for a row that
+// could not be computed, its message ("line 7: ...") and nothing else.
+struct BatchRow {
+    long long line = 0;
+    std::optional<std::string> error;
+    calc::FuelKind fuel = calc::FuelKind::NaturalGas;
+    std::string temperature; // the texts of the row's cells, blanks around them taken off
+    calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
+    std::string oxygen;
+    calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
+    std::string combustibles; // empty without a combustibles column (then they are 0)
+    calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
+    std::string airTemperature; // empty when the air is at 60 degrees F, where the efficiency is fitted
+    calc::TemperatureUnit airTemperatureUnit = calc::TemperatureUnit::DegreesF;
+    std::string efficiency;
+    calc::Extended exactEfficiency = 0;
+    std::string exactEfficiencyText; // plain decimal text that reads back to exactEfficiency exactly
+    model::FlueGasTexts flueGas; // with BatchDefaults::flueGas
+};
+
+struct BatchRowSink {
+    virtual ~BatchRowSink() = default;
+    // Every row in the log's order, failed ones too; an exception thrown here ends the run.
+    virtual void row(const BatchRow& row) = 0;
+};
+
 // Writing the output failed; what() names the system's reason ("No space left on device").
 class BatchWriteError : public std::runtime_error {
 public:
@@ -80,8 +109,12 @@ public:
 
     // Throws BatchWriteError when the output cannot be written, CsvReadError when the input fails.
     BatchCounts run(std::FILE* output);
+    // The same rows handed to `sink` instead of written; the listener hears what it hears above.
+    BatchCounts run(BatchRowSink& sink);
 
 private:
+    BatchCounts runTo(std::FILE* output, BatchRowSink* sink);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

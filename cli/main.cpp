@@ -1,6 +1,9 @@
 // veltrix-calc: the calculator's efficiency, fuel cost and what-if flows on the command line, and
 // the efficiency of a whole analyzer log in batch. Standard C++ on the calculation core alone.
 #include "cli/batch.h"
+#ifdef VELTRIX_WITH_STORE
+#include "cli/store/store_command.h"
+#endif
 #include "cli/csv.h"
 #include "cli/run.h"
 
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +63,12 @@ const char* const kUsage = R"help(Usage:
                      [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
                      [--temperature-column C] [--oxygen-column C] [--combustibles-column C]
                      [--fuel-column C] [--max-field-bytes N] [--threads N]
+  veltrix-calc store import LOG --site NAME --boiler NAME [--label L] [--technician T] [--note N]
+                     [batch options] [--database FILE]
+  veltrix-calc store list sites|boilers|readings [--site NAME] [--boiler NAME] [--json]
+                     [--database FILE]
+  veltrix-calc store export FILE|- [--database FILE]
+  veltrix-calc store import-backup FILE [--database FILE]
   veltrix-calc --help | --version
 
 Each command prints the texts the calculator window shows for the same inputs, with the same
@@ -119,7 +129,19 @@ in PPM, the air-free combustibles of the same flue gas. A dry reading of natural
 dry (about 2.53 % wet):
   veltrix-calc efficiency --fuel gas --oxygen 3.00 --oxygen-basis dry
 
-Exit status: 0 success; 1 a calculation error (in batch: at least one row failed); 2 a usage error.
+STORE (the sites, boilers and readings the calculator window keeps; one SQLite file, by default
+in the user's data folder, the window's own; --database FILE names another, made when not there):
+  import LOG      reads the log as batch does (its columns and options) and stores every row it
+                  computes as a reading of --boiler at --site (both made when not there), all in one
+                  transaction; rows that fail are said and not stored. --label (e.g. before, after),
+                  --technician and --note go with every reading.
+  list WHAT       sites; boilers (of --site, or of all); readings (of --boiler at --site), as CSV,
+                  or as JSON with --json.
+  export FILE     the whole store as one versioned JSON file (- for standard output).
+  import-backup FILE  adds everything in such a file to the store, in one transaction.
+
+Exit status: 0 success; 1 a calculation error (in batch: at least one row failed; in store: a row
+failed or the store could not be used); 2 a usage error.
 )help";
 
 class UsageError : public std::runtime_error {
@@ -167,6 +189,8 @@ const std::vector<std::string> kBatchOptions = {"-o",
                                                 "--max-field-bytes",
                                                 "--threads"};
 
+const std::vector<std::string> kStoreOptions = {"--database", "--site", "--boiler", "--label", "--technician", "--note"};
+
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     for (const auto& n : names)
@@ -193,6 +217,10 @@ std::vector<std::string> optionsOf(const std::string& command)
         add(kDesiredOptions);
     } else if (command == "batch") {
         add(kBatchOptions);
+    } else if (command == "store") {
+        add(kStoreOptions);
+        add(kBatchOptions);
+        allowed.erase(std::find(allowed.begin(), allowed.end(), "-o"));
     }
     return allowed;
 }
@@ -689,10 +717,9 @@ std::size_t positiveCount(const Arguments& args, const std::string& name, std::s
     return static_cast<std::size_t>(std::stoull(text));
 }
 
-int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
+// The batch's options, as batch and store import take them.
+cli::BatchDefaults batchDefaultsOf(const Arguments& args, const model::NumberFormat& format)
 {
-    if (args.positional.size() != 1)
-        throw UsageError("batch needs one input: a CSV file, or - for standard input");
     cli::BatchDefaults defaults;
     defaults.fuel = kindOption(args, "--fuel", &model::items::parseFuel, defaults.fuel, kFuelChoices);
     defaults.temperatureUnit = kindOption(args, "--temperature-unit", &model::items::parseTemperatureUnit,
@@ -729,6 +756,14 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
         else
             throw UsageError("the delimiter must be , ; or tab");
     }
+    return defaults;
+}
+
+int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
+{
+    if (args.positional.size() != 1)
+        throw UsageError("batch needs one input: a CSV file, or - for standard input");
+    const cli::BatchDefaults defaults = batchDefaultsOf(args, format);
 
     const std::string& inputName = args.positional.front();
     std::FILE* input = inputName == "-" ? stdin : std::fopen(inputName.c_str(), "rb");
@@ -798,6 +833,150 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
     return kSuccess;
 }
 
+#ifdef VELTRIX_WITH_STORE
+std::string nowUtc()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+const std::string& requiredText(const Arguments& args, const std::string& name, const std::string& verb)
+{
+    const auto found = args.values.find(name);
+    if (found == args.values.end() || found->second.empty())
+        throw UsageError("store " + verb + " needs " + name);
+    return found->second;
+}
+
+int runStoreImport(const Arguments& args, const model::NumberFormat& format, const std::string& database)
+{
+    namespace command = cli::store_command;
+    if (args.positional.size() != 2)
+        throw UsageError("store import needs one log: a CSV file, or - for standard input");
+    command::ImportRequest request;
+    request.database = database;
+    request.site = requiredText(args, "--site", "import");
+    request.boiler = requiredText(args, "--boiler", "import");
+    request.label = textOption(args, "--label", "");
+    request.technician = textOption(args, "--technician", "");
+    request.note = textOption(args, "--note", "");
+    request.takenAt = nowUtc();
+    request.logName = args.positional[1];
+    const cli::BatchDefaults defaults = batchDefaultsOf(args, format);
+    request.boilerFuel = model::items::fuelText(defaults.fuel);
+
+    const std::string& inputName = request.logName;
+    std::FILE* input = inputName == "-" ? stdin : std::fopen(inputName.c_str(), "rb");
+    if (!input)
+        throw UsageError("cannot open " + inputName + ": " + std::strerror(errno));
+    static char inputBuffer[1 << 16];
+    std::setvbuf(input, inputBuffer, _IOFBF, sizeof inputBuffer);
+    std::signal(SIGXFSZ, SIG_IGN); // a store grown past the size limit is a write error to report
+    struct stat info {};
+    const std::uint64_t total =
+        fstat(fileno(input), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    Progress progress(!args.flag("--no-progress") && isatty(fileno(stderr)), total);
+    const auto readFailure = [&inputName](const cli::CsvReadError& error) {
+        return UsageError("cannot read " + (inputName == "-" ? std::string("standard input") : inputName) + ": " +
+                          error.what());
+    };
+    std::unique_ptr<cli::Batch> batch;
+    try {
+        batch = std::make_unique<cli::Batch>(input, defaults, format, &progress);
+    } catch (const cli::CsvReadError& error) {
+        throw readFailure(error);
+    } catch (const std::runtime_error& error) {
+        throw UsageError(inputName + ": " + error.what());
+    }
+    cli::BatchCounts counts;
+    try {
+        counts = command::importLog(request, *batch, format);
+    } catch (const cli::CsvReadError& error) {
+        progress.clear();
+        throw readFailure(error);
+    }
+    progress.clear();
+    if (input != stdin)
+        std::fclose(input);
+    const long long stored = counts.rows - counts.failed;
+    std::printf("%lld readings stored\n", stored);
+    if (counts.failed > 0) {
+        say(std::to_string(counts.failed) + " of " + std::to_string(counts.rows) +
+            " rows could not be computed and were not stored");
+        return kCalculationError;
+    }
+    return kSuccess;
+}
+
+int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
+{
+    namespace command = cli::store_command;
+    if (args.positional.empty())
+        throw UsageError("store needs what to do: import, list, export or import-backup");
+    const std::string& verb = args.positional.front();
+    const std::string database = args.has("--database") ? args.values.at("--database") : command::defaultDatabase();
+    if (database.empty())
+        throw UsageError("--database needs a file name");
+    if (verb == "import")
+        return runStoreImport(args, format, database);
+    for (const auto& [name, value] : args.values)
+        if (name != "--database" && name != "--locale" && !(verb == "list" && (name == "--site" || name == "--boiler")))
+            throw UsageError("option " + name + " does not belong to store " + verb);
+    if (args.flag("--json") && verb != "list")
+        throw UsageError("--json does not belong to store " + verb);
+    if (verb == "list") {
+        const std::string what = args.positional.size() == 2 ? args.positional[1] : std::string();
+        command::ListWhat list = command::ListWhat::Sites;
+        if (what == "boilers")
+            list = command::ListWhat::Boilers;
+        else if (what == "readings")
+            list = command::ListWhat::Readings;
+        else if (what != "sites")
+            throw UsageError("store list needs one of sites, boilers or readings");
+        const std::optional<std::string> site = givenText(args, "--site");
+        const std::optional<std::string> boiler = givenText(args, "--boiler");
+        if (list == command::ListWhat::Readings && (!site || !boiler))
+            throw UsageError("store list readings needs --site and --boiler");
+        if ((list == command::ListWhat::Sites && (site || boiler)) || (list == command::ListWhat::Boilers && boiler))
+            throw UsageError("store list " + what + " takes no " + (boiler ? "--boiler" : "--site"));
+        command::list(database, list, args.flag("--json") ? command::ListForm::Json : command::ListForm::Csv, site,
+                      boiler, stdout);
+        if (std::fflush(stdout) != 0)
+            throw WriteFailure("standard output", errno);
+        return kSuccess;
+    }
+    if (verb == "export") {
+        if (args.positional.size() != 2)
+            throw UsageError("store export needs one output: a file, or - for standard output");
+        const std::string& name = args.positional[1];
+        std::optional<OutputFile> file;
+        if (name != "-")
+            file.emplace(name);
+        try {
+            command::exportBackup(database, file ? file->file() : stdout);
+        } catch (const cli::BatchWriteError& failure) {
+            throw WriteFailure(name == "-" ? std::string("standard output") : name, failure.error);
+        }
+        if (file)
+            file->commit();
+        else if (std::fflush(stdout) != 0)
+            throw WriteFailure("standard output", errno);
+        return kSuccess;
+    }
+    if (verb == "import-backup") {
+        if (args.positional.size() != 2)
+            throw UsageError("store import-backup needs one backup file");
+        command::importBackup(database, args.positional[1]);
+        return kSuccess;
+    }
+    throw UsageError("unknown store command '" + verb + "' (import, list, export or import-backup)");
+}
+#endif
+
 int run(int argc, char** argv)
 {
     const Arguments args = parseArguments(argc, argv);
@@ -816,8 +995,12 @@ int run(int argc, char** argv)
     if (args.command.empty())
         throw UsageError("no command given");
     if (args.command != "efficiency" && args.command != "fuel-cost" && args.command != "what-if" &&
-        args.command != "batch")
+        args.command != "batch" && args.command != "store")
         throw UsageError("unknown command '" + args.command + "'");
+#ifndef VELTRIX_WITH_STORE
+    if (args.command == "store")
+        throw UsageError("this veltrix-calc is built without the store (it comes with the windows)");
+#endif
     const std::vector<std::string> allowed = optionsOf(args.command);
     for (const auto& [name, value] : args.values) {
         if (!contains(allowed, name))
@@ -825,7 +1008,7 @@ int run(int argc, char** argv)
     }
     if (args.command == "batch" && args.flag("--json"))
         throw UsageError("--json does not belong to batch");
-    if (args.command != "batch" && args.flag("--flue-gas"))
+    if (args.command != "batch" && args.command != "store" && args.flag("--flue-gas"))
         throw UsageError("--flue-gas does not belong to " + args.command + ": it prints the figures anyway");
     const std::string localeName = textOption(args, "--locale", "C");
     const model::NumberFormat* format = model::findNamedFormat(localeName);
@@ -833,6 +1016,10 @@ int run(int argc, char** argv)
         throw UsageError("unknown locale '" + localeName + "' (known: C, en_US, en_GB, de_DE, fr_FR)");
     if (args.command == "batch")
         return runBatchCommand(args, *format);
+#ifdef VELTRIX_WITH_STORE
+    if (args.command == "store")
+        return runStoreCommand(args, *format);
+#endif
     return runFlow(args, *format);
 }
 

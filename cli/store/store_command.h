@@ -1,0 +1,50 @@
+#pragma once
+
+// `veltrix-calc store`: the store of kept readings from the command line. The options are read in
+// cli/main.cpp, as every command's are; these run them. Plain C++ in and out: only this folder's
+// library links the store (and so Qt Core and Qt SQL), and the rest of the command line stays free
+// of Qt.
+
+#include "cli/batch.h"
+
+#include "model/number_format.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace cli::store_command {
+
+// The store's file when --database names none: the window's, in the user's data folder.
+std::string defaultDatabase();
+
+struct ImportRequest {
+    std::string database;
+    std::string site;
+    std::string boiler;
+    std::string boilerFuel; // the fuel of a boiler the import makes
+    std::string label;
+    std::string technician;
+    std::string note;
+    std::string takenAt; // ISO 8601 UTC; every row of the log gets it
+    std::string logName; // as the user named it, kept as each reading's source
+};
+
+// Imports a log through the batch reader into the boiler (made, with its site, when there is none),
+// all rows that could be computed in one transaction; failed rows are told to `listener` and not
+// stored. Throws store::StoreError, std::runtime_error (a refused log, as the batch refuses it) or
+// CsvReadError.
+BatchCounts importLog(const ImportRequest& request, Batch& batch, const model::NumberFormat& format);
+
+enum class ListWhat { Sites, Boilers, Readings };
+enum class ListForm { Csv, Json };
+// Writes the list to `out`: every site, the boilers of one site (or all), the readings of one boiler.
+// Throws store::StoreError, or std::runtime_error naming a site or boiler that is not there.
+void list(const std::string& database, ListWhat what, ListForm form, const std::optional<std::string>& site,
+          const std::optional<std::string>& boiler, std::FILE* out);
+
+// The whole store as one JSON file, and a file of that form added to the store.
+void exportBackup(const std::string& database, std::FILE* out);
+void importBackup(const std::string& database, const std::string& backupFile);
+
+} // namespace cli::store_command

@@ -1,0 +1,671 @@
+#include "store/store.h"
+
+#include "store/files.h"
+#include "store/schema.h"
+#include "store/sql.h"
+#include "store/values.h"
+
+#include "calc/decimal.h"
+
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+
+namespace store {
+
+namespace {
+
+// The window's program names the folder; the command line must find the same file.
+constexpr const char* kProgramFolderName = "veltrix-efficiency";
+
+void bindText(QSqlQuery& query, int at, const std::string& value)
+{
+    query.bindValue(at, sql::qt(value));
+}
+
+Site siteOf(const QSqlQuery& q)
+{
+    Site site;
+    site.id = q.value(0).toLongLong();
+    site.name = sql::text(q.value(1));
+    site.client = sql::text(q.value(2));
+    site.address = sql::text(q.value(3));
+    site.contact = sql::text(q.value(4));
+    site.notes = sql::text(q.value(5));
+    return site;
+}
+
+Boiler boilerOf(const QSqlQuery& q)
+{
+    Boiler b;
+    int i = 0;
+    b.id = q.value(i++).toLongLong();
+    b.siteId = q.value(i++).toLongLong();
+    b.name = sql::text(q.value(i++));
+    b.fuel = sql::text(q.value(i++));
+    const auto number = [&q, &i](Number& n) {
+        n.shown = sql::text(q.value(i++));
+        n.plain = sql::text(q.value(i++));
+    };
+    number(b.rating);
+    b.ratingUnit = sql::text(q.value(i++));
+    number(b.hours);
+    b.period = sql::text(q.value(i++));
+    number(b.firingRate);
+    number(b.price);
+    b.priceUnit = sql::text(q.value(i++));
+    return b;
+}
+
+constexpr const char* kBoilerColumns = "id, site_id, name, fuel, rating, rating_plain, rating_unit, hours, hours_plain,"
+                                       " period, firing_rate, firing_rate_plain, price, price_plain, price_unit";
+constexpr const char* kReadingColumns =
+    "id, boiler_id, taken_at, label, technician, note, source_file, source_line, reading_values";
+
+Reading readingOf(const QSqlQuery& q, const std::string& path)
+{
+    Reading r;
+    r.id = q.value(0).toLongLong();
+    r.boilerId = q.value(1).toLongLong();
+    r.takenAt = sql::text(q.value(2));
+    r.label = sql::text(q.value(3));
+    r.technician = sql::text(q.value(4));
+    r.note = sql::text(q.value(5));
+    r.sourceFile = sql::text(q.value(6));
+    r.sourceLine = q.value(7).toLongLong();
+    if (!decodeValues(q.value(8).toByteArray().toStdString(), r.values))
+        throw StoreError(Failure::Corrupt, path + ": reading " + std::to_string(r.id) + " is damaged");
+    return r;
+}
+
+class SqliteStore;
+
+// The insert of an import, run on SQLite's own statement of the Qt connection: a million rows through
+// QSqlQuery spend more time turning every text into UTF-16 and back than storing it. The texts that
+// stay the same from one reading to the next (time, label, technician, note, log) are bound once.
+class BulkInsert {
+public:
+    BulkInsert(QSqlDatabase& db, const std::string& path)
+        : m_path(path)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            throw StoreError(Failure::Other, path + ": the SQLite driver gives no connection to import with");
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        const char* statement = "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file,"
+                                " source_line, reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+        check(sqlite3_prepare_v2(m_db, statement, -1, &m_statement, nullptr));
+    }
+    ~BulkInsert() { sqlite3_finalize(m_statement); }
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    void add(Id boilerId, const Reading& r, const std::string& values)
+    {
+        if (!m_bound || boilerId != m_boilerId) {
+            check(sqlite3_bind_int64(m_statement, 1, boilerId));
+            m_boilerId = boilerId;
+        }
+        const std::array<const std::string*, 5> texts = {&r.takenAt, &r.label, &r.technician, &r.note, &r.sourceFile};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (!m_bound || *texts[i] != m_texts[i]) {
+                m_texts[i] = *texts[i];
+                check(sqlite3_bind_text(m_statement, static_cast<int>(i) + 2, m_texts[i].data(),
+                                        static_cast<int>(m_texts[i].size()), SQLITE_STATIC));
+            }
+        m_bound = true;
+        check(sqlite3_bind_int64(m_statement, 7, r.sourceLine));
+        check(sqlite3_bind_text(m_statement, 8, values.data(), static_cast<int>(values.size()), SQLITE_STATIC));
+        const int stepped = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        if (stepped != SQLITE_DONE)
+            check(stepped);
+    }
+
+private:
+    void check(int code)
+    {
+        if (code != SQLITE_OK && code != SQLITE_DONE)
+            throw sql::failure(code, sqlite3_errmsg(m_db), m_path, "save the readings");
+    }
+
+    const std::string& m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_bound = false;
+    Id m_boilerId = 0;
+    std::array<std::string, 5> m_texts;
+};
+
+class SqliteImport : public Import {
+public:
+    SqliteImport(SqliteStore& store, Id boilerId);
+    void add(const Reading& reading) override;
+    void commit() override;
+
+private:
+    Id m_boilerId;
+    sql::Transaction m_transaction;
+    BulkInsert m_insert;
+    std::string m_values;
+};
+
+class SqliteStore : public Store {
+public:
+    SqliteStore(std::string path)
+        : m_path(std::move(path))
+        , m_connection(m_path, false)
+    {
+        QSqlDatabase& db = m_connection.db();
+        // Settings of the connection, SQLite's own, made here at the opening and nowhere else.
+        sql::exec(db, "PRAGMA foreign_keys = ON", m_path, "open the store");
+        sql::exec(db, "PRAGMA busy_timeout = " + std::to_string(sql::kBusyTimeoutMs), m_path, "open the store");
+        QSqlQuery journal(db);
+        if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            throw sql::failure(journal.lastError(), m_path, "open the store");
+        sql::exec(db, "PRAGMA synchronous = FULL", m_path, "open the store");
+        // A large import's pages stay in memory up to this much before they go to the journal.
+        sql::exec(db, "PRAGMA cache_size = -32768", m_path, "open the store");
+    }
+
+    const std::string& path() const override { return m_path; }
+    const std::vector<std::string>& notices() const override { return m_notices; }
+    void addNotice(std::string notice) { m_notices.push_back(std::move(notice)); }
+    QSqlDatabase& db() { return m_connection.db(); }
+    QSqlDatabase& db() const { return const_cast<sql::Connection&>(m_connection).db(); }
+
+    Id addSite(const Site& site) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
+                                   m_path);
+        bindSite(q, site);
+        sql::run(q, m_path, "save the site");
+        const Id id = q.lastInsertId().toLongLong();
+        t.commit();
+        return id;
+    }
+
+    void updateSite(const Site& site) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(), "UPDATE site SET name = ?, client = ?, address = ?, contact = ?, notes = ? WHERE id = ?",
+                                   m_path);
+        bindSite(q, site);
+        q.bindValue(5, QVariant::fromValue<qlonglong>(site.id));
+        changeOne(q, "save the site", "site", site.id);
+        t.commit();
+    }
+
+    void removeSite(Id id) override { removeRow("DELETE FROM site WHERE id = ?", "site", id); }
+
+    std::vector<Site> sites() const override
+    {
+        QSqlQuery q = sql::prepare(db(), "SELECT id, name, client, address, contact, notes FROM site ORDER BY name, id", m_path);
+        sql::run(q, m_path, "read the sites");
+        std::vector<Site> sites;
+        while (q.next())
+            sites.push_back(siteOf(q));
+        return sites;
+    }
+
+    Id addBoiler(const Boiler& boiler) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(),
+                                   "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
+                                   " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
+        bindBoiler(q, boiler, 1);
+        sql::run(q, m_path, "save the boiler");
+        const Id id = q.lastInsertId().toLongLong();
+        t.commit();
+        return id;
+    }
+
+    void updateBoiler(const Boiler& boiler) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(),
+                                   "UPDATE boiler SET name = ?, fuel = ?, rating = ?, rating_plain = ?, rating_unit = ?,"
+                                   " hours = ?, hours_plain = ?, period = ?, firing_rate = ?, firing_rate_plain = ?,"
+                                   " price = ?, price_plain = ?, price_unit = ? WHERE id = ?",
+                                   m_path);
+        bindBoiler(q, boiler, 0);
+        q.bindValue(13, QVariant::fromValue<qlonglong>(boiler.id));
+        changeOne(q, "save the boiler", "boiler", boiler.id);
+        t.commit();
+    }
+
+    void removeBoiler(Id id) override { removeRow("DELETE FROM boiler WHERE id = ?", "boiler", id); }
+
+    std::vector<Boiler> boilers(Id siteId) const override
+    {
+        const std::string statement = std::string("SELECT ") + kBoilerColumns + " FROM boiler WHERE site_id = ? ORDER BY name, id";
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
+        sql::run(q, m_path, "read the boilers");
+        std::vector<Boiler> boilers;
+        while (q.next())
+            boilers.push_back(boilerOf(q));
+        return boilers;
+    }
+
+    Id addReading(const Reading& reading) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = prepareReadingInsert();
+        std::string values;
+        bindReading(q, reading, reading.boilerId, values);
+        sql::run(q, m_path, "save the reading");
+        const Id id = q.lastInsertId().toLongLong();
+        t.commit();
+        return id;
+    }
+
+    void updateReading(const Reading& reading) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(), "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ? WHERE id = ?",
+                                   m_path);
+        bindText(q, 0, reading.takenAt);
+        bindText(q, 1, reading.label);
+        bindText(q, 2, reading.technician);
+        bindText(q, 3, reading.note);
+        q.bindValue(4, QVariant::fromValue<qlonglong>(reading.id));
+        changeOne(q, "save the reading", "reading", reading.id);
+        t.commit();
+    }
+
+    void removeReading(Id id) override { removeRow("DELETE FROM reading WHERE id = ?", "reading", id); }
+
+    Reading reading(Id id) const override
+    {
+        const std::string statement = std::string("SELECT ") + kReadingColumns + " FROM reading WHERE id = ?";
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(id));
+        sql::run(q, m_path, "read the reading");
+        if (!q.next())
+            throw StoreError(Failure::NotFound, m_path + ": there is no reading " + std::to_string(id));
+        return readingOf(q, m_path);
+    }
+
+    std::int64_t readingCount(Id boilerId) const override
+    {
+        QSqlQuery q = sql::prepare(db(), "SELECT count(*) FROM reading WHERE boiler_id = ?", m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
+        sql::run(q, m_path, "count the readings");
+        q.next();
+        return q.value(0).toLongLong();
+    }
+
+    std::vector<Reading> readings(Id boilerId, std::size_t count, const std::optional<PageStart>& after) const override
+    {
+        std::string statement = std::string("SELECT ") + kReadingColumns + " FROM reading WHERE boiler_id = ?";
+        if (after)
+            statement += " AND (taken_at < ? OR (taken_at = ? AND id < ?))";
+        statement += " ORDER BY taken_at DESC, id DESC LIMIT ?";
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        int at = 0;
+        q.bindValue(at++, QVariant::fromValue<qlonglong>(boilerId));
+        if (after) {
+            bindText(q, at++, after->takenAt);
+            bindText(q, at++, after->takenAt);
+            q.bindValue(at++, QVariant::fromValue<qlonglong>(after->id));
+        }
+        q.bindValue(at, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(count)));
+        sql::run(q, m_path, "read the readings");
+        std::vector<Reading> readings;
+        while (q.next())
+            readings.push_back(readingOf(q, m_path));
+        return readings;
+    }
+
+    void forEachReading(Id boilerId, const std::function<void(const Reading&)>& visit) const override
+    {
+        const std::string statement =
+            std::string("SELECT ") + kReadingColumns + " FROM reading WHERE boiler_id = ? ORDER BY taken_at, id";
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
+        sql::run(q, m_path, "read the readings");
+        while (q.next())
+            visit(readingOf(q, m_path));
+        if (q.lastError().isValid())
+            throw sql::failure(q.lastError(), m_path, "read the readings");
+    }
+
+    std::unique_ptr<Import> beginImport(Id boilerId) override { return std::make_unique<SqliteImport>(*this, boilerId); }
+
+    void addAll(const std::vector<SiteTree>& sites) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery site = sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
+                                      m_path);
+        QSqlQuery boiler = sql::prepare(db(),
+                                        "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
+                                        " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
+                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                        m_path);
+        QSqlQuery reading = prepareReadingInsert();
+        std::string values;
+        for (const SiteTree& s : sites) {
+            bindSite(site, s.site);
+            sql::run(site, m_path, "save the site");
+            const QVariant siteId = site.lastInsertId();
+            for (const BoilerTree& b : s.boilers) {
+                boiler.bindValue(0, siteId);
+                bindBoiler(boiler, b.boiler, 1);
+                sql::run(boiler, m_path, "save the boiler");
+                const Id boilerId = boiler.lastInsertId().toLongLong();
+                for (const Reading& r : b.readings) {
+                    bindReading(reading, r, boilerId, values);
+                    sql::run(reading, m_path, "save the reading");
+                }
+            }
+        }
+        t.commit();
+    }
+
+    QSqlQuery prepareReadingInsert()
+    {
+        return sql::prepare(db(),
+                            "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file,"
+                            " source_line, reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                            m_path);
+    }
+
+    static void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values)
+    {
+        q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
+        bindText(q, 1, r.takenAt);
+        bindText(q, 2, r.label);
+        bindText(q, 3, r.technician);
+        bindText(q, 4, r.note);
+        bindText(q, 5, r.sourceFile);
+        q.bindValue(6, QVariant::fromValue<qlonglong>(r.sourceLine));
+        values.clear();
+        encodeValues(r.values, values);
+        bindText(q, 7, values);
+    }
+
+private:
+    static void bindSite(QSqlQuery& q, const Site& s)
+    {
+        bindText(q, 0, s.name);
+        bindText(q, 1, s.client);
+        bindText(q, 2, s.address);
+        bindText(q, 3, s.contact);
+        bindText(q, 4, s.notes);
+    }
+
+    static void bindBoiler(QSqlQuery& q, const Boiler& b, int at)
+    {
+        bindText(q, at++, b.name);
+        bindText(q, at++, b.fuel);
+        const auto number = [&q, &at](const Number& n) {
+            bindText(q, at++, n.shown);
+            bindText(q, at++, n.plain);
+        };
+        number(b.rating);
+        bindText(q, at++, b.ratingUnit);
+        number(b.hours);
+        bindText(q, at++, b.period);
+        number(b.firingRate);
+        number(b.price);
+        bindText(q, at++, b.priceUnit);
+    }
+
+    void changeOne(QSqlQuery& q, const char* doing, const char* what, Id id)
+    {
+        sql::run(q, m_path, doing);
+        if (q.numRowsAffected() != 1)
+            throw StoreError(Failure::NotFound, m_path + ": there is no " + what + " " + std::to_string(id));
+    }
+
+    void removeRow(const char* statement, const char* what, Id id)
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(), statement, m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(id));
+        changeOne(q, "delete", what, id);
+        t.commit();
+    }
+
+    std::string m_path;
+    sql::Connection m_connection;
+    std::vector<std::string> m_notices;
+};
+
+SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
+    : m_boilerId(boilerId)
+    , m_transaction(store.db(), store.path())
+    , m_insert(store.db(), store.path())
+{
+    QSqlQuery q = sql::prepare(store.db(), "SELECT count(*) FROM boiler WHERE id = ?", store.path());
+    q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
+    sql::run(q, store.path(), "read the boilers");
+    if (!q.next() || q.value(0).toLongLong() != 1)
+        throw StoreError(Failure::NotFound, store.path() + ": there is no boiler " + std::to_string(boilerId));
+}
+
+void SqliteImport::add(const Reading& reading)
+{
+    m_values.clear();
+    encodeValues(reading.values, m_values);
+    m_insert.add(m_boilerId, reading, m_values);
+}
+
+void SqliteImport::commit()
+{
+    m_transaction.commit();
+}
+
+// The side files a connection leaves beside a file in WAL mode that it made itself: a refused file
+// is to be left as it was found, side files and all.
+class SideFiles {
+public:
+    explicit SideFiles(const std::string& path)
+        : m_wal(path + "-wal")
+        , m_shm(path + "-shm")
+        , m_hadWal(std::filesystem::exists(m_wal))
+        , m_hadShm(std::filesystem::exists(m_shm))
+    {
+    }
+    void removeOurs() const
+    {
+        std::error_code error;
+        if (!m_hadWal && std::filesystem::file_size(m_wal, error) == 0 && !error)
+            std::filesystem::remove(m_wal, error);
+        if (!m_hadShm)
+            std::filesystem::remove(m_shm, error);
+    }
+
+private:
+    std::string m_wal;
+    std::string m_shm;
+    bool m_hadWal;
+    bool m_hadShm;
+};
+
+// Checks a file before anything is written to it, through a connection that cannot write: that it
+// is a store at all, and not from a newer program. Returns its version (0: no tables yet).
+int inspect(const std::string& path, int newest)
+{
+    files::refuseUnlikeDatabase(path);
+    const SideFiles sideFiles(path);
+    int version = 0;
+    try {
+        sql::Connection connection(path, true);
+        version = schema::versionOf(connection.db(), path);
+    } catch (const StoreError&) {
+        sideFiles.removeOurs();
+        throw;
+    }
+    if (version >= 0 && version <= newest)
+        return version;
+    sideFiles.removeOurs();
+    if (version < 0)
+        throw StoreError(Failure::Invalid, path + ": the file is an SQLite database but not a store of readings");
+    throw StoreError(Failure::NewerVersion, path + ": the store was written by a newer version of the program (store version " +
+                                                std::to_string(version) + ", this program reads up to " +
+                                                std::to_string(newest) + "); it was left as it is");
+}
+
+} // namespace
+
+const ReadingValue* Reading::find(std::string_view key) const
+{
+    for (const ReadingValue& value : values)
+        if (value.key == key)
+            return &value;
+    return nullptr;
+}
+
+std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format)
+{
+    std::vector<ReadingValue> values;
+    for (const model::TableRow& row : rows) {
+        if (row.kind == model::RowKind::Copy)
+            continue;
+        ReadingValue v;
+        v.key = row.key;
+        v.kind = row.kind == model::RowKind::Input ? ReadingValue::Kind::Input : ReadingValue::Kind::Result;
+        v.shown = row.value;
+        v.unit = row.unit;
+        // A selection's text is no number, even when it reads as one.
+        if (row.source)
+            v.plain = numberOf(row.value, format).plain;
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+std::vector<ValuePair> compare(const Reading& first, const Reading& second)
+{
+    std::vector<ValuePair> pairs;
+    const auto numberIn = [](const ReadingValue* v) -> std::optional<long double> {
+        if (!v)
+            return std::nullopt;
+        if (const auto exact = plainValue(v->exact))
+            return exact;
+        return plainValue(v->plain);
+    };
+    const auto add = [&](const std::string& key) {
+        ValuePair pair{key, first.find(key), second.find(key), std::nullopt};
+        const bool bothExact = pair.first && pair.second && !pair.first->exact.empty() && !pair.second->exact.empty();
+        const std::optional<long double> a =
+            bothExact ? numberIn(pair.first) : pair.first ? plainValue(pair.first->plain) : std::nullopt;
+        const std::optional<long double> b =
+            bothExact ? numberIn(pair.second) : pair.second ? plainValue(pair.second->plain) : std::nullopt;
+        if (a && b)
+            pair.difference = *b - *a;
+        pairs.push_back(std::move(pair));
+    };
+    for (const ReadingValue& v : first.values)
+        add(v.key);
+    for (const ReadingValue& v : second.values)
+        if (!first.find(v.key))
+            add(v.key);
+    return pairs;
+}
+
+Number numberOf(std::string shown, const model::NumberFormat& format)
+{
+    Number number;
+    try {
+        // Eighteen digits give back any decimal text of up to eighteen digits exactly.
+        number.plain = calc::formatGeneral(format.read(shown), 18);
+    } catch (const model::NumberTextError&) {
+        number.plain.clear();
+    }
+    number.shown = std::move(shown);
+    return number;
+}
+
+std::string exactText(long double value)
+{
+    // Twenty-one significant digits tell every extended value from its neighbours.
+    return calc::formatGeneral(value, 21);
+}
+
+std::optional<long double> plainValue(std::string_view plain)
+{
+    calc::Extended value = 0;
+    if (plain.empty() || !calc::parseDecimal(plain, ".", value))
+        return std::nullopt;
+    return value;
+}
+
+std::unique_ptr<Store> Store::open(const std::string& path)
+{
+    return schema::openWith(path, schema::steps());
+}
+
+std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vector<Step>& ladder)
+{
+    const bool exists = std::filesystem::exists(path);
+    std::optional<std::string> notice;
+    if (exists) {
+        const int version = inspect(path, ladder.back().version);
+        if (version >= 1 && version < ladder.back().version) {
+            files::backUp(path, files::BackupReason::BeforeMigration);
+        } else if (version >= 1) {
+            // A day's copy that cannot be made (a full disk) must not keep the user from the store.
+            try {
+                files::backUp(path, files::BackupReason::Daily);
+            } catch (const StoreError& error) {
+                notice = std::string("the daily backup was not made: ") + error.what();
+            }
+        }
+    } else {
+        files::makeFolderFor(path);
+    }
+    auto store = std::make_unique<SqliteStore>(path);
+    if (notice)
+        store->addNotice(*notice);
+    schema::migrate(store->db(), ladder, path);
+    return store;
+}
+
+std::string Store::defaultPath()
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramFolderName));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setApplicationName(name);
+    return (folder + QStringLiteral("/readings.sqlite")).toStdString();
+}
+
+Id Store::siteNamed(const std::string& name)
+{
+    for (const Site& site : sites())
+        if (site.name == name)
+            return site.id;
+    Site site;
+    site.name = name;
+    return addSite(site);
+}
+
+Id Store::boilerNamed(Id siteId, const std::string& name, const std::string& fuel)
+{
+    for (const Boiler& boiler : boilers(siteId))
+        if (boiler.name == name)
+            return boiler.id;
+    Boiler boiler;
+    boiler.siteId = siteId;
+    boiler.name = name;
+    boiler.fuel = fuel;
+    return addBoiler(boiler);
+}
+
+} // namespace store

@@ -1,0 +1,204 @@
+#pragma once
+
+// The store of kept readings (store/): sites, their boilers and each boiler's readings in one SQLite
+// file, through Qt SQL. Plain C++ types go in and out, so that a front end needs no Qt SQL of its
+// own; every text is UTF-8 and is kept as it was given (a name with markup is text, not markup).
+//
+// Every change is one transaction: it is all in the file or none of it is. A file the store cannot
+// use (corrupt, unreadable, read-only, locked past the busy timeout, from a newer version of the
+// program) is refused with a StoreError that names the file, and it is left as it was.
+
+#include "model/number_format.h"
+#include "model/result_table.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+using Id = std::int64_t;
+
+// What went wrong, for a front end that words its own advice; the message says it already.
+enum class Failure { Corrupt, NewerVersion, CannotOpen, ReadOnly, Locked, DiskFull, NotFound, Invalid, Other };
+
+class StoreError : public std::runtime_error {
+public:
+    StoreError(Failure failure, const std::string& message)
+        : std::runtime_error(message)
+        , failure(failure)
+    {
+    }
+    Failure failure;
+};
+
+// A number as the user saw it and the same number locale-free (a '.' decimal point, no group signs,
+// an 'E' exponent when it needs one), so that it reads back under any locale. The plain text is
+// empty when the shown one is no number.
+struct Number {
+    std::string shown;
+    std::string plain;
+};
+
+// The number of a text shown under `format`; its plain text has the digits of the text read, no more.
+Number numberOf(std::string shown, const model::NumberFormat& format);
+// A value as locale-free text that reads back to exactly the same extended value.
+std::string exactText(long double value);
+// The value of a locale-free text; nullopt when it is none.
+std::optional<long double> plainValue(std::string_view plain);
+
+struct Site {
+    Id id = 0;
+    std::string name;
+    std::string client; // the company
+    std::string address;
+    std::string contact;
+    std::string notes;
+};
+
+// A boiler at a site, with the Fuel Cost page's data as it was shown: each unit as its selector's
+// text ("Horsepower", "Per Year", "$ / Therm").
+struct Boiler {
+    Id id = 0;
+    Id siteId = 0;
+    std::string name;
+    std::string fuel; // "Natural Gas"
+    Number rating;
+    std::string ratingUnit;
+    Number hours;
+    std::string period;
+    Number firingRate;
+    Number price;
+    std::string priceUnit;
+};
+
+// One input or result of a reading, by the calculator's stable key ("flueGasTemperature",
+// "oxygenBasis", "efficiency"): the text as shown with its unit, the same number locale-free, and
+// for a result the exact value it was rounded from (empty for a selection, or for an input).
+struct ReadingValue {
+    enum class Kind { Input, Result };
+    std::string key;
+    Kind kind = Kind::Input;
+    std::string shown;
+    std::string unit;
+    std::string plain;
+    std::string exact;
+};
+
+struct Reading {
+    Id id = 0;
+    Id boilerId = 0;
+    std::string takenAt; // ISO 8601 UTC: "2026-12-15T14:03:00Z"
+    std::string label;   // "before", "after" or free text
+    std::string technician;
+    std::string note;
+    std::string sourceFile; // empty: typed in; else the log it was imported from, at sourceLine
+    std::int64_t sourceLine = 0;
+    std::vector<ReadingValue> values; // in the order they were given
+
+    const ReadingValue* find(std::string_view key) const;
+};
+
+// The values of a reading from the calculator's result table as a front end shows it (Copy Results,
+// Save Report): inputs and results with their units, each number's plain text read under `format`;
+// a page's copies of another page's texts left out. The exact values are not in the table: the
+// caller sets `exact` from what the calculation kept.
+std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format);
+
+// Two readings side by side, key by key: every key of the first in its order, then those only the
+// second has. A side without the key is null; the difference (second less first) is there when
+// both sides are numbers, worked out from their exact values where both have one.
+struct ValuePair {
+    std::string key;
+    const ReadingValue* first = nullptr;
+    const ReadingValue* second = nullptr;
+    std::optional<long double> difference;
+};
+std::vector<ValuePair> compare(const Reading& first, const Reading& second);
+
+// A page of a boiler's readings, newest first (by time, then by id): `after` is the last reading of
+// the page before, none for the first page. Pages are found by keyset, so a late page costs what
+// the first does.
+struct PageStart {
+    std::string takenAt;
+    Id id = 0;
+};
+
+// A bulk import into one boiler: add() writes each reading inside one transaction of the file (not
+// in memory), commit() makes them all visible at once, and without commit() (an error, Cancel, the program killed) none
+// of them are kept.
+class Import {
+public:
+    virtual ~Import() = default;
+    virtual void add(const Reading& reading) = 0;
+    virtual void commit() = 0;
+};
+
+struct BoilerTree {
+    Boiler boiler;
+    std::vector<Reading> readings;
+};
+struct SiteTree {
+    Site site;
+    std::vector<BoilerTree> boilers;
+};
+class Store {
+public:
+    // Opens the store in `path`, creating the file (and its folder) when there is none. Opening a
+    // file of an earlier version copies it aside and migrates it; a copy is also kept at most once a
+    // day, the last five of them beside the file. Throws StoreError.
+    static std::unique_ptr<Store> open(const std::string& path);
+    // Where the store lives when no file is named: the user's data folder. Nothing is created.
+    static std::string defaultPath();
+
+    virtual ~Store() = default;
+    virtual const std::string& path() const = 0;
+    // What the opening has to say without refusing the store: a daily backup that could not be made.
+    virtual const std::vector<std::string>& notices() const = 0;
+
+    virtual Id addSite(const Site& site) = 0;
+    virtual void updateSite(const Site& site) = 0;
+    virtual void removeSite(Id id) = 0; // with its boilers and their readings
+    virtual std::vector<Site> sites() const = 0;
+
+    virtual Id addBoiler(const Boiler& boiler) = 0;
+    virtual void updateBoiler(const Boiler& boiler) = 0;
+    virtual void removeBoiler(Id id) = 0; // with its readings
+    virtual std::vector<Boiler> boilers(Id siteId) const = 0;
+
+    virtual Id addReading(const Reading& reading) = 0;
+    virtual void updateReading(const Reading& reading) = 0; // its label, technician, note and time
+    virtual void removeReading(Id id) = 0;
+    virtual Reading reading(Id id) const = 0;
+    virtual std::int64_t readingCount(Id boilerId) const = 0;
+    virtual std::vector<Reading> readings(Id boilerId, std::size_t count,
+                                          const std::optional<PageStart>& after = std::nullopt) const = 0;
+    // Every reading of a boiler, oldest first, one at a time: memory does not grow with them.
+    virtual void forEachReading(Id boilerId, const std::function<void(const Reading&)>& visit) const = 0;
+
+    virtual std::unique_ptr<Import> beginImport(Id boilerId) = 0;
+    // Adds the sites with their boilers and readings, all in one transaction, each given a new id.
+    virtual void addAll(const std::vector<SiteTree>& sites) = 0;
+
+    // The site or boiler of that name, created when there is none.
+    Id siteNamed(const std::string& name);
+    Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel);
+};
+
+// The whole store as one JSON document (sites, boilers and readings), versioned, and back.
+constexpr int kBackupVersion = 1;
+
+// Writes the document in pieces, one reading at a time, so that memory does not grow with the store.
+void exportBackup(const Store& store, const std::function<void(std::string_view)>& write);
+// The sites of a backup document; any other text is refused with a StoreError (Failure::Invalid)
+// naming `origin` (a file name, for the message), and so is a backup of a newer version.
+std::vector<SiteTree> parseBackup(std::string_view json, const std::string& origin);
+// Parses the document and adds everything in it to the store in one transaction, new ids given.
+void importBackup(Store& store, std::string_view json, const std::string& origin);
+
+} // namespace store

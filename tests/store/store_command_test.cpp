@@ -1,0 +1,223 @@
+// `veltrix-calc store` as a user runs it, on real files in a temporary folder: a log imported through
+// the batch reader, listed and backed up; a log refused, a damaged store, a kill in the middle of an
+// import and two imports at once.
+
+#include "tests/store/store_fixture.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace store_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class StoreCommandTest : public StoreFolder {
+protected:
+    Outcome run(const QStringList& arguments)
+    {
+        QProcess program;
+        program.start(QStringLiteral(VELTRIX_CALC_PATH), arguments);
+        program.closeWriteChannel();
+        program.waitForFinished(120000);
+        Outcome r;
+        r.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        r.out = program.readAllStandardOutput().toStdString();
+        r.err = program.readAllStandardError().toStdString();
+        return r;
+    }
+
+    QString db() const { return QString::fromStdString(file("store.sqlite")); }
+
+    // A log of `rows` readings, every `badEvery`th one (when not 0) with a reading that is no number.
+    std::string writeLog(const std::string& name, int rows, int badEvery = 0)
+    {
+        const std::string path = file(name);
+        std::ofstream log(path, std::ios::binary);
+        log << "Fuel,Flue Temp (F),O2 (%),CO (ppm),Comment\n";
+        for (int i = 1; i <= rows; ++i) {
+            const bool bad = badEvery && i % badEvery == 0;
+            log << (i % 2 ? "Natural Gas" : "Light Oil") << ',' << 300 + i % 400 << ',' << (bad ? "x" : "4.5") << ','
+                << i % 300 << ",\"row " << i << "\"\n";
+        }
+        return path;
+    }
+};
+
+QStringList operator+(QStringList list, const char* word)
+{
+    list << QString::fromUtf8(word);
+    return list;
+}
+
+TEST_F(StoreCommandTest, ALogIsStoredRowByRowAsTheBatchComputesIt)
+{
+    const std::string log = writeLog("log.csv", 50, 7);
+    const Outcome imported = run({"store", "import", QString::fromStdString(log), "--site", "North <Plant>", "--boiler",
+                                  "B1", "--label", "before", "--technician", "Ann", "--database", db()});
+    EXPECT_EQ(imported.status, 1) << imported.err; // some rows failed
+    EXPECT_EQ(imported.out, "43 readings stored\n");
+    EXPECT_NE(imported.err.find("line 8: O2 (%): 'x' is not a valid floating point value"), std::string::npos)
+        << imported.err;
+    EXPECT_NE(imported.err.find("7 of 50 rows could not be computed and were not stored"), std::string::npos);
+
+    const Outcome batch = run({"batch", QString::fromStdString(log), "--threads", "1"});
+    const Outcome listed = run({"store", "list", "readings", "--site", "North <Plant>", "--boiler", "B1", "--database", db()});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    // Each stored row has its line and the efficiency the batch wrote for it.
+    std::istringstream batchLines(batch.out), storedLines(listed.out);
+    std::string batchLine, storedLine;
+    std::getline(batchLines, batchLine);
+    std::getline(storedLines, storedLine);
+    EXPECT_EQ(storedLine.rfind("id,taken_at,label,technician,note,source_file,source_line,fuel,", 0), 0u) << storedLine;
+    int stored = 0;
+    for (int line = 2; std::getline(batchLines, batchLine); ++line) {
+        if (line % 7 == 1) // the bad rows (the 7th, 14th ... row is on line 8, 15 ...)
+            continue;
+        ASSERT_TRUE(std::getline(storedLines, storedLine)) << "line " << line;
+        ++stored;
+        const std::string efficiency = batchLine.substr(batchLine.rfind(',', batchLine.size() - 3) + 1);
+        EXPECT_NE(storedLine.find(",before,Ann,," + log + "," + std::to_string(line) + ","), std::string::npos)
+            << storedLine;
+        const std::string shown = efficiency.substr(0, efficiency.find(','));
+        EXPECT_NE(storedLine.find("," + shown + ",%,"), std::string::npos) << storedLine << " / " << batchLine;
+    }
+    EXPECT_EQ(stored, 43);
+    EXPECT_FALSE(std::getline(storedLines, storedLine));
+
+    const Outcome sites = run({"store", "list", "sites", "--json", "--database", db()});
+    EXPECT_EQ(sites.out, "[\n{\"id\":\"1\",\"name\":\"North <Plant>\",\"client\":\"\",\"address\":\"\",\"contact\":\"\","
+                         "\"notes\":\"\"}\n]\n");
+}
+
+TEST_F(StoreCommandTest, TheBackupFileGivesBackTheStoreInAnEmptyOne)
+{
+    const std::string log = writeLog("log.csv", 30);
+    ASSERT_EQ(run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()}).status, 0);
+    ASSERT_EQ(run({"store", "import", QString::fromStdString(log), "--site", "T", "--boiler", "C", "--note", "second",
+                   "--database", db()})
+                  .status,
+              0);
+    const QString backup = QString::fromStdString(file("backup.json"));
+    const Outcome exported = run({"store", "export", backup, "--database", db()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const QString copy = QString::fromStdString(file("copy.sqlite"));
+    const Outcome restored = run({"store", "import-backup", backup, "--database", copy});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    for (const char* what : {"sites", "boilers"})
+        EXPECT_EQ(run({"store", "list", what, "--database", copy}).out, run({"store", "list", what, "--database", db()}).out);
+    for (const auto& [site, boiler] : {std::pair{"S", "B"}, std::pair{"T", "C"}}) {
+        const Outcome original = run({"store", "list", "readings", "--site", site, "--boiler", boiler, "--json", "--database", db()});
+        EXPECT_EQ(run({"store", "list", "readings", "--site", site, "--boiler", boiler, "--json", "--database", copy}).out,
+                  original.out);
+        EXPECT_NE(original.out.find("\"source_line\":\"31\""), std::string::npos);
+    }
+}
+
+TEST_F(StoreCommandTest, ARefusedLogOrStoreChangesNothing)
+{
+    const std::string noOxygen = file("no-oxygen.csv");
+    writeAll(noOxygen, "Flue Temp,CO\n400,10\n");
+    const Outcome refused = run({"store", "import", QString::fromStdString(noOxygen), "--site", "S", "--boiler", "B",
+                                 "--database", db()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_FALSE(fs::exists(db().toStdString())) << "the store was made for a log that was refused";
+
+    const std::string damaged = file("damaged.sqlite");
+    writeAll(damaged, std::string(4096, '\x5a'));
+    const std::string log = writeLog("log.csv", 3);
+    for (const QStringList& arguments :
+         {QStringList{"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B"},
+          QStringList{"store", "list", "sites"}, QStringList{"store", "export", "-"}}) {
+        const Outcome r = run(arguments + "--database" + damaged.c_str());
+        EXPECT_EQ(r.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_NE(r.err.find("veltrix-calc: " + damaged + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(readAll(damaged), std::string(4096, '\x5a'));
+    }
+}
+
+TEST_F(StoreCommandTest, AnImportKilledMidwayLeavesTheStoreAsItWas)
+{
+    const std::string small = writeLog("small.csv", 20);
+    ASSERT_EQ(run({"store", "import", QString::fromStdString(small), "--site", "S", "--boiler", "B", "--database", db()}).status, 0);
+    const std::string before = run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", db()}).out;
+    const std::string big = writeLog("big.csv", 400000);
+
+    QProcess import;
+    import.start(QStringLiteral(VELTRIX_CALC_PATH), {"store", "import", QString::fromStdString(big), "--site", "S",
+                                                     "--boiler", "B", "--database", db()});
+    ASSERT_TRUE(import.waitForStarted());
+    // Killed once the import has written a good part of its rows into the file's journal.
+    const std::string wal = db().toStdString() + "-wal";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code error;
+    while (std::chrono::steady_clock::now() < until && import.state() == QProcess::Running &&
+           fs::file_size(wal, error) < 4u * 1024 * 1024)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(import.state(), QProcess::Running) << "the import ended before it could be killed";
+    ::kill(static_cast<pid_t>(import.processId()), SIGKILL);
+    import.waitForFinished();
+
+    EXPECT_EQ(integrityOf(db().toStdString()), "ok");
+    EXPECT_EQ(rowsIn(db().toStdString(), "reading"), 20);
+    EXPECT_EQ(run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", db()}).out, before);
+}
+
+TEST_F(StoreCommandTest, AStoreLockedPastTheBusyTimeoutIsSaidNamingTheFile)
+{
+    const std::string log = writeLog("log.csv", 5);
+    ASSERT_EQ(run({"store", "list", "sites", "--database", db()}).status, 0); // made
+    {
+        // Another program holds the file's write lock for longer than the store waits.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        other.setDatabaseName(db());
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        const Outcome r = run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("veltrix-calc: " + db().toStdString() + ": the file is in use by another program"),
+                  std::string::npos)
+            << r.err;
+        lock.exec(QStringLiteral("ROLLBACK"));
+        lock.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    EXPECT_EQ(rowsIn(db().toStdString(), "reading"), 0);
+    EXPECT_EQ(integrityOf(db().toStdString()), "ok");
+}
+
+TEST_F(StoreCommandTest, TwoImportsAtOnceBothStoreEverything)
+{
+    const std::string log = writeLog("log.csv", 20000);
+    const auto start = [&](const char* boiler) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VELTRIX_CALC_PATH),
+                 {"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", boiler, "--database", db()});
+        return p;
+    };
+    auto first = start("B1");
+    auto second = start("B2");
+    for (QProcess* p : {first.get(), second.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(rowsIn(db().toStdString(), "reading"), 40000);
+    EXPECT_EQ(rowsIn(db().toStdString(), "site"), 1);
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// The store on real files in a temporary folder: every table kept and given back as it was, pages
+// of readings, changes and deletions, imports kept whole or not at all, the JSON backup.
+
+#include "tests/store/store_fixture.h"
+
+#include "store/files.h"
+
+#include "model/calculator.h"
+#include "model/number_format.h"
+#include "model/result_table.h"
+
+#include <QtGlobal>
+
+#include <thread>
+
+using namespace store;
+using namespace store_test;
+
+namespace {
+
+class StoreTest : public StoreFolder {};
+
+// Fills a store with sites, boilers and readings; returns what was put in, with the ids given.
+std::vector<SiteTree> fill(Store& s, int sites, int boilers, int readings)
+{
+    std::vector<SiteTree> trees;
+    for (int i = 0; i < sites; ++i) {
+        SiteTree tree{sampleSite(i), {}};
+        tree.site.id = s.addSite(tree.site);
+        for (int j = 0; j < boilers; ++j) {
+            BoilerTree bt{sampleBoiler(i * 10 + j, tree.site.id), {}};
+            bt.boiler.id = s.addBoiler(bt.boiler);
+            for (int k = 0; k < readings; ++k) {
+                Reading r = sampleReading(i * 100 + j * 10 + k, bt.boiler.id);
+                r.id = s.addReading(r);
+                bt.readings.push_back(r);
+            }
+            tree.boilers.push_back(bt);
+        }
+        trees.push_back(tree);
+    }
+    return trees;
+}
+
+template <typename Record>
+const Record& byId(const std::vector<Record>& records, Id id)
+{
+    for (const Record& r : records)
+        if (r.id == id)
+            return r;
+    throw std::runtime_error("no record " + std::to_string(id));
+}
+
+TEST_F(StoreTest, EveryTableRoundTripsThroughAReopenedFile)
+{
+    const std::string path = file("sub/folder/readings.sqlite");
+    std::vector<SiteTree> put;
+    {
+        auto s = Store::open(path);
+        put = fill(*s, 3, 2, 4);
+    }
+    auto s = Store::open(path);
+    const std::vector<Site> sites = s->sites();
+    ASSERT_EQ(sites.size(), 3u);
+    for (const SiteTree& tree : put) {
+        expectSame(byId(sites, tree.site.id), tree.site);
+        const std::vector<Boiler> boilers = s->boilers(tree.site.id);
+        ASSERT_EQ(boilers.size(), 2u);
+        for (const BoilerTree& bt : tree.boilers) {
+            expectSame(byId(boilers, bt.boiler.id), bt.boiler);
+            EXPECT_EQ(s->readingCount(bt.boiler.id), 4);
+            for (const Reading& r : bt.readings)
+                expectSame(s->reading(r.id), r);
+        }
+    }
+}
+
+TEST_F(StoreTest, PagesOfReadingsAreNewestFirstWithoutGapsOrRepeats)
+{
+    auto s = Store::open(file("r.sqlite"));
+    const Id site = s->addSite(sampleSite(1));
+    const Id boiler = s->addBoiler(sampleBoiler(1, site));
+    const Id other = s->addBoiler(sampleBoiler(2, site));
+    std::vector<std::pair<std::string, Id>> expected;
+    for (int i = 0; i < 23; ++i) {
+        Reading r = sampleReading(i, boiler);
+        r.takenAt = "2026-05-0" + std::to_string(1 + i % 4) + "T10:00:00Z"; // ties on the time
+        expected.emplace_back(r.takenAt, s->addReading(r));
+        s->addReading(sampleReading(i, other));
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a > b; });
+
+    std::vector<std::pair<std::string, Id>> paged;
+    std::optional<PageStart> after;
+    for (;;) {
+        const std::vector<Reading> page = s->readings(boiler, 10, after);
+        for (const Reading& r : page)
+            paged.emplace_back(r.takenAt, r.id);
+        if (page.size() < 10)
+            break;
+        after = PageStart{page.back().takenAt, page.back().id};
+    }
+    EXPECT_EQ(paged, expected);
+
+    std::vector<Id> oldestFirst;
+    s->forEachReading(boiler, [&](const Reading& r) { oldestFirst.push_back(r.id); });
+    ASSERT_EQ(oldestFirst.size(), expected.size());
+    EXPECT_EQ(oldestFirst.front(), expected.back().second);
+}
+
+TEST_F(StoreTest, ChangesAndDeletionsReachTheFileAndCascade)
+{
+    const std::string path = file("r.sqlite");
+    auto s = Store::open(path);
+    const std::vector<SiteTree> put = fill(*s, 2, 2, 3);
+
+    Site site = put[0].site;
+    site.name = "Renamed <i>site</i>";
+    s->updateSite(site);
+    Boiler boiler = put[0].boilers[0].boiler;
+    boiler.price = {"1,25", "1.25"};
+    s->updateBoiler(boiler);
+    Reading reading = put[0].boilers[0].readings[0];
+    reading.label = "after tune-up";
+    reading.note = "new note";
+    s->updateReading(reading);
+
+    s->removeReading(put[0].boilers[0].readings[1].id);
+    s->removeBoiler(put[0].boilers[1].boiler.id);
+    s->removeSite(put[1].site.id);
+    s.reset();
+
+    s = Store::open(path);
+    expectSame(byId(s->sites(), site.id), site);
+    expectSame(byId(s->boilers(site.id), boiler.id), boiler);
+    expectSame(s->reading(reading.id), reading);
+    EXPECT_EQ(s->sites().size(), 1u);
+    EXPECT_EQ(s->boilers(site.id).size(), 1u);
+    EXPECT_EQ(s->readingCount(boiler.id), 2);
+    // The deleted site's boilers and readings went with it.
+    EXPECT_EQ(rowsIn(path, "boiler"), 1);
+    EXPECT_EQ(rowsIn(path, "reading"), 2);
+
+    for (const auto& gone : std::vector<std::function<void()>>{
+             [&] { s->reading(put[0].boilers[0].readings[1].id); },
+             [&] { s->removeSite(put[1].site.id); },
+             [&] { s->updateBoiler(put[0].boilers[1].boiler); },
+         }) {
+        try {
+            gone();
+            ADD_FAILURE() << "a missing record was not reported";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.failure, Failure::NotFound);
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(StoreTest, ABoilerOfNoSiteIsRefusedAndNothingIsKept)
+{
+    const std::string path = file("r.sqlite");
+    auto s = Store::open(path);
+    EXPECT_THROW(s->addBoiler(sampleBoiler(1, 4242)), StoreError);
+    EXPECT_THROW(s->beginImport(4242), StoreError);
+    EXPECT_EQ(rowsIn(path, "boiler"), 0);
+}
+
+TEST_F(StoreTest, AnImportIsKeptOnlyWhenCommitted)
+{
+    const std::string path = file("r.sqlite");
+    auto s = Store::open(path);
+    const Id boiler = s->addBoiler(sampleBoiler(1, s->addSite(sampleSite(1))));
+    {
+        auto import = s->beginImport(boiler);
+        for (int i = 0; i < 50; ++i)
+            import->add(sampleReading(i, boiler));
+        // Dropped without commit, as on an error or Cancel.
+    }
+    EXPECT_EQ(s->readingCount(boiler), 0);
+    {
+        auto import = s->beginImport(boiler);
+        for (int i = 0; i < 50; ++i)
+            import->add(sampleReading(i, 999)); // the import's boiler counts, not the reading's
+        import->commit();
+    }
+    EXPECT_EQ(s->readingCount(boiler), 50);
+    EXPECT_EQ(rowsIn(path, "reading"), 50);
+}
+
+TEST_F(StoreTest, TwoStoresOnOneFileTakeTurnsInsteadOfFailing)
+{
+    const std::string path = file("r.sqlite");
+    auto first = Store::open(path);
+    const Id boiler = first->addBoiler(sampleBoiler(1, first->addSite(sampleSite(1))));
+    auto import = first->beginImport(boiler); // holds the file's write lock
+    import->add(sampleReading(1, boiler));
+
+    std::string secondError;
+    Id secondSite = 0;
+    std::thread second([&] {
+        try {
+            auto other = Store::open(path);
+            secondSite = other->addSite(sampleSite(2)); // waits for the import
+        } catch (const StoreError& error) {
+            secondError = error.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    import->commit();
+    import.reset();
+    second.join();
+    EXPECT_EQ(secondError, "");
+    EXPECT_NE(secondSite, 0);
+    EXPECT_EQ(first->readingCount(boiler), 1);
+    EXPECT_EQ(first->sites().size(), 2u);
+}
+
+TEST_F(StoreTest, TheJsonBackupGivesBackEverythingInAnEmptyStore)
+{
+    auto full = Store::open(file("full.sqlite"));
+    const std::vector<SiteTree> put = fill(*full, 3, 2, 5);
+    std::string json;
+    exportBackup(*full, [&json](std::string_view piece) { json += piece; });
+
+    auto empty = Store::open(file("empty.sqlite"));
+    importBackup(*empty, json, "backup.json");
+    const std::vector<Site> sites = empty->sites();
+    ASSERT_EQ(sites.size(), put.size());
+    for (const SiteTree& tree : put) {
+        const Site* site = nullptr;
+        for (const Site& s : sites)
+            if (s.name == tree.site.name)
+                site = &s;
+        ASSERT_NE(site, nullptr) << tree.site.name;
+        expectSame(*site, tree.site, false);
+        const std::vector<Boiler> boilers = empty->boilers(site->id);
+        ASSERT_EQ(boilers.size(), tree.boilers.size());
+        for (const BoilerTree& bt : tree.boilers) {
+            const Boiler* boiler = nullptr;
+            for (const Boiler& b : boilers)
+                if (b.name == bt.boiler.name)
+                    boiler = &b;
+            ASSERT_NE(boiler, nullptr);
+            expectSame(*boiler, bt.boiler, false);
+            std::vector<Reading> back;
+            empty->forEachReading(boiler->id, [&back](const Reading& r) { back.push_back(r); });
+            std::vector<Reading> want = bt.readings;
+            std::stable_sort(want.begin(), want.end(),
+                             [](const Reading& a, const Reading& b) { return a.takenAt < b.takenAt; });
+            ASSERT_EQ(back.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                expectSame(back[i], want[i], false);
+        }
+    }
+    // Exported again, the copy says the same.
+    std::string again;
+    exportBackup(*empty, [&again](std::string_view piece) { again += piece; });
+    EXPECT_EQ(again, json);
+}
+
+TEST_F(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
+{
+    auto s = Store::open(file("r.sqlite"));
+    std::string good;
+    {
+        auto full = Store::open(file("full.sqlite"));
+        fill(*full, 1, 1, 1);
+        exportBackup(*full, [&good](std::string_view piece) { good += piece; });
+    }
+    std::string lastReadingBroken = good;
+    lastReadingBroken.replace(lastReadingBroken.rfind("\"sourceLine\""), 12, "\"sourceLime\"");
+    std::string newer = good;
+    newer.replace(newer.find("\"version\":1"), 11, "\"version\":7");
+    struct Case {
+        const char* what;
+        std::string json;
+        Failure failure;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", Failure::Invalid},
+        {"not JSON", "sites: none", Failure::Invalid},
+        {"cut short", good.substr(0, good.size() / 2), Failure::Invalid},
+        {"another format", R"({"format":"other","version":1,"sites":[]})", Failure::Invalid},
+        {"a member misnamed in the last reading", lastReadingBroken, Failure::Invalid},
+        {"a newer version", newer, Failure::NewerVersion},
+        {"values of the wrong shape",
+         R"({"format":"veltrix-readings-backup","version":1,"sites":[{"name":"a","client":"","address":"","contact":"","notes":"","boilers":[{"name":"b","fuel":"","rating":"","ratingPlain":"","ratingUnit":"","hours":"","hoursPlain":"","period":"","firingRate":"","firingRatePlain":"","price":"","pricePlain":"","priceUnit":"","readings":[{"takenAt":"","label":"","technician":"","note":"","sourceFile":"","sourceLine":1,"values":[["k","input"],["k","input","s",1]]}]}]}]})",
+         Failure::Invalid},
+    };
+    for (const Case& c : cases) {
+        try {
+            importBackup(*s, c.json, "/backups/mine.json");
+            ADD_FAILURE() << c.what << ": taken";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.failure, c.failure) << c.what;
+            EXPECT_EQ(std::string(error.what()).rfind("/backups/mine.json: ", 0), 0u) << c.what << ": " << error.what();
+        }
+        EXPECT_TRUE(s->sites().empty()) << c.what;
+    }
+    importBackup(*s, good, "/backups/mine.json");
+    EXPECT_EQ(s->sites().size(), 1u);
+}
+
+TEST_F(StoreTest, NumbersAreKeptLocaleFreeBesideTheirTexts)
+{
+    const model::NumberFormat german = *model::findNamedFormat("de_DE");
+    const model::NumberFormat plain;
+    struct Case {
+        const char* shown;
+        const model::NumberFormat* format;
+        const char* plainText;
+    };
+    const std::vector<Case> cases = {
+        {"350,5", &german, "350.5"}, {"0,1", &german, "0.1"},    {"350.5", &plain, "350.5"},
+        {"-12", &plain, "-12"},      {"abc", &plain, ""},        {"", &german, ""},
+        {"1e-7", &plain, "1E-7"},    {"123456789012345678", &plain, "123456789012345678"},
+    };
+    for (const Case& c : cases) {
+        const Number n = numberOf(c.shown, *c.format);
+        EXPECT_EQ(n.shown, std::string(c.shown));
+        EXPECT_EQ(n.plain, std::string(c.plainText)) << c.shown;
+    }
+    // An exact value's text reads back to the very same value.
+    for (const long double value : {82.43718297310821762L, 1.0L / 3.0L, 1e-300L, 123456.0L, -0.000123L}) {
+        const std::optional<long double> back = plainValue(exactText(value));
+        ASSERT_TRUE(back) << exactText(value);
+        EXPECT_EQ(*back, value) << exactText(value);
+    }
+    EXPECT_FALSE(plainValue("82,4"));
+    EXPECT_FALSE(plainValue(""));
+}
+
+TEST_F(StoreTest, NothingIsWrittenUntilTheStoreIsUsed)
+{
+    const std::string home = file("home");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home + "/data"));
+    const std::string path = Store::defaultPath();
+    EXPECT_EQ(path, home + "/data/veltrix-efficiency/readings.sqlite");
+    EXPECT_FALSE(std::filesystem::exists(home));
+    auto s = Store::open(path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShowsAndComparedKeyByKey)
+{
+    // The calculator as a user leaves it after Calculate Efficiency and Annual Fuel Cost, in German.
+    const model::NumberFormat german = *model::findNamedFormat("de_DE");
+    model::Calculator calculator(german);
+    calculator.setText(model::Text::FlueGasTemperature, "350,5");
+    calculator.setText(model::Text::PercentOxygen, "3");
+    ASSERT_FALSE(calculator.calculateEfficiency().error);
+    calculator.setText(model::Text::BoilerRating, "500");
+    calculator.setText(model::Text::HoursOfOperation, "8760");
+    calculator.setText(model::Text::FiringRate, "75");
+    calculator.setText(model::Text::FuelCost, "8,5");
+    ASSERT_EQ(calculator.calculateAnnualFuelCost().error, std::nullopt);
+    const std::vector<model::TableRow> table = model::resultTable(calculator);
+
+    auto s = Store::open(file("r.sqlite"));
+    Reading before = sampleReading(1, s->addBoiler(sampleBoiler(1, s->addSite(sampleSite(1)))));
+    before.values = valuesOfTable(table, german);
+    before.id = s->addReading(before);
+    const Reading back = s->reading(before.id);
+    for (const model::TableRow& row : table) {
+        const ReadingValue* v = back.find(row.key);
+        if (row.kind == model::RowKind::Copy) {
+            EXPECT_EQ(v, nullptr) << row.key;
+            continue;
+        }
+        ASSERT_NE(v, nullptr) << row.key;
+        EXPECT_EQ(v->shown, row.value) << row.key;
+        EXPECT_EQ(v->unit, row.unit) << row.key;
+    }
+    EXPECT_EQ(back.find("flueGasTemperature")->plain, "350.5");
+    EXPECT_EQ(back.find("fuel")->plain, ""); // a selection
+    EXPECT_EQ(back.find("efficiency")->shown.find(','), 2u); // "8x,y" as German shows it
+
+    Reading after = back;
+    after.values[1].shown = "300,25"; // the flue gas temperature
+    after.values[1].plain = "300.25";
+    after.values.push_back({"onlyAfter", ReadingValue::Kind::Result, "1", "", "1", ""});
+    const std::vector<ValuePair> pairs = compare(back, after);
+    ASSERT_EQ(pairs.size(), back.values.size() + 1);
+    EXPECT_EQ(pairs[1].key, "flueGasTemperature");
+    ASSERT_TRUE(pairs[1].difference);
+    EXPECT_EQ(*pairs[1].difference, -50.25L);
+    EXPECT_EQ(pairs[0].key, "fuel");
+    EXPECT_FALSE(pairs[0].difference);
+    EXPECT_EQ(pairs.back().key, "onlyAfter");
+    EXPECT_EQ(pairs.back().first, nullptr);
+    EXPECT_FALSE(pairs.back().difference);
+}
+
+} // namespace
