@@ -9,12 +9,15 @@ add_executable(cli_core_tests
 target_link_libraries(cli_core_tests PRIVATE cli GTest::gtest GTest::gtest_main)
 gtest_discover_tests(cli_core_tests DISCOVERY_MODE PRE_TEST)
 
-# The batch's allocations, counted in a program of their own.
-add_executable(cli_allocation_tests
-    ${CMAKE_CURRENT_LIST_DIR}/batch_allocation_test.cpp
-)
-target_link_libraries(cli_allocation_tests PRIVATE cli GTest::gtest GTest::gtest_main)
-gtest_discover_tests(cli_allocation_tests DISCOVERY_MODE PRE_TEST)
+# The batch's allocations, counted in a program of their own. Not in the sanitizer builds: they bring
+# their own allocator, which counting through a replaced operator new would fight.
+if(NOT VELTRIX_SANITIZE AND NOT VELTRIX_SANITIZE_THREAD)
+    add_executable(cli_allocation_tests
+        ${CMAKE_CURRENT_LIST_DIR}/batch_allocation_test.cpp
+    )
+    target_link_libraries(cli_allocation_tests PRIVATE cli GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(cli_allocation_tests DISCOVERY_MODE PRE_TEST)
+endif()
 
 if(VELTRIX_BUILD_UI)
     # veltrix-calc against the calculator window, driven side by side.
