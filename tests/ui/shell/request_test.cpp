@@ -274,13 +274,19 @@ TEST_F(RequestForm, the_printout_shows_long_texts_from_their_start_as_the_fields
     }
     perform("RequestForm", "BitBtn2");
     ASSERT_TRUE(errors.isEmpty()) << lastError().toStdString();
-    const QString pdf = outbox.awaitDelivery([](const QString& path) { return pageCount(path) == 1; });
-    ASSERT_FALSE(pdf.isEmpty()) << "no printout arrived\n" << testing_support::PrintOutbox::queueState().toStdString();
-
-    const QString prefix = tempDir.filePath(QStringLiteral("printed"));
-    runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
-    const QImage printed(prefix + QStringLiteral("-000.png"));
-    ASSERT_EQ(printed.size(), window->client()->size());
+    // Other tests print at the same time: the printout is the one-page picture of this window.
+    QImage printed;
+    int looked = 0;
+    const QString pdf = outbox.awaitDelivery([&](const QString& path) {
+        if (pageCount(path) != 1)
+            return false;
+        const QString prefix = tempDir.filePath(QStringLiteral("printed%1").arg(looked++));
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, prefix});
+        printed = QImage(prefix + QStringLiteral("-000.png"));
+        return printed.size() == window->client()->size();
+    });
+    ASSERT_FALSE(pdf.isEmpty()) << "no printout of the window arrived\n"
+                                << testing_support::PrintOutbox::queueState().toStdString();
 
     for (const QString& name : fields) {
         auto* field = child<QLineEdit>(window, name.toLatin1());
