@@ -759,6 +759,26 @@ cli::BatchDefaults batchDefaultsOf(const Arguments& args, const model::NumberFor
     return defaults;
 }
 
+UsageError readFailure(const std::string& inputName, const cli::CsvReadError& error)
+{
+    return UsageError("cannot read " + (inputName == "-" ? std::string("standard input") : inputName) + ": " +
+                      error.what());
+}
+
+// The batch on its input, or the reason it refuses the input (header, encoding, options).
+std::unique_ptr<cli::Batch> openBatch(std::FILE* input, const std::string& inputName,
+                                      const cli::BatchDefaults& defaults, const model::NumberFormat& format,
+                                      Progress& progress)
+{
+    try {
+        return std::make_unique<cli::Batch>(input, defaults, format, &progress);
+    } catch (const cli::CsvReadError& error) {
+        throw readFailure(inputName, error);
+    } catch (const std::runtime_error& error) {
+        throw UsageError(inputName + ": " + error.what());
+    }
+}
+
 int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
 {
     if (args.positional.size() != 1)
@@ -784,19 +804,8 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
         !args.flag("--no-progress") && isatty(fileno(stderr)) && (toFile || !isPipeOrTerminal(fileno(stdout)));
     Progress progress(show, total);
 
-    const auto readFailure = [&inputName](const cli::CsvReadError& error) {
-        return UsageError("cannot read " + (inputName == "-" ? std::string("standard input") : inputName) + ": " +
-                          error.what());
-    };
     // Everything that can refuse the run does so here, before the output is created.
-    std::unique_ptr<cli::Batch> batch;
-    try {
-        batch = std::make_unique<cli::Batch>(input, defaults, format, &progress);
-    } catch (const cli::CsvReadError& error) {
-        throw readFailure(error);
-    } catch (const std::runtime_error& error) {
-        throw UsageError(inputName + ": " + error.what());
-    }
+    const std::unique_ptr<cli::Batch> batch = openBatch(input, inputName, defaults, format, progress);
 
     std::optional<OutputFile> temporary;
     if (toFile)
@@ -817,7 +826,7 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
             throw WriteFailure(shownName, errno);
     } catch (const cli::CsvReadError& error) {
         progress.clear();
-        throw readFailure(error);
+        throw readFailure(inputName, error);
     } catch (const WriteFailure& failure) {
         progress.clear();
         if (failure.brokenPipe) // the reader has gone: nothing more to say, as when SIGPIPE ends the run
@@ -880,24 +889,13 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
     const std::uint64_t total =
         fstat(fileno(input), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     Progress progress(!args.flag("--no-progress") && isatty(fileno(stderr)), total);
-    const auto readFailure = [&inputName](const cli::CsvReadError& error) {
-        return UsageError("cannot read " + (inputName == "-" ? std::string("standard input") : inputName) + ": " +
-                          error.what());
-    };
-    std::unique_ptr<cli::Batch> batch;
-    try {
-        batch = std::make_unique<cli::Batch>(input, defaults, format, &progress);
-    } catch (const cli::CsvReadError& error) {
-        throw readFailure(error);
-    } catch (const std::runtime_error& error) {
-        throw UsageError(inputName + ": " + error.what());
-    }
+    const std::unique_ptr<cli::Batch> batch = openBatch(input, inputName, defaults, format, progress);
     cli::BatchCounts counts;
     try {
         counts = command::importLog(request, *batch, format);
     } catch (const cli::CsvReadError& error) {
         progress.clear();
-        throw readFailure(error);
+        throw readFailure(inputName, error);
     }
     progress.clear();
     if (input != stdin)
