@@ -340,7 +340,11 @@ std::string inertCell(std::string_view cell, const NumberFormat& format)
     if (cell.empty() || std::string_view("=+-@").find(cell.front()) == std::string_view::npos ||
         readsAsNumber(cell, format))
         return std::string(cell);
-    return "'" + std::string(cell);
+    std::string inert;
+    inert.reserve(cell.size() + 1);
+    inert += '\'';
+    inert += cell;
+    return inert;
 }
 
 std::vector<TableRow> resultTable(const Calculator& calculator)

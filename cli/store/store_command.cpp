@@ -55,8 +55,9 @@ public:
         m_reading.technician = request.technician;
         m_reading.note = request.note;
         m_reading.sourceFile = request.logName;
-        m_commaFormat.symbols.decimalPoint = ",";
-        m_commaFormat.symbols.groupSeparator = ".";
+        // Filled a character at a time: a literal assigned here trips GCC 12's false -Wrestrict.
+        m_commaFormat.symbols.decimalPoint.assign(1, ',');
+        m_commaFormat.symbols.groupSeparator.assign(1, '.');
     }
 
     void row(const BatchRow& row) override
