@@ -185,11 +185,24 @@ public:
     Id addSite(const Site& site) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
-                                   m_path);
-        bindSite(q, site);
-        sql::run(q, m_path, "save the site");
-        const Id id = q.lastInsertId().toLongLong();
+        const Id id = insertSite(site);
+        t.commit();
+        return id;
+    }
+
+    // The lookup and the insertion share one write transaction, so that two programs asking for the
+    // same new name at once make one site between them, not two.
+    Id siteNamed(const std::string& name) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM site WHERE name = ?", m_path);
+        bindText(q, 0, name);
+        sql::run(q, m_path, "read the sites");
+        if (q.next() && !q.value(0).isNull())
+            return q.value(0).toLongLong();
+        Site site;
+        site.name = name;
+        const Id id = insertSite(site);
         t.commit();
         return id;
     }
@@ -220,15 +233,25 @@ public:
     Id addBoiler(const Boiler& boiler) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(),
-                                   "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
-                                   " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                   m_path);
-        q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
-        bindBoiler(q, boiler, 1);
-        sql::run(q, m_path, "save the boiler");
-        const Id id = q.lastInsertId().toLongLong();
+        const Id id = insertBoiler(boiler);
+        t.commit();
+        return id;
+    }
+
+    Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel) override
+    {
+        sql::Transaction t(db(), m_path);
+        QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM boiler WHERE site_id = ? AND name = ?", m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
+        bindText(q, 1, name);
+        sql::run(q, m_path, "read the boilers");
+        if (q.next() && !q.value(0).isNull())
+            return q.value(0).toLongLong();
+        Boiler boiler;
+        boiler.siteId = siteId;
+        boiler.name = name;
+        boiler.fuel = fuel;
+        const Id id = insertBoiler(boiler);
         t.commit();
         return id;
     }
@@ -399,6 +422,29 @@ public:
     }
 
 private:
+    // Inserts inside the caller's transaction.
+    Id insertSite(const Site& site)
+    {
+        QSqlQuery q = sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
+                                   m_path);
+        bindSite(q, site);
+        sql::run(q, m_path, "save the site");
+        return q.lastInsertId().toLongLong();
+    }
+
+    Id insertBoiler(const Boiler& boiler)
+    {
+        QSqlQuery q = sql::prepare(db(),
+                                   "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
+                                   " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
+        bindBoiler(q, boiler, 1);
+        sql::run(q, m_path, "save the boiler");
+        return q.lastInsertId().toLongLong();
+    }
+
     static void bindSite(QSqlQuery& q, const Site& s)
     {
         bindText(q, 0, s.name);
@@ -644,28 +690,6 @@ std::string Store::defaultPath()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QCoreApplication::setApplicationName(name);
     return (folder + QStringLiteral("/readings.sqlite")).toStdString();
-}
-
-Id Store::siteNamed(const std::string& name)
-{
-    for (const Site& site : sites())
-        if (site.name == name)
-            return site.id;
-    Site site;
-    site.name = name;
-    return addSite(site);
-}
-
-Id Store::boilerNamed(Id siteId, const std::string& name, const std::string& fuel)
-{
-    for (const Boiler& boiler : boilers(siteId))
-        if (boiler.name == name)
-            return boiler.id;
-    Boiler boiler;
-    boiler.siteId = siteId;
-    boiler.name = name;
-    boiler.fuel = fuel;
-    return addBoiler(boiler);
 }
 
 } // namespace store

@@ -185,9 +185,10 @@ public:
     // Adds the sites with their boilers and readings, all in one transaction, each given a new id.
     virtual void addAll(const std::vector<SiteTree>& sites) = 0;
 
-    // The site or boiler of that name, created when there is none.
-    Id siteNamed(const std::string& name);
-    Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel);
+    // The site or boiler of that name, created when there is none; the oldest one when there are
+    // several. One change: two programs asking for the same new name at once make one between them.
+    virtual Id siteNamed(const std::string& name) = 0;
+    virtual Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel) = 0;
 };
 
 // The whole store as one JSON document (sites, boilers and readings), versioned, and back.
