@@ -38,6 +38,12 @@ QuestionForTesting& questionForTesting()
     return instance;
 }
 
+OpenDialogForTesting& openDialogForTesting()
+{
+    static OpenDialogForTesting instance;
+    return instance;
+}
+
 // The folder of the last save in this run; the next dialog opens there.
 QString& lastFolder()
 {
@@ -115,13 +121,35 @@ bool askReplace(QWidget* parent, const QStringList& existingPaths)
                                  ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(names.front())
                                  : QStringLiteral("These files already exist:\n%1\nDo you want to replace them?")
                                        .arg(names.join(QLatin1Char('\n')));
+    return askQuestion(parent, question);
+}
+
+bool askQuestion(QWidget* parent, const QString& question)
+{
     if (questionForTesting())
         return questionForTesting()(question);
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText); // a file name is shown as it is, whatever it holds
+    box.setTextFormat(Qt::PlainText); // a name in the question is shown as it is, whatever it holds
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> askOpenPath(QWidget* parent, const QString& title, const QStringList& fileTypes)
+{
+    std::optional<QString> path;
+    if (openDialogForTesting()) {
+        path = openDialogForTesting()(fileTypes);
+    } else {
+        const QString chosen =
+            QFileDialog::getOpenFileName(parent, title, lastFolder(), fileTypes.join(QStringLiteral(";;")));
+        if (!chosen.isEmpty())
+            path = chosen;
+    }
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    lastFolder() = QFileInfo(*path).absolutePath();
+    return path;
 }
 
 void writeWhole(const std::vector<FileContents>& files)
@@ -195,6 +223,11 @@ void setSaveDialogForTesting(SaveDialogForTesting dialog)
 void setQuestionForTesting(QuestionForTesting answer)
 {
     questionForTesting() = std::move(answer);
+}
+
+void setOpenDialogForTesting(OpenDialogForTesting dialog)
+{
+    openDialogForTesting() = std::move(dialog);
 }
 
 } // namespace platform

@@ -31,6 +31,13 @@ std::optional<SaveChoice> askSavePath(QWidget* parent, const QString& title, con
 // Asks in a question box whether the files that already exist may be replaced; No is the default.
 bool askReplace(QWidget* parent, const QStringList& existingPaths);
 
+// Asks a yes-or-no question in a question box (plain text, whatever it holds); No is the default.
+bool askQuestion(QWidget* parent, const QString& question);
+
+// The standard open dialog, in the folder last saved to or opened from during this run. None when
+// the user cancels.
+std::optional<QString> askOpenPath(QWidget* parent, const QString& title, const QStringList& fileTypes);
+
 // A file to write and its whole content.
 struct FileContents {
     QString path;
@@ -63,5 +70,7 @@ using SaveDialogForTesting =
 void setSaveDialogForTesting(SaveDialogForTesting dialog);
 using QuestionForTesting = std::function<bool(const QString& question)>;
 void setQuestionForTesting(QuestionForTesting answer);
+using OpenDialogForTesting = std::function<std::optional<QString>(const QStringList& fileTypes)>;
+void setOpenDialogForTesting(OpenDialogForTesting dialog);
 
 } // namespace platform

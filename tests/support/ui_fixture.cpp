@@ -27,6 +27,7 @@ void WindowTest::SetUp()
     // A save dialog or a question would wait for a user: a test that wants one answers it itself.
     platform::setSaveDialogForTesting([](const QString&, const QStringList&) { return std::nullopt; });
     platform::setQuestionForTesting([](const QString&) { return false; });
+    platform::setOpenDialogForTesting([](const QStringList&) { return std::nullopt; });
     platform::application::resetForTesting();
 }
 
