@@ -1,4 +1,5 @@
 #include "model/calculator.h"
+#include "model/kept_reading.h"
 
 #include "model/items.h"
 
@@ -144,6 +145,11 @@ const std::string* CalculationRecord::written(Text text) const
     return find(textsWritten, text);
 }
 
+const calc::Extended* CalculationRecord::exact(Text text) const
+{
+    return find(exactWritten, text);
+}
+
 // One step of the calculator as it runs: it reads and writes the calculator's texts and records
 // what it wrote in the outcome. Each read is where the step reads that text, so an error stops the
 // step there, with what it wrote before.
@@ -187,6 +193,19 @@ public:
             written.emplace_back(text, c.text(text));
         else
             same->second = c.text(text);
+    }
+    // A number result: its text as shown, and the value it was rounded from kept beside it.
+    void write(Text text, std::string value, Extended exact)
+    {
+        write(text, std::move(value));
+        if (!m_record)
+            return;
+        auto& values = m_record->exactWritten;
+        const auto same = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == text; });
+        if (same == values.end())
+            values.emplace_back(text, exact);
+        else
+            same->second = exact;
     }
     void select(Choice choice, int index)
     {
@@ -242,7 +261,8 @@ public:
     // A reading's efficiency and the figures beside it, into the given texts.
     void efficiencyAndFigures(Text efficiency, const FigureTexts& figures, bool& airFreeShown, const Reading& reading)
     {
-        write(efficiency, c.m_format.fixed(efficiencyOf(reading), 5, 1));
+        const Extended exact = efficiencyOf(reading);
+        write(efficiency, c.m_format.fixed(exact, 5, 1), exact);
         const FlueGasTexts texts = flueGasTextsOf(reading, c.m_format);
         airFreeShown = reading.combustiblesUnit == calc::CombustiblesUnit::Ppm;
         write(figures.excessAir, withUnit(texts.excessAir, "%"));
@@ -368,6 +388,15 @@ void Calculator::select(Choice choice, int index)
 void Calculator::setSelection(Choice choice, Selection selection)
 {
     selectionRef(choice) = std::move(selection);
+}
+
+int itemIndex(Choice choice, std::string_view item)
+{
+    const std::vector<const char*>& items = itemsOf(choice);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (item == items[i])
+            return static_cast<int>(i);
+    return -1;
 }
 
 bool Calculator::airFreeShown(Text efficiency) const
@@ -545,12 +574,12 @@ Outcome Calculator::calculateAnnualFuelCost()
     return calculate(Calculation::AnnualFuelCost, [&](Step& step) {
         // The efficiency as shown, with one decimal, not a more precise value.
         const auto [fuel, consumption] = step.consumptionAt(Text::Efficiency);
-        step.write(Text::FuelPerYear, m_format.number(consumption, 15, 0));
+        step.write(Text::FuelPerYear, m_format.number(consumption, 15, 0), consumption);
         step.shownWith({Text::FuelConsumptionLabel});
         const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
         step.shownWith({Text::FuelUnits});
         currentAnnualCost = calc::store(cost);
-        step.write(Text::AnnualFuelCost, m_format.currency(cost, 15, 0));
+        step.write(Text::AnnualFuelCost, m_format.currency(cost, 15, 0), cost);
         step.write(Text::WhatIfEfficiency, step.textRead(Text::EfficiencyLabel));
         step.write(Text::WhatIfConsumption, text(Text::FuelPerYear));
         step.write(Text::WhatIfCost, text(Text::AnnualFuelCost));
@@ -586,12 +615,12 @@ Outcome Calculator::calculateWhatIf()
         // The new efficiency as shown, read back: the new costs come from a one-decimal efficiency,
         // as the current ones do.
         const auto [fuel, consumption] = step.consumptionAt(Text::NewEfficiency);
-        step.write(Text::NewFuel, m_format.number(consumption, 15, 0));
+        step.write(Text::NewFuel, m_format.number(consumption, 15, 0), consumption);
         step.shownWith({Text::WhatIfLabel2});
         const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
         const Extended savings = calc::annualSavings(currentAnnualCost, cost);
-        step.write(Text::Savings, m_format.currency(savings, 15, 0));
-        step.write(Text::NewCost, m_format.currency(cost, 15, 0));
+        step.write(Text::Savings, m_format.currency(savings, 15, 0), savings);
+        step.write(Text::NewCost, m_format.currency(cost, 15, 0), cost);
     });
 }
 

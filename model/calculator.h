@@ -129,12 +129,16 @@ struct CalculationRecord {
     std::vector<std::pair<Text, std::string>> textsRead;
     std::vector<std::pair<Choice, Selection>> choicesRead;
     std::vector<std::pair<Text, std::string>> textsWritten;
+    // The values the number results were written from, before their rounding to the shown digits.
+    std::vector<std::pair<Text, calc::Extended>> exactWritten;
     std::optional<std::string> error;
 
     // The text or selection as read, or as written; nullptr when the run did not read or write it.
     const std::string* read(Text text) const;
     const Selection* read(Choice choice) const;
     const std::string* written(Text text) const;
+    // The value a number result was written from; nullptr for a text that is no calculated number.
+    const calc::Extended* exact(Text text) const;
     // Whether the run wrote any result at all (a run that stopped at its first field wrote none).
     bool wroteResults() const { return !textsWritten.empty(); }
 };

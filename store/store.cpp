@@ -15,9 +15,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 namespace store {
 
@@ -210,8 +212,8 @@ public:
     void updateSite(const Site& site) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(), "UPDATE site SET name = ?, client = ?, address = ?, contact = ?, notes = ? WHERE id = ?",
-                                   m_path);
+        QSqlQuery q = sql::prepare(
+            db(), "UPDATE site SET name = ?, client = ?, address = ?, contact = ?, notes = ? WHERE id = ?", m_path);
         bindSite(q, site);
         q.bindValue(5, QVariant::fromValue<qlonglong>(site.id));
         changeOne(q, "save the site", "site", site.id);
@@ -222,7 +224,8 @@ public:
 
     std::vector<Site> sites() const override
     {
-        QSqlQuery q = sql::prepare(db(), "SELECT id, name, client, address, contact, notes FROM site ORDER BY name, id", m_path);
+        QSqlQuery q =
+            sql::prepare(db(), "SELECT id, name, client, address, contact, notes FROM site ORDER BY name, id", m_path);
         sql::run(q, m_path, "read the sites");
         std::vector<Site> sites;
         while (q.next())
@@ -259,11 +262,12 @@ public:
     void updateBoiler(const Boiler& boiler) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(),
-                                   "UPDATE boiler SET name = ?, fuel = ?, rating = ?, rating_plain = ?, rating_unit = ?,"
-                                   " hours = ?, hours_plain = ?, period = ?, firing_rate = ?, firing_rate_plain = ?,"
-                                   " price = ?, price_plain = ?, price_unit = ? WHERE id = ?",
-                                   m_path);
+        QSqlQuery q =
+            sql::prepare(db(),
+                         "UPDATE boiler SET name = ?, fuel = ?, rating = ?, rating_plain = ?, rating_unit = ?,"
+                         " hours = ?, hours_plain = ?, period = ?, firing_rate = ?, firing_rate_plain = ?,"
+                         " price = ?, price_plain = ?, price_unit = ? WHERE id = ?",
+                         m_path);
         bindBoiler(q, boiler, 0);
         q.bindValue(13, QVariant::fromValue<qlonglong>(boiler.id));
         changeOne(q, "save the boiler", "boiler", boiler.id);
@@ -274,7 +278,8 @@ public:
 
     std::vector<Boiler> boilers(Id siteId) const override
     {
-        const std::string statement = std::string("SELECT ") + kBoilerColumns + " FROM boiler WHERE site_id = ? ORDER BY name, id";
+        const std::string statement =
+            std::string("SELECT ") + kBoilerColumns + " FROM boiler WHERE site_id = ? ORDER BY name, id";
         QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
         q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
         sql::run(q, m_path, "read the boilers");
@@ -299,8 +304,8 @@ public:
     void updateReading(const Reading& reading) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(), "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ? WHERE id = ?",
-                                   m_path);
+        QSqlQuery q = sql::prepare(
+            db(), "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ? WHERE id = ?", m_path);
         bindText(q, 0, reading.takenAt);
         bindText(q, 1, reading.label);
         bindText(q, 2, reading.technician);
@@ -367,18 +372,22 @@ public:
             throw sql::failure(q.lastError(), m_path, "read the readings");
     }
 
-    std::unique_ptr<Import> beginImport(Id boilerId) override { return std::make_unique<SqliteImport>(*this, boilerId); }
+    std::unique_ptr<Import> beginImport(Id boilerId) override
+    {
+        return std::make_unique<SqliteImport>(*this, boilerId);
+    }
 
     void addAll(const std::vector<SiteTree>& sites) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery site = sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
-                                      m_path);
-        QSqlQuery boiler = sql::prepare(db(),
-                                        "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
-                                        " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
-                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                        m_path);
+        QSqlQuery site = sql::prepare(
+            db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)", m_path);
+        QSqlQuery boiler =
+            sql::prepare(db(),
+                         "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
+                         " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         m_path);
         QSqlQuery reading = prepareReadingInsert();
         std::string values;
         for (const SiteTree& s : sites) {
@@ -425,8 +434,8 @@ private:
     // Inserts inside the caller's transaction.
     Id insertSite(const Site& site)
     {
-        QSqlQuery q = sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
-                                   m_path);
+        QSqlQuery q = sql::prepare(
+            db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)", m_path);
         bindSite(q, site);
         sql::run(q, m_path, "save the site");
         return q.lastInsertId().toLongLong();
@@ -434,11 +443,12 @@ private:
 
     Id insertBoiler(const Boiler& boiler)
     {
-        QSqlQuery q = sql::prepare(db(),
-                                   "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
-                                   " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                   m_path);
+        QSqlQuery q =
+            sql::prepare(db(),
+                         "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
+                         " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         m_path);
         q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
         bindBoiler(q, boiler, 1);
         sql::run(q, m_path, "save the boiler");
@@ -562,9 +572,10 @@ int inspect(const std::string& path, int newest)
     sideFiles.removeOurs();
     if (version < 0)
         throw StoreError(Failure::Invalid, path + ": the file is an SQLite database but not a store of readings");
-    throw StoreError(Failure::NewerVersion, path + ": the store was written by a newer version of the program (store version " +
-                                                std::to_string(version) + ", this program reads up to " +
-                                                std::to_string(newest) + "); it was left as it is");
+    throw StoreError(Failure::NewerVersion,
+                     path + ": the store was written by a newer version of the program (store version " +
+                         std::to_string(version) + ", this program reads up to " + std::to_string(newest) +
+                         "); it was left as it is");
 }
 
 } // namespace
@@ -596,6 +607,37 @@ std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows
     return values;
 }
 
+std::vector<ReadingValue> valuesOfCalculator(const model::Calculator& calculator)
+{
+    const std::vector<model::TableRow> rows = model::resultTable(calculator);
+    std::vector<model::TableRow> kept;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
+                 [](const model::TableRow& row) { return row.kind != model::RowKind::Note; });
+    std::vector<ReadingValue> values = valuesOfTable(kept, calculator.format());
+    for (ReadingValue& v : values) {
+        const auto place = model::resultPlaceOf(v.key);
+        const model::CalculationRecord* run = place ? calculator.lastRun(place->calculation) : nullptr;
+        const calc::Extended* exact = run ? run->exact(place->text) : nullptr;
+        if (exact)
+            v.exact = exactText(*exact);
+    }
+    return values;
+}
+
+model::KeptInput keptOf(const ReadingValue& value)
+{
+    return {value.key, value.shown, value.plain, value.unit};
+}
+
+std::vector<model::KeptInput> keptInputsOf(const Reading& reading)
+{
+    std::vector<model::KeptInput> inputs;
+    for (const ReadingValue& value : reading.values)
+        if (value.kind == ReadingValue::Kind::Input)
+            inputs.push_back(keptOf(value));
+    return inputs;
+}
+
 std::vector<ValuePair> compare(const Reading& first, const Reading& second)
 {
     std::vector<ValuePair> pairs;
@@ -609,10 +651,12 @@ std::vector<ValuePair> compare(const Reading& first, const Reading& second)
     const auto add = [&](const std::string& key) {
         ValuePair pair{key, first.find(key), second.find(key), std::nullopt};
         const bool bothExact = pair.first && pair.second && !pair.first->exact.empty() && !pair.second->exact.empty();
-        const std::optional<long double> a =
-            bothExact ? numberIn(pair.first) : pair.first ? plainValue(pair.first->plain) : std::nullopt;
-        const std::optional<long double> b =
-            bothExact ? numberIn(pair.second) : pair.second ? plainValue(pair.second->plain) : std::nullopt;
+        const std::optional<long double> a = bothExact    ? numberIn(pair.first)
+                                             : pair.first ? plainValue(pair.first->plain)
+                                                          : std::nullopt;
+        const std::optional<long double> b = bothExact     ? numberIn(pair.second)
+                                             : pair.second ? plainValue(pair.second->plain)
+                                                           : std::nullopt;
         if (a && b)
             pair.difference = *b - *a;
         pairs.push_back(std::move(pair));

@@ -8,6 +8,7 @@
 // use (corrupt, unreadable, read-only, locked past the busy timeout, from a newer version of the
 // program) is refused with a StoreError that names the file, and it is left as it was.
 
+#include "model/kept_reading.h"
 #include "model/number_format.h"
 #include "model/result_table.h"
 
@@ -109,6 +110,15 @@ struct Reading {
 // a page's copies of another page's texts left out. The exact values are not in the table: the
 // caller sets `exact` from what the calculation kept.
 std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format);
+
+// The values of a reading from what the calculator's last calculations read and wrote: those of
+// its result table, without the notes of fields changed since, each number result with the exact
+// value it was rounded from.
+std::vector<ReadingValue> valuesOfCalculator(const model::Calculator& calculator);
+
+// A value as the calculator takes it back (model/kept_reading.h), and a reading's inputs so.
+model::KeptInput keptOf(const ReadingValue& value);
+std::vector<model::KeptInput> keptInputsOf(const Reading& reading);
 
 // Two readings side by side, key by key: every key of the first in its order, then those only the
 // second has. A side without the key is null; the difference (second less first) is there when

@@ -1,5 +1,6 @@
 #include "tests/support/ui_fixture.h"
 
+#include "platform/dialogs.h"
 #include "platform/errorbox.h"
 #include "platform/form.h"
 #include "platform/printing.h"
@@ -28,6 +29,7 @@ void WindowTest::SetUp()
     platform::setSaveDialogForTesting([](const QString&, const QStringList&) { return std::nullopt; });
     platform::setQuestionForTesting([](const QString&) { return false; });
     platform::setOpenDialogForTesting([](const QStringList&) { return std::nullopt; });
+    platform::setDialogForTesting([](QDialog&) { return 0; });
     platform::application::resetForTesting();
 }
 

@@ -51,6 +51,8 @@ TCalculator::TCalculator()
     setAccessibleSubject(QStringLiteral("Calculator"));
 }
 
+TCalculator::~TCalculator() = default;
+
 void TCalculator::createControls()
 {
     // The pages start with a fresh calculator's texts, written as the user's locale writes numbers.
@@ -92,6 +94,10 @@ void TCalculator::createControls()
          .onClick = [this] { CopyResults1Click(); }},
         {.kind = Kind::MenuCommand, .name = "SaveReport1", .parent = "File1", .text = "&Save Report\u2026",
          .onClick = [this] { SaveReport1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "SaveReading1", .parent = "File1", .text = "Save Rea&ding\u2026",
+         .onClick = [this] { SaveReading1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "Readings1", .parent = "File1", .text = "&Readings\u2026",
+         .onClick = [this] { Readings1Click(); }},
         {.kind = Kind::MenuSeparator, .name = "N2", .parent = "File1"},
         {.kind = Kind::MenuCommand, .name = "Exit1", .parent = "File1", .text = "E&xit",
          .onClick = [this] { Exit1Click(); }},
@@ -207,6 +213,7 @@ void TCalculator::Print1Click()
 
 void TCalculator::ClearForm1Click()
 {
+    m_reportHeader = {}; // the form no longer holds the kept reading the header named
     runStep(&model::Calculator::clearForm);
 }
 

@@ -9,6 +9,8 @@
 //   assumptions_page.*  the Assumptions page: one text
 //   results.cpp         the model's result table: Copy Results and Save Report
 //   report.*            that table as tab-separated text, CSV and a report document
+//   readings.cpp        Save Reading, the readings window, and a kept reading opened in the pages
+//                       (the store and its windows are in ui/readings/)
 // The calculation lives in the calculator model (model/calculator.h), which the command line shares:
 // a handler copies the controls' texts into the model, runs the model's step of the same name and
 // copies the texts the step wrote back into their controls (`runStep`). The controls carry the
@@ -24,6 +26,7 @@
 #include "ui/calculator/fuel_cost_page.h"
 #include "ui/calculator/report.h"
 #include "ui/calculator/what_if_page.h"
+#include "ui/readings/readings.h"
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -33,6 +36,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <span>
 
 namespace ui {
@@ -50,6 +54,7 @@ class TCalculator : public platform::Form {
     Q_OBJECT
 public:
     TCalculator();
+    ~TCalculator() override;
 
     // The calculator model behind the pages, with the controls' texts as the last step left them.
     model::Calculator& model() { return m_model; }
@@ -60,6 +65,8 @@ public:
     void Print1Click();       // prints an image of the client area
     void CopyResults1Click(); // every input and result, as a table to paste into a spreadsheet
     void SaveReport1Click();  // the same as a PDF report, and a CSV table beside it if chosen
+    void SaveReading1Click(); // keeps the last calculations as a reading of a boiler (readings.cpp)
+    void Readings1Click();    // the window of kept readings
     void ClearForm1Click();   // empties the Efficiency inputs and the boiler rating and hours
     void MainMenu2Click();    // closes the calculator, back to the start window
     void Exit1Click();        // ends the program at once
@@ -99,6 +106,15 @@ private:
 
     // Every input and result of the three pages, as they show them (results.cpp).
     QList<report::Row> resultRows();
+
+    // Kept readings (readings.cpp): a kept reading's inputs into the pages and its calculations run
+    // again; the fields changed since the last calculations, and those calculations run again.
+    void openReading(const OpenedReading& opened);
+    QStringList changedSinceCalculated();
+    void recalculateChanged();
+    // Who and what the saved report is for: the reading last saved or opened.
+    report::ReportHeader m_reportHeader;
+    std::unique_ptr<TReadingsForm> m_readings;
 
     model::Calculator m_model;
     std::array<QWidget*, model::kTextCount> m_textControls{};

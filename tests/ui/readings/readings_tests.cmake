@@ -1,0 +1,7 @@
+# Kept readings through the windows: Save Reading, the readings window, the before-and-after
+# report and a log imported into a boiler.
+add_executable(readings_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/readings_window_test.cpp
+)
+target_link_libraries(readings_window_tests PRIVATE ui_test_support ui)
+gtest_discover_tests(readings_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,356 @@
+// Kept readings through the real windows: Save Reading from the calculator, the readings window,
+// a reading opened again in a calculator of a later run, two readings compared, deletion asked
+// first, and the whole store exported and imported.
+#include "tests/support/calculator_fixture.h"
+
+#include "ui/readings/kept_readings.h"
+#include "ui/readings/readings.h"
+#include "ui/readings/save_reading.h"
+
+#include "platform/dialogs.h"
+#include "platform/saving.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <map>
+
+using testing_support::CalculatorFixture;
+using testing_support::child;
+
+namespace {
+
+// What a Save Reading dialog is answered with.
+struct Answer {
+    QString site = QStringLiteral("Northside School");
+    QString boiler = QStringLiteral("Boiler 2");
+    QString label = QStringLiteral("before");
+    QString technician = QStringLiteral("R. Ortiz");
+    QString note = QStringLiteral("tuned the burner");
+    bool recalculateFirst = false;
+};
+
+class ReadingsWindowTest : public CalculatorFixture {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        databasePath = tempDir.filePath(QStringLiteral("readings.sqlite"));
+        ui::setKeptReadingsPathForTesting(databasePath);
+        platform::setQuestionForTesting([this](const QString& question) {
+            questions << question;
+            return answerYes;
+        });
+        openCalculator();
+    }
+
+    void TearDown() override
+    {
+        calculator.reset();
+        ui::setKeptReadingsPathForTesting({});
+        CalculatorFixture::TearDown();
+    }
+
+    // Answers the next Save Reading dialog and saves; the dialog's texts are kept for the test.
+    void saveReading(const Answer& answer)
+    {
+        platform::setDialogForTesting([this, answer](QDialog& dialog) {
+            changedSince = child<QLabel>(&dialog, "ChangedSince")->isVisible()
+                               ? child<QLabel>(&dialog, "ChangedSince")->text()
+                               : QString();
+            if (answer.recalculateFirst)
+                QTest::mouseClick(child<QPushButton>(&dialog, "RecalculateFirst"), Qt::LeftButton);
+            changedAfterRecalculating = child<QLabel>(&dialog, "ChangedSince")->isVisible();
+            child<QComboBox>(&dialog, "SiteName")->setEditText(answer.site);
+            child<QComboBox>(&dialog, "BoilerName")->setEditText(answer.boiler);
+            child<QComboBox>(&dialog, "ReadingLabel")->setEditText(answer.label);
+            child<QLineEdit>(&dialog, "Technician")->setText(answer.technician);
+            child<QPlainTextEdit>(&dialog, "ReadingNote")->setPlainText(answer.note);
+            dialog.accept();
+            return dialog.result();
+        });
+        triggerMenu("SaveReading1");
+        platform::setDialogForTesting([](QDialog&) { return 0; });
+    }
+
+    // The worked case through the three pages: natural gas, 600 F, 10 % oxygen, 200 ppm.
+    void calculateAll(const QString& desiredOxygen = QStringLiteral("3.00"))
+    {
+        click("Button1");
+        enterBoiler("500", 0, "8000", 0, "70", "5.00");
+        click("Button2");
+        clickTab(2);
+        enter("DesiredOxygen", desiredOxygen);
+        click("Button3");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    }
+
+    // Every text and selection of the calculator's pages, by control name.
+    std::map<QString, QString> pages()
+    {
+        std::map<QString, QString> shown;
+        for (int i = 0; i < model::kTextCount; ++i) {
+            const char* name = model::nameOf(static_cast<model::Text>(i));
+            shown[QString::fromLatin1(name)] = text(name);
+        }
+        for (int i = 0; i < model::kChoiceCount; ++i) {
+            const char* name = model::nameOf(static_cast<model::Choice>(i));
+            shown[QString::fromLatin1(name)] = selector(name)->currentText();
+        }
+        return shown;
+    }
+
+    // The program ended and started again: a new calculator, the store closed and opened anew.
+    void restartProgram()
+    {
+        calculator.reset();
+        ui::setKeptReadingsPathForTesting(databasePath);
+        openCalculator();
+    }
+
+    // The readings window of the calculator, on the named boiler.
+    ui::TReadingsForm* openReadings(const QString& boiler = QStringLiteral("Boiler 2"))
+    {
+        triggerMenu("Readings1");
+        ui::TReadingsForm* form = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<ui::TReadingsForm*>(top))
+                form = candidate;
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return nullptr;
+        auto* tree = child<QTreeWidget>(form, "SitesTree");
+        const QList<QTreeWidgetItem*> found = tree->findItems(boiler, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1) << boiler.toStdString();
+        if (!found.isEmpty())
+            tree->setCurrentItem(found.front());
+        return form;
+    }
+
+    QTableView* readingsTable(ui::TReadingsForm* form) { return child<QTableView>(form, "ReadingsTable"); }
+
+    // Chooses the readings in the given rows of the table (newest first), as a click and Ctrl+click do.
+    void chooseRows(ui::TReadingsForm* form, std::initializer_list<int> rows)
+    {
+        QTableView* table = readingsTable(form);
+        table->clearSelection();
+        for (const int row : rows)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QString databasePath;
+    QString changedSince;
+    bool changedAfterRecalculating = false;
+    QStringList questions;
+    bool answerYes = false;
+};
+
+TEST_F(ReadingsWindowTest, a_reading_saved_and_opened_in_a_later_run_gives_back_every_text)
+{
+    enter("FlueGasTemperature", "455");
+    choose("TempUnits", 0);
+    enter("PercentOxygen", "4.5");
+    choose("OxygenBasis", 1);
+    calculateAll("2.50");
+    const std::map<QString, QString> before = pages();
+    saveReading({});
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    restartProgram();
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(readingsTable(form)->model()->rowCount(), 1);
+    const QAbstractItemModel* table = readingsTable(form)->model();
+    EXPECT_EQ(table->index(0, 1).data().toString(), "before");
+    EXPECT_EQ(table->index(0, 2).data().toString(), "4.5 % dry");
+    EXPECT_EQ(table->index(0, 4).data().toString(), before.at("Efficiency") + " %");
+    EXPECT_EQ(table->index(0, 5).data().toString(), before.at("AnnualFuelCost"));
+
+    chooseRows(form, {0});
+    QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(pages(), before);
+}
+
+TEST_F(ReadingsWindowTest, a_reading_saved_under_german_settings_opens_with_the_same_figures_under_us_ones)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    restartProgram();
+    enter("PercentOxygen", "4,5");
+    calculateAll("2,50");
+    const QString germanEfficiency = text("Efficiency");
+    saveReading({});
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    restartProgram();
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    chooseRows(form, {0});
+    QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(text("PercentOxygen"), "4.50");
+    EXPECT_EQ(text("DesiredOxygen"), "2.50");
+    EXPECT_EQ(text("Efficiency"), QString(germanEfficiency).replace(',', '.'));
+}
+
+TEST_F(ReadingsWindowTest, a_field_changed_since_is_named_and_the_reading_keeps_what_its_results_came_from)
+{
+    calculateAll();
+    const QString oxygenCalculated = text("PercentOxygen");
+    clickTab(0);
+    enter("PercentOxygen", "6.00");
+    saveReading({});
+    EXPECT_TRUE(changedSince.contains("Percent Oxygen")) << changedSince.toStdString();
+
+    Answer recalculated;
+    recalculated.label = QStringLiteral("after");
+    recalculated.recalculateFirst = true;
+    saveReading(recalculated);
+    EXPECT_FALSE(changedAfterRecalculating);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    const QAbstractItemModel* table = readingsTable(form)->model();
+    ASSERT_EQ(table->rowCount(), 2);
+    // Newest first: the recalculated reading, then the one of the first calculation.
+    EXPECT_EQ(table->index(0, 2).data().toString(), "6.00 %");
+    EXPECT_EQ(table->index(1, 2).data().toString(), oxygenCalculated + " %");
+}
+
+TEST_F(ReadingsWindowTest, two_readings_compared_save_what_the_what_if_page_says_they_save)
+{
+    // The What If page's savings from 10 % to 3 % oxygen, for the same boiler.
+    calculateAll("3.00");
+    const QString whatIfSavings = text("Savings");
+    saveReading({});
+    // The same boiler tuned: its oxygen now 3 %, as the desired reading was.
+    clickTab(0);
+    enter("PercentOxygen", "3.00");
+    click("Button1");
+    clickTab(1);
+    click("Button2");
+    Answer after;
+    after.label = QStringLiteral("after");
+    saveReading(after);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    chooseRows(form, {0, 1});
+    const QString savings = child<QLabel>(form, "ComparisonSavings")->text();
+    EXPECT_TRUE(savings.startsWith("Annual Fuel Savings: " + whatIfSavings + ".")) << savings.toStdString();
+    auto* comparison = child<QTableWidget>(form, "ComparisonTable");
+    bool oxygenRow = false;
+    for (int row = 0; row < comparison->rowCount(); ++row) {
+        if (comparison->item(row, 0)->text() != "Percent Oxygen")
+            continue;
+        oxygenRow = true;
+        EXPECT_EQ(comparison->item(row, 1)->text(), "10.00");
+        EXPECT_EQ(comparison->item(row, 2)->text(), "3.00");
+        EXPECT_EQ(comparison->item(row, 4)->text(), "-7.00");
+    }
+    EXPECT_TRUE(oxygenRow);
+    EXPECT_TRUE(comparison->horizontalHeaderItem(1)->text().startsWith("before, "));
+    EXPECT_TRUE(comparison->horizontalHeaderItem(2)->text().startsWith("after, "));
+}
+
+TEST_F(ReadingsWindowTest, deleting_is_asked_first_and_a_no_keeps_the_reading)
+{
+    calculateAll();
+    saveReading({});
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    chooseRows(form, {0});
+    answerYes = false;
+    QTest::mouseClick(child<QPushButton>(form, "DeleteButton"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(readingsTable(form)->model()->rowCount(), 1);
+    chooseRows(form, {0});
+    answerYes = true;
+    QTest::mouseClick(child<QPushButton>(form, "DeleteButton"), Qt::LeftButton);
+    EXPECT_EQ(readingsTable(form)->model()->rowCount(), 0);
+    EXPECT_EQ(
+        ui::keptReadings().readingCount(ui::keptReadings().boilers(ui::keptReadings().sites().front().id).front().id),
+        0);
+}
+
+TEST_F(ReadingsWindowTest, names_with_markup_stay_text_and_a_renamed_site_is_kept)
+{
+    calculateAll();
+    Answer marked;
+    marked.site = QStringLiteral("<b>Smith & Sons</b>");
+    saveReading(marked);
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    auto* tree = child<QTreeWidget>(form, "SitesTree");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "<b>Smith & Sons</b>");
+    tree->topLevelItem(0)->setText(0, QStringLiteral("Smith and Sons"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(ui::keptReadings().sites().front().name, "Smith and Sons");
+}
+
+TEST_F(ReadingsWindowTest, a_store_that_cannot_be_opened_is_said_naming_the_file_and_the_calculator_works_on)
+{
+    {
+        QFile damaged(databasePath);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, '\x5a'));
+    }
+    const QByteArray bytes = [&] {
+        QFile f(databasePath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    calculateAll();
+    saveReading({});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().contains(databasePath)) << errors.front().toStdString();
+    errors.clear();
+    clickTab(0);
+    click("Button1");
+    EXPECT_TRUE(errors.isEmpty());
+    QFile after(databasePath);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(ReadingsWindowTest, the_store_exported_and_imported_into_an_empty_one_gives_back_every_reading)
+{
+    calculateAll();
+    saveReading({});
+    Answer second;
+    second.boiler = QStringLiteral("Boiler 3");
+    saveReading(second);
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    const QString backup = tempDir.filePath(QStringLiteral("backup.json"));
+    platform::setSaveDialogForTesting([&](const QString&, const QStringList&) {
+        return std::optional(platform::SaveChoice{backup, 0});
+    });
+    form->findChild<QAction*>(QStringLiteral("ExportAll1"))->trigger();
+    ASSERT_TRUE(QFile::exists(backup));
+
+    ui::setKeptReadingsPathForTesting(tempDir.filePath(QStringLiteral("empty.sqlite")));
+    platform::setOpenDialogForTesting([&](const QStringList&) { return std::optional(backup); });
+    form->findChild<QAction*>(QStringLiteral("ImportAll1"))->trigger();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const std::vector<store::Site> sites = ui::keptReadings().sites();
+    ASSERT_EQ(sites.size(), 1U);
+    const std::vector<store::Boiler> boilers = ui::keptReadings().boilers(sites.front().id);
+    ASSERT_EQ(boilers.size(), 2U);
+    EXPECT_EQ(ui::keptReadings().readingCount(boilers[0].id), 1);
+    EXPECT_EQ(ui::keptReadings().readingCount(boilers[1].id), 1);
+}
+
+} // namespace

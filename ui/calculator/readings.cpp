@@ -1,0 +1,132 @@
+#include "ui/calculator/calculator.h"
+
+#include "ui/readings/kept_readings.h"
+#include "ui/readings/save_reading.h"
+
+#include "model/kept_reading.h"
+#include "model/result_table.h"
+#include "platform/dialogs.h"
+#include "platform/errorbox.h"
+#include "platform/numbertext.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+report::ReportHeader headerOf(const store::Site& site, const store::Boiler& boiler, const store::Reading& reading)
+{
+    return {QString::fromStdString(site.name), QString::fromStdString(boiler.name), QString::fromStdString(site.client),
+            QString::fromStdString(reading.technician)};
+}
+
+using Step = model::Outcome (model::Calculator::*)();
+Step stepOf(model::Calculation calculation)
+{
+    switch (calculation) {
+    case model::Calculation::Efficiency:
+        return &model::Calculator::calculateEfficiency;
+    case model::Calculation::AnnualFuelCost:
+        return &model::Calculator::calculateAnnualFuelCost;
+    case model::Calculation::WhatIf:
+        break;
+    }
+    return &model::Calculator::calculateWhatIf;
+}
+
+} // namespace
+
+QStringList TCalculator::changedSinceCalculated()
+{
+    copyToModel();
+    QStringList changed;
+    for (const model::TableRow& row : model::resultTable(m_model))
+        if (row.kind == model::RowKind::Note)
+            changed << QStringLiteral("%1 (%2 page)")
+                           .arg(QString::fromStdString(row.value), QString::fromUtf8(model::pageName(row.page)));
+    return changed;
+}
+
+void TCalculator::recalculateChanged()
+{
+    // In the order a user runs them: a new efficiency changes what the later pages read.
+    for (const model::Calculation calculation :
+         {model::Calculation::Efficiency, model::Calculation::AnnualFuelCost, model::Calculation::WhatIf}) {
+        copyToModel();
+        if (m_model.lastRun(calculation) &&
+            (!m_model.textsChangedSince(calculation).empty() || !m_model.choicesChangedSince(calculation).empty()))
+            runStep(stepOf(calculation));
+    }
+}
+
+void TCalculator::SaveReading1Click()
+{
+    if (!m_model.anyResults())
+        throw std::runtime_error("There is nothing to keep yet. Calculate the efficiency first.");
+    store::Store& kept = keptReadings();
+    TSaveReadingDialog dialog(
+        this, kept, [this] { return changedSinceCalculated(); }, [this] { recalculateChanged(); });
+    if (platform::runDialog(dialog) != QDialog::Accepted)
+        return;
+    copyToModel();
+    const SavedReading saved = saveReading(kept, dialog, store::valuesOfCalculator(m_model));
+    m_reportHeader = headerOf(saved.site, saved.boiler, saved.reading);
+    if (m_readings)
+        m_readings->refresh();
+}
+
+void TCalculator::Readings1Click()
+{
+    if (!m_readings)
+        m_readings = std::make_unique<TReadingsForm>([this](const OpenedReading& opened) { openReading(opened); });
+    m_readings->refresh();
+    m_readings->show();
+    m_readings->raise();
+    m_readings->activateWindow();
+}
+
+void TCalculator::openReading(const OpenedReading& opened)
+{
+    const store::Reading& reading = opened.reading;
+    const std::vector<model::KeptInput> inputs = store::keptInputsOf(reading);
+    std::vector<std::string> resultKeys;
+    for (const store::ReadingValue& v : reading.values)
+        if (v.kind == store::ReadingValue::Kind::Result)
+            resultKeys.push_back(v.key);
+    Show();
+    m_model.setFormat(platform::numberFormat());
+    // The reading's calculations run as the user ran them; each puts back the inputs first, as
+    // Calculate Efficiency copies the current readings onto the What If page's desired ones.
+    for (const model::Calculation calculation : model::calculationsKept(resultKeys)) {
+        copyToModel();
+        showOutcome(model::restoreInputs(m_model, inputs));
+        runStep(stepOf(calculation));
+    }
+    if (model::calculationsKept(resultKeys).empty()) {
+        copyToModel();
+        showOutcome(model::restoreInputs(m_model, inputs));
+    }
+    m_reportHeader = headerOf(opened.site, opened.boiler, reading);
+
+    // The kept results are what was shown then; a calculation changed since would give others.
+    QStringList differences;
+    for (const store::ReadingValue& v : reading.values) {
+        const auto place = model::resultPlaceOf(v.key);
+        const auto kept = store::plainValue(v.exact);
+        if (!place || !kept)
+            continue;
+        const model::CalculationRecord* run = m_model.lastRun(place->calculation);
+        const calc::Extended* now = run ? run->exact(place->text) : nullptr;
+        if (now && *now != *kept)
+            differences << QStringLiteral("%1: kept %2, now %3")
+                               .arg(QString::fromStdString(v.key), QString::fromStdString(v.shown),
+                                    QString::fromStdString(m_model.text(place->text)));
+    }
+    if (!differences.isEmpty())
+        platform::showError(QStringLiteral("The calculation gives other results than the kept reading's; the kept "
+                                           "reading is unchanged.\n%1")
+                                .arg(differences.join(QLatin1Char('\n'))));
+}
+
+} // namespace ui

@@ -1,0 +1,653 @@
+#include "ui/readings/readings.h"
+
+#include "ui/calculator/assumptions_page.h"
+#include "ui/readings/comparison_report.h"
+#include "ui/readings/import_log.h"
+#include "ui/readings/kept_readings.h"
+
+#include "model/calculator.h"
+#include "model/kept_reading.h"
+#include "model/result_table.h"
+#include "platform/dialogs.h"
+#include "platform/errorbox.h"
+#include "platform/numbertext.h"
+#include "platform/saving.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+// A page of readings is what the window reads at a time: a boiler of a million readings opens as
+// fast as one of ten.
+constexpr std::size_t kPageSize = 200;
+
+enum Column { Taken, Label, Oxygen, Temperature, Efficiency, AnnualCost, ColumnCount };
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// A reading's time as the user's clock shows it.
+QString localTime(const std::string& takenAt)
+{
+    const QDateTime when = QDateTime::fromString(text(takenAt), Qt::ISODate);
+    return when.isValid() ? QLocale().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")) : text(takenAt);
+}
+
+QString shownWithUnit(const store::Reading& reading, const char* key)
+{
+    const store::ReadingValue* v = reading.find(key);
+    if (!v || v->shown.empty())
+        return {};
+    return v->unit.empty() || v->unit == "$" ? text(v->shown) : text(v->shown + " " + v->unit);
+}
+
+QString oxygenOf(const store::Reading& reading)
+{
+    QString oxygen = shownWithUnit(reading, "percentOxygen");
+    const store::ReadingValue* basis = reading.find("oxygenBasis");
+    if (!oxygen.isEmpty() && basis && basis->shown == "Dry")
+        oxygen += QStringLiteral(" dry");
+    return oxygen;
+}
+
+// The captions of the result table's keys ("Flue Gas Temperature"), from a calculator with every
+// row it can show.
+const std::map<std::string, std::string>& captions()
+{
+    static const std::map<std::string, std::string> byKey = [] {
+        model::Calculator calculator;
+        calculator.setText(model::Text::CombustionAirTemperature, "70");
+        std::map<std::string, std::string> map;
+        for (const model::TableRow& row : model::resultTable(calculator))
+            map.emplace(row.key, row.item);
+        return map;
+    }();
+    return byKey;
+}
+
+QString captionOf(const std::string& key)
+{
+    const auto found = captions().find(key);
+    return text(found == captions().end() ? key : found->second);
+}
+
+std::size_t decimalsOf(const std::string& plain)
+{
+    const auto point = plain.find('.');
+    return point == std::string::npos || plain.find_first_of("eE") != std::string::npos ? 0 : plain.size() - point - 1;
+}
+
+QString sideTitle(const store::Reading& reading)
+{
+    const QString label = text(reading.label);
+    return label.isEmpty() ? localTime(reading.takenAt) : label + QStringLiteral(", ") + localTime(reading.takenAt);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+// A boiler's readings, newest first, read a page at a time as the view scrolls to them.
+class ReadingsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void show(std::optional<store::Id> boiler)
+    {
+        beginResetModel();
+        m_boiler = boiler;
+        m_readings.clear();
+        m_total = boiler ? keptReadings().readingCount(*boiler) : 0;
+        endResetModel();
+        if (canFetchMore({}))
+            fetchMore({});
+    }
+
+    const store::Reading& reading(int row) const { return m_readings[static_cast<std::size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_readings.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::UserRole))
+            return {};
+        const store::Reading& r = reading(index.row());
+        if (role == Qt::UserRole) // what the search looks through
+            return text(r.label + "\n" + r.technician + "\n" + r.note + "\n" + r.sourceFile);
+        switch (index.column()) {
+        case Taken:
+            return localTime(r.takenAt);
+        case Label:
+            return text(r.label);
+        case Oxygen:
+            return oxygenOf(r);
+        case Temperature:
+            return shownWithUnit(r, "flueGasTemperature");
+        case Efficiency:
+            return shownWithUnit(r, "efficiency");
+        case AnnualCost:
+            return shownWithUnit(r, "annualFuelCost");
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        static const QStringList headers{QStringLiteral("Date"),       QStringLiteral("Label"),
+                                         QStringLiteral("Oxygen"),     QStringLiteral("Temperature"),
+                                         QStringLiteral("Efficiency"), QStringLiteral("Annual Cost")};
+        return headers.value(section);
+    }
+
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && m_boiler && static_cast<std::int64_t>(m_readings.size()) < m_total;
+    }
+
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        std::optional<store::PageStart> after;
+        if (!m_readings.empty())
+            after = store::PageStart{m_readings.back().takenAt, m_readings.back().id};
+        std::vector<store::Reading> page = keptReadings().readings(*m_boiler, kPageSize, after);
+        if (page.empty()) {
+            m_total = static_cast<std::int64_t>(m_readings.size());
+            return;
+        }
+        const int first = static_cast<int>(m_readings.size());
+        beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
+        for (store::Reading& r : page)
+            m_readings.push_back(std::move(r));
+        endInsertRows();
+    }
+
+private:
+    std::optional<store::Id> m_boiler;
+    std::vector<store::Reading> m_readings;
+    std::int64_t m_total = 0;
+};
+
+TReadingsForm::TReadingsForm(OpenInCalculator open)
+    : QWidget(nullptr, Qt::Window)
+    , m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("ReadingsForm"));
+    setWindowTitle(QStringLiteral("Readings"));
+    setAccessibleName(QStringLiteral("Readings: sites, boilers and their readings"));
+    buildControls();
+    resize(900, 560);
+}
+
+TReadingsForm::~TReadingsForm() = default;
+
+void TReadingsForm::buildControls()
+{
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("ReadingsMenu"));
+    menu->setNativeMenuBar(false);
+    QMenu* file = menu->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    const auto command = [this, file](const char* name, const QString& caption, void (TReadingsForm::*handler)()) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    command("ExportAll1", QStringLiteral("&Export All\u2026"), &TReadingsForm::ExportAllClick);
+    command("ImportAll1", QStringLiteral("&Import All\u2026"), &TReadingsForm::ImportAllClick);
+    file->addSeparator();
+    QAction* close = file->addAction(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("Close1"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("SearchReadings"));
+    m_search->setAccessibleName(QStringLiteral("Search"));
+    m_search->setPlaceholderText(QStringLiteral("Search sites, boilers, labels and notes"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &TReadingsForm::filter);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("SitesTree"));
+    m_tree->setAccessibleName(QStringLiteral("Sites and boilers"));
+    m_tree->setHeaderLabels({QStringLiteral("Site / Boiler")});
+    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { platform::guarded([this] { chooseBoiler(); }); });
+    connect(m_tree, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) { platform::guarded([this, item] { renamed(item); }); });
+
+    m_model = new ReadingsModel(this);
+    m_filtered = new QSortFilterProxyModel(this);
+    m_filtered->setSourceModel(m_model);
+    m_filtered->setFilterRole(Qt::UserRole);
+    m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_filtered->setFilterKeyColumn(0);
+    m_readings = new QTableView(this);
+    m_readings->setObjectName(QStringLiteral("ReadingsTable"));
+    m_readings->setAccessibleName(QStringLiteral("Readings of the boiler"));
+    m_readings->setModel(m_filtered);
+    m_readings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_readings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_readings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_readings->verticalHeader()->hide();
+    m_readings->horizontalHeader()->setStretchLastSection(true);
+    connect(m_readings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { platform::guarded([this] { compareChosen(); }); });
+    connect(m_readings, &QTableView::doubleClicked, this,
+            [this] { platform::guarded([this] { OpenInCalculatorClick(); }); });
+
+    m_comparison = new QTableWidget(0, 5, this);
+    m_comparison->setObjectName(QStringLiteral("ComparisonTable"));
+    m_comparison->setAccessibleName(QStringLiteral("Two readings compared"));
+    m_comparison->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_comparison->verticalHeader()->hide();
+    m_comparison->horizontalHeader()->setStretchLastSection(true);
+    m_savings = new QLabel(this);
+    m_savings->setObjectName(QStringLiteral("ComparisonSavings"));
+    m_savings->setTextFormat(Qt::PlainText);
+    m_savings->setWordWrap(true);
+    m_savings->setText(QStringLiteral("Choose two readings of a boiler to compare them."));
+
+    m_openButton = button(this, "OpenInCalculator", QStringLiteral("&Open in Calculator"));
+    QPushButton* rename = button(this, "RenameButton", QStringLiteral("Re&name"));
+    QPushButton* remove = button(this, "DeleteButton", QStringLiteral("&Delete\u2026"));
+    m_importButton = button(this, "ImportLogButton", QStringLiteral("Import &Log\u2026"));
+    m_reportButton = button(this, "ComparisonReportButton", QStringLiteral("Before and After &Report\u2026"));
+    const auto clicked = [this](QPushButton* b, void (TReadingsForm::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    clicked(m_openButton, &TReadingsForm::OpenInCalculatorClick);
+    clicked(rename, &TReadingsForm::RenameClick);
+    clicked(remove, &TReadingsForm::DeleteClick);
+    clicked(m_importButton, &TReadingsForm::ImportLogClick);
+    clicked(m_reportButton, &TReadingsForm::ComparisonReportClick);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_openButton, rename, remove, m_importButton, m_reportButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(m_readings);
+    auto* comparePane = new QWidget(right);
+    auto* compareLayout = new QVBoxLayout(comparePane);
+    compareLayout->setContentsMargins(0, 0, 0, 0);
+    compareLayout->addWidget(m_comparison);
+    compareLayout->addWidget(m_savings);
+    right->addWidget(comparePane);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(m_tree);
+    split->addWidget(right);
+    split->setStretchFactor(1, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(m_search);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    compareChosen();
+}
+
+void TReadingsForm::refresh()
+{
+    store::Store& s = keptReadings();
+    const store::Id chosen = m_boiler ? m_boiler->id : 0; // ids start at 1
+    m_filling = true;
+    m_tree->clear();
+    QTreeWidgetItem* current = nullptr;
+    for (const store::Site& site : s.sites()) {
+        auto* siteItem = new QTreeWidgetItem(m_tree, {text(site.name)});
+        siteItem->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(site.id));
+        siteItem->setFlags(siteItem->flags() | Qt::ItemIsEditable);
+        for (const store::Boiler& boiler : s.boilers(site.id)) {
+            auto* boilerItem = new QTreeWidgetItem(siteItem, {text(boiler.name)});
+            boilerItem->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(boiler.id));
+            boilerItem->setFlags(boilerItem->flags() | Qt::ItemIsEditable);
+            if (chosen == boiler.id)
+                current = boilerItem;
+        }
+    }
+    m_tree->expandAll();
+    m_filling = false;
+    if (current)
+        m_tree->setCurrentItem(current);
+    chooseBoiler();
+    filter();
+}
+
+void TReadingsForm::chooseBoiler()
+{
+    if (m_filling)
+        return;
+    QTreeWidgetItem* item = m_tree->currentItem();
+    m_site.reset();
+    m_boiler.reset();
+    if (item) {
+        store::Store& s = keptReadings();
+        QTreeWidgetItem* siteItem = item->parent() ? item->parent() : item;
+        const store::Id siteId = siteItem->data(0, Qt::UserRole).toLongLong();
+        for (const store::Site& site : s.sites())
+            if (site.id == siteId)
+                m_site = site;
+        if (item->parent()) {
+            const store::Id boilerId = item->data(0, Qt::UserRole).toLongLong();
+            for (const store::Boiler& boiler : s.boilers(siteId))
+                if (boiler.id == boilerId)
+                    m_boiler = boiler;
+        }
+    }
+    m_model->show(m_boiler ? std::optional(m_boiler->id) : std::nullopt);
+    m_importButton->setEnabled(m_boiler.has_value());
+    compareChosen();
+}
+
+void TReadingsForm::filter()
+{
+    const QString needle = m_search->text().trimmed();
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* site = m_tree->topLevelItem(i);
+        const bool siteMatches = site->text(0).contains(needle, Qt::CaseInsensitive);
+        bool anyBoiler = false;
+        for (int k = 0; k < site->childCount(); ++k) {
+            QTreeWidgetItem* boiler = site->child(k);
+            const bool matches =
+                siteMatches || boiler->text(0).contains(needle, Qt::CaseInsensitive) || boiler == m_tree->currentItem();
+            boiler->setHidden(!matches);
+            anyBoiler |= matches;
+        }
+        site->setHidden(!siteMatches && !anyBoiler);
+    }
+    // Within the chosen boiler, the readings whose label, technician, note or log name hold the text;
+    // a search that names the boiler or its site shows them all.
+    const bool namesBoiler = m_boiler && (text(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
+                                          (m_site && text(m_site->name).contains(needle, Qt::CaseInsensitive)));
+    m_filtered->setFilterFixedString(namesBoiler ? QString() : needle);
+}
+
+std::vector<store::Reading> TReadingsForm::chosenReadings() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_readings->selectionModel()->selectedRows())
+        rows.push_back(m_filtered->mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    std::vector<store::Reading> chosen;
+    // Oldest first: a comparison reads from before to after.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        chosen.push_back(m_model->reading(*row));
+    return chosen;
+}
+
+std::optional<report::Comparison> TReadingsForm::comparison() const
+{
+    const std::vector<store::Reading> chosen = chosenReadings();
+    if (chosen.size() != 2 || !m_boiler || !m_site)
+        return std::nullopt;
+    const store::Reading& first = chosen[0];
+    const store::Reading& second = chosen[1];
+    const model::NumberFormat format = platform::numberFormat();
+    report::Comparison c;
+    c.header = {text(m_site->name), text(m_boiler->name), text(m_site->client),
+                text(second.technician.empty() ? first.technician : second.technician)};
+    c.firstTitle = sideTitle(first);
+    c.secondTitle = sideTitle(second);
+    for (const store::ValuePair& pair : store::compare(first, second)) {
+        report::ComparisonRow row;
+        row.item = captionOf(pair.key);
+        row.first = pair.first ? text(pair.first->shown) : QString();
+        row.second = pair.second ? text(pair.second->shown) : QString();
+        const store::ReadingValue* any = pair.second ? pair.second : pair.first;
+        row.unit = text(any->unit);
+        if (pair.difference) {
+            const std::size_t decimals = std::max(decimalsOf(pair.first->plain), decimalsOf(pair.second->plain));
+            row.difference =
+                text(format.number(*pair.difference, 15, static_cast<int>(std::min<std::size_t>(decimals, 6))));
+        }
+        c.rows.append(row);
+    }
+    const store::ReadingValue* firstEfficiency = first.find("efficiency");
+    const store::ReadingValue* secondEfficiency = second.find("efficiency");
+    if (!firstEfficiency || !secondEfficiency) {
+        c.savingsBasis = QStringLiteral("No savings: a reading without an efficiency.");
+        return c;
+    }
+    const model::Savings savings = model::savingsBetween(format, store::keptOf(*firstEfficiency),
+                                                         store::keptOf(*secondEfficiency), store::keptInputsOf(second));
+    if (savings.error) {
+        c.savingsBasis = QStringLiteral("No savings: %1").arg(text(*savings.error));
+        return c;
+    }
+    c.savings = text(savings.text);
+    c.savingsBasis = QStringLiteral("The annual fuel cost at the efficiency of %1 less that at the efficiency of %2, "
+                                    "both with the boiler data of %2.")
+                         .arg(c.firstTitle, c.secondTitle);
+    return c;
+}
+
+void TReadingsForm::compareChosen()
+{
+    const std::optional<report::Comparison> c = comparison();
+    m_reportButton->setEnabled(c.has_value());
+    m_openButton->setEnabled(m_readings->selectionModel()->selectedRows().size() == 1);
+    m_comparison->setRowCount(0);
+    if (!c) {
+        m_comparison->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("First"),
+                                                 QStringLiteral("Second"), QStringLiteral("Unit"),
+                                                 QStringLiteral("Difference")});
+        m_savings->setText(QStringLiteral("Choose two readings of a boiler to compare them."));
+        return;
+    }
+    m_comparison->setHorizontalHeaderLabels(
+        {QStringLiteral("Item"), c->firstTitle, c->secondTitle, QStringLiteral("Unit"), QStringLiteral("Difference")});
+    m_comparison->setRowCount(static_cast<int>(c->rows.size()));
+    for (int i = 0; i < c->rows.size(); ++i) {
+        const report::ComparisonRow& row = c->rows[i];
+        const QStringList cells{row.item, row.first, row.second, row.unit, row.difference};
+        for (int column = 0; column < cells.size(); ++column)
+            m_comparison->setItem(i, column, new QTableWidgetItem(cells[column]));
+    }
+    m_comparison->resizeColumnsToContents();
+    m_savings->setText(c->savings.isEmpty()
+                           ? c->savingsBasis
+                           : QStringLiteral("Annual Fuel Savings: %1. %2").arg(c->savings, c->savingsBasis));
+}
+
+void TReadingsForm::OpenInCalculatorClick()
+{
+    const std::vector<store::Reading> chosen = chosenReadings();
+    if (chosen.size() != 1 || !m_site || !m_boiler)
+        throw std::runtime_error("Choose one reading to open in the calculator.");
+    m_open({*m_site, *m_boiler, keptReadings().reading(chosen.front().id)});
+}
+
+void TReadingsForm::RenameClick()
+{
+    if (QTreeWidgetItem* item = m_tree->currentItem())
+        m_tree->editItem(item, 0);
+}
+
+void TReadingsForm::renamed(QTreeWidgetItem* item)
+{
+    if (m_filling)
+        return;
+    const QString name = item->text(0).trimmed();
+    const store::Id id = item->data(0, Qt::UserRole).toLongLong();
+    store::Store& s = keptReadings();
+    if (name.isEmpty()) {
+        refresh(); // a name cannot be taken away: the old one comes back
+        throw std::runtime_error("A site or boiler needs a name.");
+    }
+    if (!item->parent()) {
+        for (store::Site site : s.sites())
+            if (site.id == id) {
+                site.name = name.toStdString();
+                s.updateSite(site);
+            }
+    } else {
+        const store::Id siteId = item->parent()->data(0, Qt::UserRole).toLongLong();
+        for (store::Boiler boiler : s.boilers(siteId))
+            if (boiler.id == id) {
+                boiler.name = name.toStdString();
+                s.updateBoiler(boiler);
+            }
+    }
+    refresh();
+}
+
+void TReadingsForm::DeleteClick()
+{
+    store::Store& s = keptReadings();
+    const std::vector<store::Reading> chosen = chosenReadings();
+    if (!chosen.empty()) {
+        const QString question =
+            chosen.size() == 1 ? QStringLiteral("Delete the reading of %1?").arg(localTime(chosen.front().takenAt))
+                               : QStringLiteral("Delete these %1 readings?").arg(chosen.size());
+        if (!platform::askQuestion(this, question))
+            return;
+        for (const store::Reading& r : chosen)
+            s.removeReading(r.id);
+        refresh();
+        return;
+    }
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item)
+        return;
+    const store::Id id = item->data(0, Qt::UserRole).toLongLong();
+    if (item->parent()) {
+        const std::int64_t count = s.readingCount(id);
+        if (!platform::askQuestion(
+                this, QStringLiteral("Delete the boiler %1 and its %2 readings?").arg(item->text(0)).arg(count)))
+            return;
+        s.removeBoiler(id);
+    } else {
+        if (!platform::askQuestion(
+                this, QStringLiteral("Delete the site %1 with its boilers and all their readings?").arg(item->text(0))))
+            return;
+        s.removeSite(id);
+    }
+    m_boiler.reset();
+    refresh();
+}
+
+void TReadingsForm::ImportLogClick()
+{
+    if (!m_boiler || !m_site)
+        throw std::runtime_error("Choose the boiler the log is of.");
+    const std::optional<QString> log =
+        platform::askOpenPath(this, QStringLiteral("Import Log"),
+                              {QStringLiteral("Analyzer logs (*.csv *.txt)"), QStringLiteral("All files (*)")});
+    if (!log)
+        return;
+    TImportLogDialog dialog(this, keptReadingsPath().toStdString(), m_boiler->id,
+                            QStringLiteral("%1 at %2").arg(text(m_boiler->name), text(m_site->name)), *log);
+    platform::runDialog(dialog);
+    refresh();
+}
+
+void TReadingsForm::ComparisonReportClick()
+{
+    const std::optional<report::Comparison> c = comparison();
+    if (!c)
+        throw std::runtime_error("Choose two readings of a boiler to compare them.");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList fileTypes{QStringLiteral("PDF report (*.pdf)"),
+                                QStringLiteral("PDF report and CSV table beside it (*.pdf *.csv)")};
+    const std::optional<platform::SaveChoice> choice = platform::askSavePath(
+        this, QStringLiteral("Before and After Report"),
+        QStringLiteral("Before and after %1.pdf").arg(now.date().toString(Qt::ISODate)), fileTypes);
+    if (!choice)
+        return;
+    QTextDocument document;
+    report::writeComparisonDocument(document, *c, assumptionsText(), now);
+    const QString base = choice->path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ||
+                                 choice->path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
+                             ? choice->path.left(choice->path.size() - 4)
+                             : choice->path;
+    std::vector<platform::FileContents> files{
+        {base + QStringLiteral(".pdf"), platform::pdfOf(document, report::comparisonTitle(), report::pageFooter)}};
+    if (choice->fileType == 1)
+        files.push_back({base + QStringLiteral(".csv"), report::comparisonCsv(*c)});
+    QStringList existing;
+    for (const platform::FileContents& f : files)
+        if (QFileInfo::exists(f.path))
+            existing << f.path;
+    if (!existing.isEmpty() && !platform::askReplace(this, existing))
+        return;
+    platform::writeWhole(files);
+}
+
+void TReadingsForm::ExportAllClick()
+{
+    store::Store& s = keptReadings();
+    const std::optional<platform::SaveChoice> choice =
+        platform::askSavePath(this, QStringLiteral("Export All"),
+                              QStringLiteral("Kept readings %1.json").arg(QDate::currentDate().toString(Qt::ISODate)),
+                              {QStringLiteral("Backup of kept readings (*.json)")});
+    if (!choice)
+        return;
+    QString path = choice->path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    QByteArray bytes;
+    store::exportBackup(
+        s, [&bytes](std::string_view piece) { bytes.append(piece.data(), static_cast<qsizetype>(piece.size())); });
+    if (QFileInfo::exists(path) && !platform::askReplace(this, {path}))
+        return;
+    platform::writeWhole({{path, bytes}});
+}
+
+void TReadingsForm::ImportAllClick()
+{
+    const std::optional<QString> path =
+        platform::askOpenPath(this, QStringLiteral("Import All"), {QStringLiteral("Backup of kept readings (*.json)")});
+    if (!path)
+        return;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("The file %1 could not be read: %2.").arg(*path, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    store::importBackup(keptReadings(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        path->toStdString());
+    refresh();
+}
+
+} // namespace ui

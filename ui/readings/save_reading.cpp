@@ -1,0 +1,212 @@
+#include "ui/readings/save_reading.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/errorbox.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+QComboBox* editableList(QWidget* parent, const char* name, const QString& accessibleName)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setAccessibleName(accessibleName);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMinimumContentsLength(28);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return list;
+}
+
+QString trimmed(const QComboBox* list)
+{
+    return list->currentText().trimmed();
+}
+
+// The time a reading is taken, as the store keeps it: UTC, to the second.
+std::string nowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+}
+
+store::Number numberOfValue(const store::ReadingValue* v)
+{
+    return v ? store::Number{v->shown, v->plain} : store::Number{};
+}
+
+std::string textOfValue(const store::ReadingValue* v, bool unit)
+{
+    return v ? (unit ? v->unit : v->shown) : std::string();
+}
+
+} // namespace
+
+TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std::function<QStringList()> changedSince,
+                                       std::function<void()> recalculate)
+    : QDialog(parent)
+    , m_store(store)
+    , m_sites(store.sites())
+    , m_changedSince(std::move(changedSince))
+    , m_recalculate(std::move(recalculate))
+{
+    setObjectName(QStringLiteral("SaveReadingDialog"));
+    setWindowTitle(QStringLiteral("Save Reading"));
+    auto* form = new QFormLayout;
+    m_site = editableList(this, "SiteName", QStringLiteral("Site"));
+    for (const store::Site& site : m_sites)
+        m_site->addItem(QString::fromStdString(site.name));
+    m_site->setCurrentIndex(-1);
+    m_boiler = editableList(this, "BoilerName", QStringLiteral("Boiler"));
+    m_label = editableList(this, "ReadingLabel", QStringLiteral("Label"));
+    m_label->addItems({QStringLiteral("before"), QStringLiteral("after")});
+    m_label->setCurrentIndex(-1);
+    m_technician = new QLineEdit(this);
+    m_technician->setObjectName(QStringLiteral("Technician"));
+    m_technician->setAccessibleName(QStringLiteral("Technician"));
+    m_note = new QPlainTextEdit(this);
+    m_note->setObjectName(QStringLiteral("ReadingNote"));
+    m_note->setAccessibleName(QStringLiteral("Note"));
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 4 + 12);
+    form->addRow(QStringLiteral("&Site:"), m_site);
+    form->addRow(QStringLiteral("&Boiler:"), m_boiler);
+    form->addRow(QStringLiteral("&Label:"), m_label);
+    form->addRow(QStringLiteral("&Technician:"), m_technician);
+    form->addRow(QStringLiteral("&Note:"), m_note);
+
+    m_changes = new QLabel(this);
+    m_changes->setObjectName(QStringLiteral("ChangedSince"));
+    m_changes->setTextFormat(Qt::PlainText);
+    m_changes->setWordWrap(true);
+    m_recalculateButton = new QPushButton(QStringLiteral("&Recalculate First"), this);
+    m_recalculateButton->setObjectName(QStringLiteral("RecalculateFirst"));
+    connect(m_recalculateButton, &QPushButton::clicked, this, [this] {
+        platform::guarded([this] { m_recalculate(); });
+        showChanges();
+    });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Save)->setObjectName(QStringLiteral("SaveReadingButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TSaveReadingDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TSaveReadingDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_changes);
+    layout->addWidget(m_recalculateButton, 0, Qt::AlignLeft);
+    layout->addWidget(buttons);
+    connect(m_site, &QComboBox::currentTextChanged, this, &TSaveReadingDialog::fillBoilers);
+    showChanges();
+}
+
+QString TSaveReadingDialog::siteName() const
+{
+    return trimmed(m_site);
+}
+
+QString TSaveReadingDialog::boilerName() const
+{
+    return trimmed(m_boiler);
+}
+
+QString TSaveReadingDialog::label() const
+{
+    return trimmed(m_label);
+}
+
+QString TSaveReadingDialog::technician() const
+{
+    return m_technician->text().trimmed();
+}
+
+QString TSaveReadingDialog::note() const
+{
+    return m_note->toPlainText();
+}
+
+void TSaveReadingDialog::accept()
+{
+    if (siteName().isEmpty() || boilerName().isEmpty()) {
+        platform::showError(QStringLiteral("Name the site and the boiler the reading is of."));
+        return;
+    }
+    QDialog::accept();
+}
+
+void TSaveReadingDialog::showChanges()
+{
+    const QStringList changed = m_changedSince();
+    m_changes->setVisible(!changed.isEmpty());
+    m_recalculateButton->setVisible(!changed.isEmpty());
+    m_changes->setText(QStringLiteral("Changed since the results were calculated, and not saved with them: %1.")
+                           .arg(changed.join(QStringLiteral(", "))));
+    m_changes->setAccessibleName(m_changes->text());
+}
+
+void TSaveReadingDialog::fillBoilers()
+{
+    const QString typed = m_boiler->currentText();
+    m_boiler->clear();
+    const std::string site = siteName().toStdString();
+    for (const store::Site& s : m_sites) {
+        if (s.name != site)
+            continue;
+        for (const store::Boiler& boiler : m_store.boilers(s.id))
+            m_boiler->addItem(QString::fromStdString(boiler.name));
+        break;
+    }
+    m_boiler->setEditText(typed);
+}
+
+SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog, std::vector<store::ReadingValue> values)
+{
+    SavedReading saved;
+    store::Reading& reading = saved.reading;
+    reading.values = std::move(values);
+    const store::Id siteId = store.siteNamed(dialog.siteName().toStdString());
+    const std::string fuel = textOfValue(reading.find("fuel"), false);
+    const store::Id boilerId = store.boilerNamed(siteId, dialog.boilerName().toStdString(), fuel);
+    for (const store::Site& site : store.sites())
+        if (site.id == siteId)
+            saved.site = site;
+    for (const store::Boiler& boiler : store.boilers(siteId))
+        if (boiler.id == boilerId)
+            saved.boiler = boiler;
+    // A boiler new to the store takes the data of the reading's Fuel Cost page.
+    store::Boiler& boiler = saved.boiler;
+    if (boiler.rating.shown.empty() && boiler.hours.shown.empty() && boiler.price.shown.empty()) {
+        const store::ReadingValue* rating = reading.find("boilerRating");
+        const store::ReadingValue* hours = reading.find("hoursOfOperation");
+        const store::ReadingValue* price = reading.find("fuelCost");
+        boiler.rating = numberOfValue(rating);
+        boiler.ratingUnit = textOfValue(rating, true);
+        boiler.hours = numberOfValue(hours);
+        boiler.period = textOfValue(hours, true);
+        boiler.firingRate = numberOfValue(reading.find("firingRate"));
+        boiler.price = numberOfValue(price);
+        boiler.priceUnit = textOfValue(price, true);
+        store.updateBoiler(boiler);
+    }
+    reading.boilerId = boilerId;
+    reading.takenAt = nowText();
+    reading.label = dialog.label().toStdString();
+    reading.technician = dialog.technician().toStdString();
+    reading.note = dialog.note().toStdString();
+    reading.id = store.addReading(reading);
+    return saved;
+}
+
+} // namespace ui
