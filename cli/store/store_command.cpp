@@ -11,7 +11,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace cli::store_command {
 
@@ -45,7 +48,7 @@ std::string plainOf(const std::string& text, const model::NumberFormat& format)
 
 class LogRows : public BatchRowSink {
 public:
-    LogRows(store::Import& import, const ImportRequest& request, const model::NumberFormat& format)
+    LogRows(store::Import& import, const LogReadings& request, const model::NumberFormat& format)
         : m_import(import)
         , m_format(format)
         , m_commaFormat(format)
@@ -102,6 +105,69 @@ private:
     const model::NumberFormat& m_format;
     model::NumberFormat m_commaFormat;
     store::Reading m_reading;
+};
+
+// The rows of an import run for the window: cancelled at any row, the failed ones told with their
+// line, the others stored as the command line stores them.
+class WatchedRows : public BatchRowSink {
+public:
+    WatchedRows(BatchRowSink& stored, const LogImportEvents& events)
+        : m_stored(stored)
+        , m_events(events)
+    {
+    }
+
+    void row(const BatchRow& row) override
+    {
+        checkCancel(m_events);
+        if (!row.error) {
+            m_stored.row(row);
+            return;
+        }
+        if (!m_events.rowFailed)
+            return;
+        // The list shows the line in a column of its own; the message need not say it twice.
+        const std::string prefix = "line " + std::to_string(row.line) + ": ";
+        const std::string& message = *row.error;
+        m_events.rowFailed(row.line,
+                           message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message);
+    }
+
+    static void checkCancel(const LogImportEvents& events)
+    {
+        if (events.cancel && events.cancel->load(std::memory_order_relaxed))
+            throw ImportCancelled();
+    }
+
+private:
+    BatchRowSink& m_stored;
+    const LogImportEvents& m_events;
+};
+
+// Failed rows come to the sink with their line; the listener hears only the progress.
+class ImportProgress : public BatchListener {
+public:
+    ImportProgress(const LogImportEvents& events, std::uint64_t totalBytes)
+        : m_events(events)
+        , m_total(totalBytes)
+    {
+    }
+
+    void rowFailed(const std::string&) override {}
+    void progress(std::uint64_t bytesRead, long long) override
+    {
+        WatchedRows::checkCancel(m_events);
+        if (m_events.progress)
+            m_events.progress(bytesRead, m_total);
+    }
+
+private:
+    const LogImportEvents& m_events;
+    std::uint64_t m_total;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 const store::Site& siteNamed(const std::vector<store::Site>& sites, const std::string& name)
@@ -168,7 +234,7 @@ private:
 std::vector<std::pair<std::string, std::string>> siteMembers(const store::Site& s)
 {
     return {{"id", std::to_string(s.id)}, {"name", s.name},       {"client", s.client},
-            {"address", s.address},        {"contact", s.contact}, {"notes", s.notes}};
+            {"address", s.address},       {"contact", s.contact}, {"notes", s.notes}};
 }
 
 std::vector<std::pair<std::string, std::string>> boilerMembers(const store::Site& site, const store::Boiler& b)
@@ -281,6 +347,40 @@ BatchCounts importLog(const ImportRequest& request, Batch& batch, const model::N
     const BatchCounts counts = batch.run(rows);
     import->commit();
     return counts;
+}
+
+BatchCounts importLogFile(store::Store& s, store::Id boiler, const std::string& logPath, const LogReadings& readings,
+                          const BatchDefaults& defaults, const model::NumberFormat& format,
+                          const LogImportEvents& events)
+{
+    const std::unique_ptr<std::FILE, FileCloser> input(std::fopen(logPath.c_str(), "rb"));
+    if (!input)
+        throw std::runtime_error("cannot open " + logPath + ": " + std::strerror(errno));
+    struct stat info {};
+    const std::uint64_t total =
+        fstat(fileno(input.get()), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    ImportProgress progress(events, total);
+    // Worded as the command line words a log it cannot take, the file named.
+    try {
+        std::optional<Batch> batch;
+        try {
+            batch.emplace(input.get(), defaults, format, &progress);
+        } catch (const CsvReadError&) {
+            throw;
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(logPath + ": " + error.what());
+        }
+        WatchedRows::checkCancel(events);
+        auto import = s.beginImport(boiler);
+        LogRows stored(*import, readings, format);
+        WatchedRows rows(stored, events);
+        const BatchCounts counts = batch->run(rows);
+        WatchedRows::checkCancel(events);
+        import->commit();
+        return counts;
+    } catch (const CsvReadError& error) {
+        throw std::runtime_error("cannot read " + logPath + ": " + error.what());
+    }
 }
 
 void list(const std::string& database, ListWhat what, ListForm form, const std::optional<std::string>& siteName,

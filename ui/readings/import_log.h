@@ -7,9 +7,20 @@
 #include "store/store.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <string>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTemporaryFile;
+class QThread;
+class QTreeWidget;
 
 namespace ui {
 
@@ -21,13 +32,62 @@ class TImportLogDialog : public QDialog {
     Q_OBJECT
 public:
     // `logPath` is the file the user chose; `boilerCaption` names the boiler in the dialog's text
-    // ("Boiler 2 at Northside School").
+    // ("Boiler 2 at Northside School"). The import starts at once.
     TImportLogDialog(QWidget* parent, std::string databasePath, store::Id boilerId, QString boilerCaption,
                      QString logPath);
     ~TImportLogDialog() override;
 
     // How many readings the import stored: 0 until it has finished and committed.
     qint64 storedCount() const;
+    // Whether the import has ended: stored, cancelled or refused.
+    bool hasEnded() const;
+
+    // The rows the list shows at most; Save Failed Rows writes every one.
+    static constexpr int kListedRows = 1000;
+
+    // Escape and closing the window stop an import that is running; Escape keeps the dialog open
+    // to say so.
+    void reject() override;
+
+Q_SIGNALS:
+    // Said on the dialog's thread once the import has ended and the dialog shows how.
+    void importEnded();
+
+    // From the import's thread, queued to the dialog's.
+    void progressed(qint64 bytesRead, qint64 totalBytes, const QList<qint64>& failedLines,
+                    const QStringList& failedMessages, QPrivateSignal);
+    void ended(int outcome, qint64 stored, qint64 failed, const QString& message, QPrivateSignal);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Outcome { Stored, Cancelled, Refused };
+
+    void run(const std::string& databasePath, store::Id boilerId, const model::NumberFormat& format);
+    void showProgress(qint64 bytesRead, qint64 totalBytes, const QList<qint64>& failedLines,
+                      const QStringList& failedMessages);
+    void showEnd(int outcome, qint64 stored, qint64 failed, const QString& message);
+    void cancel();
+    void saveFailedRows();
+
+    QString m_logPath;
+    std::atomic<bool> m_cancel{false};
+    // Every failed row as a CSV line, written by the import's thread as the rows come, so that a
+    // log whose every row fails costs a file, not memory; read back only when it is saved.
+    std::unique_ptr<QTemporaryFile> m_failedFile;
+    std::unique_ptr<QThread> m_thread;
+    bool m_ended = false;
+    qint64 m_stored = 0;
+    qint64 m_failed = 0;
+
+    QLabel* m_caption = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_summary = nullptr;
+    QTreeWidget* m_failedRows = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };
 
 } // namespace ui
