@@ -95,10 +95,17 @@ QString captionOf(const std::string& key)
     return text(found == captions().end() ? key : found->second);
 }
 
-std::size_t decimalsOf(const std::string& plain)
+// The decimals a number text shows after its decimal sign ("10.00": 2).
+int decimalsOf(const std::string& shown, const model::NumberFormat& format)
 {
-    const auto point = plain.find('.');
-    return point == std::string::npos || plain.find_first_of("eE") != std::string::npos ? 0 : plain.size() - point - 1;
+    const std::string& point = format.symbols.decimalPoint;
+    const auto sign = point.empty() ? std::string::npos : shown.rfind(point);
+    if (sign == std::string::npos)
+        return 0;
+    int decimals = 0;
+    for (auto i = sign + point.size(); i < shown.size() && shown[i] >= '0' && shown[i] <= '9'; ++i)
+        ++decimals;
+    return std::min(decimals, 6);
 }
 
 QString sideTitle(const store::Reading& reading)
@@ -437,9 +444,8 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
         const store::ReadingValue* any = pair.second ? pair.second : pair.first;
         row.unit = text(any->unit);
         if (pair.difference) {
-            const std::size_t decimals = std::max(decimalsOf(pair.first->plain), decimalsOf(pair.second->plain));
-            row.difference =
-                text(format.number(*pair.difference, 15, static_cast<int>(std::min<std::size_t>(decimals, 6))));
+            const int decimals = std::max(decimalsOf(pair.first->shown, format), decimalsOf(pair.second->shown, format));
+            row.difference = text(format.number(*pair.difference, 15, decimals));
         }
         c.rows.append(row);
     }

@@ -82,10 +82,10 @@ protected:
     }
 
     // The worked case through the three pages: natural gas, 600 F, 10 % oxygen, 200 ppm.
-    void calculateAll(const QString& desiredOxygen = QStringLiteral("3.00"))
+    void calculateAll(const QString& desiredOxygen = QStringLiteral("3.00"), const QString& price = QStringLiteral("5.00"))
     {
         click("Button1");
-        enterBoiler("500", 0, "8000", 0, "70", "5.00");
+        enterBoiler("500", 0, "8000", 0, "70", price);
         click("Button2");
         clickTab(2);
         enter("DesiredOxygen", desiredOxygen);
@@ -186,7 +186,7 @@ TEST_F(ReadingsWindowTest, a_reading_saved_under_german_settings_opens_with_the_
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     restartProgram();
     enter("PercentOxygen", "4,5");
-    calculateAll("2,50");
+    calculateAll("2,50", "5,00");
     const QString germanEfficiency = text("Efficiency");
     saveReading({});
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
@@ -198,8 +198,9 @@ TEST_F(ReadingsWindowTest, a_reading_saved_under_german_settings_opens_with_the_
     chooseRows(form, {0});
     QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-    EXPECT_EQ(text("PercentOxygen"), "4.50");
+    EXPECT_EQ(text("PercentOxygen"), "4.5");
     EXPECT_EQ(text("DesiredOxygen"), "2.50");
+    EXPECT_EQ(text("FuelCost"), "5.00");
     EXPECT_EQ(text("Efficiency"), QString(germanEfficiency).replace(',', '.'));
 }
 
@@ -354,3 +355,8 @@ TEST_F(ReadingsWindowTest, the_store_exported_and_imported_into_an_empty_one_giv
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return testing_support::runWindowTests(argc, argv);
+}
