@@ -2,6 +2,8 @@
 
 #include "platform/errorbox.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace ui {
@@ -26,6 +28,12 @@ store::Store& keptReadings()
     Kept& k = kept();
     if (!k.store) {
         k.store = store::Store::open(keptReadingsPath().toStdString());
+        // The store's connection is closed while Qt still runs, not by the static's destructor after it.
+        static const bool closedAtExit = [] {
+            qAddPostRoutine([] { kept().store.reset(); });
+            return true;
+        }();
+        (void)closedAtExit;
         // A backup that could not be made does not keep the user from the store, but they should know.
         for (const std::string& notice : k.store->notices())
             platform::showError(QString::fromStdString(notice));

@@ -4,10 +4,12 @@
 #include "ui/readings/comparison_report.h"
 #include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
+#include "ui/look.h"
 
 #include "model/calculator.h"
 #include "model/kept_reading.h"
 #include "model/result_table.h"
+#include "platform/accessibility.h"
 #include "platform/dialogs.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
@@ -217,10 +220,13 @@ TReadingsForm::TReadingsForm(OpenInCalculator open)
     , m_open(std::move(open))
 {
     setObjectName(QStringLiteral("ReadingsForm"));
-    setWindowTitle(QStringLiteral("Readings"));
-    setAccessibleName(QStringLiteral("Readings: sites, boilers and their readings"));
+    setWindowTitle(QStringLiteral("Kept Readings"));
+    setAccessibleName(platform::windowAccessibleName(look::windowCaption(), windowTitle()));
     buildControls();
-    resize(900, 560);
+    // As the program's other secondary windows: Escape closes it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    resize(960, 680);
 }
 
 TReadingsForm::~TReadingsForm() = default;
@@ -276,6 +282,9 @@ void TReadingsForm::buildControls()
     m_readings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_readings->verticalHeader()->hide();
     m_readings->horizontalHeader()->setStretchLastSection(true);
+    m_readings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_readings->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_readings->setWordWrap(false);
     connect(m_readings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { platform::guarded([this] { compareChosen(); }); });
     connect(m_readings, &QTableView::doubleClicked, this,
@@ -287,6 +296,8 @@ void TReadingsForm::buildControls()
     m_comparison->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_comparison->verticalHeader()->hide();
     m_comparison->horizontalHeader()->setStretchLastSection(true);
+    m_comparison->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_comparison->setWordWrap(false);
     m_savings = new QLabel(this);
     m_savings->setObjectName(QStringLiteral("ComparisonSavings"));
     m_savings->setTextFormat(Qt::PlainText);
@@ -325,6 +336,9 @@ void TReadingsForm::buildControls()
     split->addWidget(m_tree);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
+    split->setSizes({200, 760});
+    right->setStretchFactor(0, 2);
+    right->setStretchFactor(1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
@@ -462,9 +476,9 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
         return c;
     }
     c.savings = text(savings.text);
-    c.savingsBasis = QStringLiteral("The annual fuel cost at the efficiency of %1 less that at the efficiency of %2, "
-                                    "both with the boiler data of %2.")
-                         .arg(c.firstTitle, c.secondTitle);
+    c.savingsBasis = QStringLiteral("The annual fuel cost at the first reading's efficiency (%1 %) less that at the "
+                                    "second's (%2 %), both with the second reading's boiler data.")
+                         .arg(text(firstEfficiency->shown), text(secondEfficiency->shown));
     return c;
 }
 

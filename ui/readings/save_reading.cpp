@@ -1,5 +1,10 @@
 #include "ui/readings/save_reading.h"
 
+#include "ui/look.h"
+
+#include "platform/accessibility.h"
+#include "platform/errorbox.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -9,8 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "platform/errorbox.h"
 
 #include <stdexcept>
 
@@ -63,6 +66,7 @@ TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std
 {
     setObjectName(QStringLiteral("SaveReadingDialog"));
     setWindowTitle(QStringLiteral("Save Reading"));
+    setAccessibleName(platform::windowAccessibleName(look::windowCaption(), windowTitle()));
     auto* form = new QFormLayout;
     m_site = editableList(this, "SiteName", QStringLiteral("Site"));
     for (const store::Site& site : m_sites)

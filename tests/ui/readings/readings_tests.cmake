@@ -5,3 +5,9 @@ add_executable(readings_window_tests
 )
 target_link_libraries(readings_window_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(readings_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Not a test: pictures of the windows for the README, taken by scripts/screenshots.sh.
+add_executable(readings_screenshots
+    ${CMAKE_CURRENT_LIST_DIR}/readings_screenshots.cpp
+)
+target_link_libraries(readings_screenshots PRIVATE ui Qt6::Test)

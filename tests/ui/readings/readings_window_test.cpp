@@ -7,6 +7,8 @@
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
 
+#include "tests/support/visible_text.h"
+
 #include "platform/dialogs.h"
 #include "platform/saving.h"
 
@@ -352,6 +354,42 @@ TEST_F(ReadingsWindowTest, the_store_exported_and_imported_into_an_empty_one_giv
     ASSERT_EQ(boilers.size(), 2U);
     EXPECT_EQ(ui::keptReadings().readingCount(boilers[0].id), 1);
     EXPECT_EQ(ui::keptReadings().readingCount(boilers[1].id), 1);
+}
+
+TEST_F(ReadingsWindowTest, every_text_of_the_new_windows_is_drawn_whole_with_long_and_right_to_left_names)
+{
+    calculateAll();
+    Answer longNames;
+    longNames.site = QStringLiteral("\u0645\u062F\u0631\u0633\u0629 \u0627\u0644\u0634\u0645\u0627\u0644 Northside");
+    longNames.boiler = QStringLiteral("Boiler 2");
+    longNames.label = QStringLiteral("after the burner was tuned and the linkage reset by the service company");
+    QStringList dialogClipped;
+    platform::setDialogForTesting([&](QDialog& dialog) {
+        child<QComboBox>(&dialog, "SiteName")->setEditText(longNames.site);
+        child<QComboBox>(&dialog, "BoilerName")->setEditText(longNames.boiler);
+        dialogClipped = testing_support::clippedTexts(&dialog);
+        dialog.accept();
+        return dialog.result();
+    });
+    clickTab(0);
+    enter("PercentOxygen", "6.00"); // the dialog names the changed field as well
+    triggerMenu("SaveReading1");
+    EXPECT_TRUE(dialogClipped.isEmpty()) << dialogClipped.join('\n').toStdString();
+    click("Button1");
+    saveReading(longNames);
+
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    chooseRows(form, {0, 1});
+    QApplication::processEvents();
+    const QStringList clipped = testing_support::clippedTexts(form);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
+    for (const char* name : {"SearchReadings", "SitesTree", "ReadingsTable", "ComparisonTable", "OpenInCalculator",
+                             "RenameButton", "DeleteButton", "ImportLogButton", "ComparisonReportButton"})
+        EXPECT_FALSE(child<QWidget>(form, name)->accessibleName().isEmpty() &&
+                     !qobject_cast<QPushButton*>(child<QWidget>(form, name)))
+            << name;
+    EXPECT_EQ(form->accessibleName(), "Korvex - Veltrix: Kept Readings");
 }
 
 } // namespace
