@@ -32,17 +32,6 @@ QString oneLine(const QString& cell)
     return inert(text);
 }
 
-QString csvCell(const QString& cell)
-{
-    const QString text = inert(cell);
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString html(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -79,18 +68,12 @@ constexpr int kGridColumns = 4;
 
 QString gridRow(const Row& row, const model::NumberFormat& format, bool shaded)
 {
-    const QString background = shaded ? QStringLiteral(" bgcolor=\"#eef2f2\"") : QString();
+    const QString background = rowShade(shaded);
     if (row.note)
         return QStringLiteral("<tr%1><td colspan=\"%2\"><i>%3: %4</i></td></tr>")
             .arg(background, QString::number(kGridColumns), html(row.item), html(row.value));
-    QString value;
-    if (const auto parts = decimalParts(row.value, format))
-        value = QStringLiteral("<td align=\"right\" style=\"padding-right: 0\">%1</td>"
-                               "<td align=\"left\" style=\"padding-left: 0\">%2</td>")
-                    .arg(html(parts->whole), html(parts->decimals));
-    else
-        value = QStringLiteral("<td colspan=\"2\" align=\"left\">%1</td>").arg(html(row.value));
-    return QStringLiteral("<tr%1><td>%2</td>%3<td>%4</td></tr>").arg(background, html(row.item), value, html(row.unit));
+    return QStringLiteral("<tr%1><td>%2</td>%3<td>%4</td></tr>")
+        .arg(background, html(row.item), valueCells(row.value, format), html(row.unit));
 }
 
 // Every page's rows in one grid, each page under its heading, the rows shaded in turn for the eye.
@@ -192,16 +175,47 @@ QString htmlTable(const QList<Row>& rows)
 void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions,
                    const QDateTime& when, const ReportHeader& header)
 {
+    writeReportDocument(document, title(), when, header, grid(rows), assumptions);
+}
+
+QString csvCell(const QString& cell)
+{
+    const QString text = inert(cell);
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString valueCells(const QString& value, const model::NumberFormat& format)
+{
+    if (const auto parts = decimalParts(value, format))
+        return QStringLiteral("<td align=\"right\" style=\"padding-right: 0\">%1</td>"
+                              "<td align=\"left\" style=\"padding-left: 0\">%2</td>")
+            .arg(html(parts->whole), html(parts->decimals));
+    return QStringLiteral("<td colspan=\"2\" align=\"left\">%1</td>").arg(html(value));
+}
+
+QString rowShade(bool shaded)
+{
+    return shaded ? QStringLiteral(" bgcolor=\"#eef2f2\"") : QString();
+}
+
+void writeReportDocument(QTextDocument& document, const QString& title, const QDateTime& when,
+                         const ReportHeader& header, const QString& body, const QString& assumptions)
+{
     // The windows' face, sized in points: the document is laid out for paper, not for the screen.
     QFont font(look::sans(10).family());
     font.setPointSizeF(10);
     document.setDefaultFont(font);
-    // The assumptions start a page of their own rather than break off under the grid.
+    // The assumptions start a page of their own rather than break off under the body.
     document.setHtml(QStringLiteral("<h2>%1</h2><p>%2&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;%3</p>%4%5"
                                     "<h3 style=\"page-break-before: always\">Assumptions</h3>%6")
-                         .arg(html(title()), html(QStringLiteral("Date: ") + when.date().toString(Qt::ISODate)),
+                         .arg(html(title), html(QStringLiteral("Date: ") + when.date().toString(Qt::ISODate)),
                               html(QStringLiteral("Time: ") + when.time().toString(QStringLiteral("HH:mm"))),
-                              headerBlock(header), grid(rows), assumptionColumns(assumptions)));
+                              headerBlock(header), body, assumptionColumns(assumptions)));
 }
 
 QString pageFooter(int page, int pageCount)

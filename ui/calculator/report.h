@@ -6,6 +6,10 @@
 
 class QTextDocument;
 
+namespace model {
+struct NumberFormat;
+}
+
 // The calculator's inputs and results as a table, and the forms they leave the program in: text to
 // paste into a spreadsheet, a CSV file, and a report laid out as a document.
 namespace ui::report {
@@ -53,5 +57,26 @@ QString pageFooter(int page, int pageCount);
 
 // The report's title, also the PDF file's title.
 QString title();
+
+// The parts every report of the program is made of, so that the before-and-after report reads as
+// this one does.
+
+// A cell of a CSV table: made inert (model::inertCell), then quoted when it holds a comma, a quote or
+// a line break.
+QString csvCell(const QString& cell);
+
+// A value as two cells of a grid, so that a column's values line up on their decimal sign: the
+// integer part right aligned in one, the decimal sign and decimals left aligned in the next. A text
+// that is no number spans both, left aligned. HTML, its text escaped.
+QString valueCells(const QString& value, const model::NumberFormat& format);
+
+// The background of a grid's row, shaded or not: the rows are shaded in turn for the eye.
+QString rowShade(bool shaded);
+
+// A report laid out as a document: the windows' face in points, the title, the date and time, the
+// header block, the body (HTML whose texts are escaped already), then the assumptions on a page of
+// their own in two columns at 8.5 points.
+void writeReportDocument(QTextDocument& document, const QString& title, const QDateTime& when,
+                         const ReportHeader& header, const QString& body, const QString& assumptions);
 
 } // namespace ui::report
