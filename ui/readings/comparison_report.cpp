@@ -49,17 +49,18 @@ QString savings(const Comparison& comparison)
     return rows;
 }
 
+// The grid under its headings, which a grid too long for its page repeats on the next.
 QString grid(const Comparison& comparison)
 {
     const model::NumberFormat format = platform::numberFormat();
     const QString rule = QStringLiteral("border-bottom: 1px solid #005a5a; color: #005a5a");
     QString table =
-        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">") + columnWidths() +
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><thead>") + columnWidths() +
         QStringLiteral("<tr><th align=\"left\" valign=\"bottom\" style=\"%1\">Item</th>"
                        "<th colspan=\"2\" align=\"center\" valign=\"bottom\" style=\"%1\">%2</th>"
                        "<th colspan=\"2\" align=\"center\" valign=\"bottom\" style=\"%1\">%3</th>"
                        "<th align=\"left\" valign=\"bottom\" style=\"%1\">Unit</th>"
-                       "<th colspan=\"2\" align=\"center\" valign=\"bottom\" style=\"%1\">Difference</th></tr>")
+                       "<th colspan=\"2\" align=\"center\" valign=\"bottom\" style=\"%1\">Difference</th></tr></thead>")
             .arg(rule, html(comparison.firstTitle), html(comparison.secondTitle));
     bool shaded = false;
     for (const ComparisonRow& row : comparison.rows) {

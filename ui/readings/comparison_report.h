@@ -44,8 +44,9 @@ void writeComparisonDocument(QTextDocument& document, const Comparison& comparis
                              const QDateTime& when);
 
 // The same as CSV (UTF-8, CRLF, cells quoted and made inert as report::commaSeparated does): the
-// header block's lines, a header row "Item,<first title>,<second title>,Unit,Difference", a row per
-// item, then the savings row.
+// header block's lines ("Site,<site>"), a header row "Item,<first title>,<second title>,Unit,Difference",
+// a row per item, then the savings row, the savings in the Difference column. Every line has five
+// cells, the short ones filled with empty cells.
 QByteArray comparisonCsv(const Comparison& comparison);
 
 // The report's title, also the PDF file's title.

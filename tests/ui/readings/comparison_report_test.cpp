@@ -262,6 +262,31 @@ TEST_F(ComparisonReportTest, the_values_of_each_column_line_up_on_their_decimal_
     EXPECT_LT(degrees->xMax, rightEdge(QStringLiteral("-150")) - 10) << "the unit before the difference";
 }
 
+// A grid too long for its page goes on over the next under the same headings, every row whole on
+// one page or the other.
+TEST_F(ComparisonReportTest, a_grid_longer_than_a_page_repeats_its_headings_on_the_next)
+{
+    Comparison comparison = tuneUp();
+    for (int i = 1; i <= 60; ++i)
+        comparison.rows << ComparisonRow{QStringLiteral("Reading %1").arg(i), QString::number(i),
+                                         QString::number(i + 1), QStringLiteral("%"), QStringLiteral("1")};
+    const QString pdf = savePdf(comparison, QStringLiteral("long.pdf"));
+    ASSERT_EQ(pageCount(pdf), 3);
+    const QString first = layoutText(pdf, 1), second = layoutText(pdf, 2);
+    const QRegularExpression headings(QStringLiteral("^\\s*Item\\s+.*Unit\\s+Difference\\s*$"),
+                                      QRegularExpression::MultilineOption);
+    EXPECT_TRUE(first.contains(headings)) << first.toStdString();
+    EXPECT_TRUE(second.contains(headings)) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("before, 15 Dec 2026"))) << second.toStdString();
+    for (int i = 1; i <= 60; ++i) {
+        const QRegularExpression row(QStringLiteral("^Reading %1\\s+%1\\s+%2\\s+%\\s+1\\s*$").arg(i).arg(i + 1),
+                                     QRegularExpression::MultilineOption);
+        EXPECT_NE(first.contains(row), second.contains(row)) << "Reading " << i;
+    }
+    EXPECT_TRUE(second.contains(QStringLiteral("Annual Fuel Savings"))) << second.toStdString();
+    EXPECT_TRUE(layoutText(pdf, 3).contains(QStringLiteral("Assumptions")));
+}
+
 // Names come from whoever typed them: markup stays text, a right-to-left name reads in its own
 // order, and a name too long for its line wraps within the page rather than pushing the grid off it.
 TEST_F(ComparisonReportTest, typed_names_are_text_and_stay_within_the_page)
