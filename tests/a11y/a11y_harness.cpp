@@ -3,12 +3,21 @@
 // after one calculation so that every page can be opened. With "calculate" as the second argument
 // the calculator is left uncalculated on its Efficiency page, with the worked example's boiler data
 // typed in, for the checking script to press its buttons.
+#include "tests/support/sample_readings.h"
+
 #include "ui/calculator/calculator.h"
+#include "ui/readings/kept_readings.h"
+#include "ui/readings/readings.h"
+#include "ui/readings/save_reading.h"
 #include "ui/shell/windowset.h"
 
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -37,6 +46,29 @@ int main(int argc, char* argv[])
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* form = qobject_cast<platform::Form*>(window))
             form->Show();
+    // The kept-readings windows, on sample readings of a store in a temporary folder: the readings
+    // window with two readings compared, and the Save Reading dialog beside it (not modal here, so
+    // that every window can be walked at once).
+    QTemporaryDir storeFolder;
+    ui::setKeptReadingsPathForTesting(storeFolder.filePath(QStringLiteral("readings.sqlite")));
+    testing_support::addSampleReadings(ui::keptReadings());
+    if (!calculate) {
+        set.Calculator->Readings1Click();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* readings = qobject_cast<ui::TReadingsForm*>(window)) {
+                auto* tree = readings->findChild<QTreeWidget*>(QStringLiteral("SitesTree"));
+                tree->setCurrentItem(tree->findItems(QStringLiteral("Boiler 2"), Qt::MatchExactly | Qt::MatchRecursive).front());
+                auto* table = readings->findChild<QTableView*>(QStringLiteral("ReadingsTable"));
+                for (const int row : {0, 1})
+                    table->selectionModel()->select(table->model()->index(row, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+    }
+    ui::TSaveReadingDialog saveReading(
+        nullptr, ui::keptReadings(), [] { return QStringList{QStringLiteral("Percent Oxygen (Efficiency page)")}; },
+        [] {});
+    if (!calculate)
+        saveReading.show();
     // The checking script ends the harness; this is only a safety net.
     QTimer::singleShot(120000, &app, &QApplication::quit);
     return app.exec();

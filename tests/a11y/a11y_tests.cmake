@@ -2,6 +2,6 @@
 add_executable(a11y_harness
     ${CMAKE_CURRENT_LIST_DIR}/a11y_harness.cpp
 )
-target_link_libraries(a11y_harness PRIVATE ui)
+target_link_libraries(a11y_harness PRIVATE sample_readings)
 add_test(NAME accessible_names COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_a11y_check.sh $<TARGET_FILE:a11y_harness>)
 set_tests_properties(accessible_names PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

@@ -114,6 +114,8 @@ WINDOWS = {
     "SeriesMirelForm": "Korvex - Veltrix QZR Mirel/Stavo: Specifications",
     "RequestForm": "Korvex - Veltrix: Request for Quote",
     "TheoryForm": "Korvex - Veltrix: Combustion Theory",
+    "ReadingsForm": "Korvex - Veltrix: Kept Readings",
+    "SaveReadingDialog": "Korvex - Veltrix: Save Reading",
 }
 GREETING = "Thank you for your interest in Korvex - Veltrix products."
 
@@ -341,6 +343,13 @@ def main():
                 failures += expect_named(app, pyatspi.ROLE_TEXT, r"Combustion Air Temperature",
                                          "combustion air temperature field")
                 failures += expect_named(app, pyatspi.ROLE_LABEL, r"Degrees F", "combustion air temperature unit")
+                failures += expect_named(app, pyatspi.ROLE_TEXT, r"Search", "readings window search")
+                failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Site, .*", "save reading site")
+                failures += expect_named(app, pyatspi.ROLE_COMBO_BOX, r"Label, .*", "save reading label")
+                failures += expect_named(app, pyatspi.ROLE_PUSH_BUTTON, r"Open in Calculator", "open a reading")
+                failures += expect_named(app, pyatspi.ROLE_PUSH_BUTTON, r"Before and After Report.*",
+                                         "before-and-after report")
+                failures += expect_named(app, pyatspi.ROLE_LABEL, r"Annual Fuel Savings: .*", "compared readings")
         finally:
             proc.terminate()
             proc.wait(10)

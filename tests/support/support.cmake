@@ -30,3 +30,11 @@ foreach(scale 1 1.5 2)
     gtest_discover_tests(visible_text_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${scale}."
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()
+
+# Sample kept readings, for the pictures of the readings windows and the screen-reader check.
+add_library(sample_readings STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/sample_readings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_readings.h
+)
+target_link_libraries(sample_readings PUBLIC ui)
+target_include_directories(sample_readings PUBLIC ${PROJECT_SOURCE_DIR})

@@ -3,6 +3,7 @@
 #include "ui/look.h"
 
 #include "platform/accessibility.h"
+#include "platform/edit_controls.h"
 #include "platform/errorbox.h"
 
 #include <QComboBox>
@@ -21,13 +22,12 @@ namespace ui {
 
 namespace {
 
-QComboBox* editableList(QWidget* parent, const char* name, const QString& accessibleName)
+// A drop-down of names to choose from, or to type a new one into; a screen reader reads its caption
+// with its value.
+platform::Selector* editableList(QWidget* parent, const char* name, const QString& caption, const QStringList& items)
 {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setAccessibleName(accessibleName);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
+    auto* list = new platform::Selector(parent, QString::fromLatin1(name), items);
+    list->setAccessibleCaption(caption);
     list->setMinimumContentsLength(28);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return list;
@@ -68,14 +68,12 @@ TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std
     setWindowTitle(QStringLiteral("Save Reading"));
     setAccessibleName(platform::windowAccessibleName(look::windowCaption(), windowTitle()));
     auto* form = new QFormLayout;
-    m_site = editableList(this, "SiteName", QStringLiteral("Site"));
+    QStringList siteNames;
     for (const store::Site& site : m_sites)
-        m_site->addItem(QString::fromStdString(site.name));
-    m_site->setCurrentIndex(-1);
-    m_boiler = editableList(this, "BoilerName", QStringLiteral("Boiler"));
-    m_label = editableList(this, "ReadingLabel", QStringLiteral("Label"));
-    m_label->addItems({QStringLiteral("before"), QStringLiteral("after")});
-    m_label->setCurrentIndex(-1);
+        siteNames << QString::fromStdString(site.name);
+    m_site = editableList(this, "SiteName", QStringLiteral("Site"), siteNames);
+    m_boiler = editableList(this, "BoilerName", QStringLiteral("Boiler"), {});
+    m_label = editableList(this, "ReadingLabel", QStringLiteral("Label"), {QStringLiteral("before"), QStringLiteral("after")});
     m_technician = new QLineEdit(this);
     m_technician->setObjectName(QStringLiteral("Technician"));
     m_technician->setAccessibleName(QStringLiteral("Technician"));

@@ -1,14 +1,16 @@
 // Pictures of the kept-readings windows for the README: the readings window with two readings
-// compared, and the Save Reading dialog, on a store of sample readings in a temporary folder.
+// compared (and their before-and-after report, as a PDF) and the Save Reading dialog, on a store of
+// sample readings in a temporary folder.
 // Usage: readings_screenshots OUTPUT_FOLDER   (scripts/screenshots.sh runs it under Xvfb)
+#include "tests/support/sample_readings.h"
+
 #include "ui/calculator/calculator.h"
 #include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
 
-#include "model/calculator.h"
 #include "platform/dialogs.h"
-#include "platform/numbertext.h"
+#include "platform/saving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,27 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-// One reading of the sample boiler: natural gas at the given flue gas figures, the worked example's
-// boiler data, taken at `takenAt`.
-store::Reading sampleReading(const char* temperature, const char* oxygen, const char* label, const char* takenAt)
-{
-    model::Calculator c(platform::numberFormat());
-    c.setText(model::Text::FlueGasTemperature, temperature);
-    c.setText(model::Text::PercentOxygen, oxygen);
-    c.calculateEfficiency();
-    c.setText(model::Text::BoilerRating, "500");
-    c.setText(model::Text::HoursOfOperation, "8000");
-    c.setText(model::Text::FiringRate, "70");
-    c.setText(model::Text::FuelCost, "5.00");
-    c.calculateAnnualFuelCost();
-    store::Reading r;
-    r.values = store::valuesOfCalculator(c);
-    r.label = label;
-    r.technician = "R. Ortiz";
-    r.takenAt = takenAt;
-    return r;
-}
 
 bool save(QWidget* window, const QString& path)
 {
@@ -69,27 +50,7 @@ int main(int argc, char* argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
     ui::setKeptReadingsPathForTesting(folder.filePath(QStringLiteral("readings.sqlite")));
-    store::Store& kept = ui::keptReadings();
-    store::Site site;
-    site.name = "Northside School";
-    site.client = "Northside School District";
-    const store::Id siteId = kept.addSite(site);
-    const store::Id boilerId = kept.boilerNamed(siteId, "Boiler 2", "Natural Gas");
-    kept.boilerNamed(siteId, "Boiler 1", "Natural Gas");
-    const struct {
-        const char* temperature;
-        const char* oxygen;
-        const char* label;
-        const char* takenAt;
-    } readings[] = {
-        {"610", "9.50", "", "2026-10-02T09:12:00Z"}, {"605", "9.80", "", "2026-10-30T10:40:00Z"},
-        {"600", "10.00", "before", "2026-12-15T14:03:00Z"}, {"540", "3.00", "after", "2026-12-15T16:20:00Z"},
-    };
-    for (const auto& r : readings) {
-        store::Reading reading = sampleReading(r.temperature, r.oxygen, r.label, r.takenAt);
-        reading.boilerId = boilerId;
-        kept.addReading(reading);
-    }
+    testing_support::addSampleReadings(ui::keptReadings());
 
     ui::TCalculator calculator;
     calculator.ensureControls();
@@ -107,6 +68,11 @@ int main(int argc, char* argv[])
         table->selectionModel()->select(table->model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     bool ok = save(form, out + QStringLiteral("/readings.png"));
+    // Their before-and-after report, as a PDF for scripts/screenshots.sh to make a picture of.
+    platform::setSaveDialogForTesting([&out](const QString&, const QStringList&) {
+        return std::optional(platform::SaveChoice{out + QStringLiteral("/before-after-report.pdf"), 0});
+    });
+    form->ComparisonReportClick();
 
     // The Save Reading dialog over the calculator, with a field changed since the calculation.
     calculator.Show();

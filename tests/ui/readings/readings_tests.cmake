@@ -10,4 +10,4 @@ gtest_discover_tests(readings_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES EN
 add_executable(readings_screenshots
     ${CMAKE_CURRENT_LIST_DIR}/readings_screenshots.cpp
 )
-target_link_libraries(readings_screenshots PRIVATE ui Qt6::Test)
+target_link_libraries(readings_screenshots PRIVATE sample_readings Qt6::Test)

@@ -7,6 +7,7 @@
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
 
+#include "tests/support/pdf_tools.h"
 #include "tests/support/visible_text.h"
 
 #include "platform/dialogs.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,6 +392,59 @@ TEST_F(ReadingsWindowTest, every_text_of_the_new_windows_is_drawn_whole_with_lon
                      !qobject_cast<QPushButton*>(child<QWidget>(form, name)))
             << name;
     EXPECT_EQ(form->accessibleName(), "Korvex - Veltrix: Kept Readings");
+}
+
+TEST_F(ReadingsWindowTest, nothing_is_written_until_a_reading_is_kept)
+{
+    calculateAll();
+    triggerMenu("CopyResults1");
+    EXPECT_FALSE(QFile::exists(databasePath));
+    EXPECT_TRUE(QDir(tempDir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ReadingsWindowTest, the_before_and_after_report_says_the_savings_and_a_reading_opened_heads_its_own_report)
+{
+    calculateAll("3.00");
+    const QString whatIfSavings = text("Savings");
+    Answer before;
+    before.technician = QStringLiteral("J. Rivera");
+    saveReading(before);
+    clickTab(0);
+    enter("PercentOxygen", "3.00");
+    click("Button1");
+    clickTab(1);
+    click("Button2");
+    Answer after = before;
+    after.label = QStringLiteral("after");
+    saveReading(after);
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    chooseRows(form, {0, 1});
+    const QString report = tempDir.filePath(QStringLiteral("before-after.pdf"));
+    platform::setSaveDialogForTesting(
+        [&](const QString&, const QStringList&) { return std::optional(platform::SaveChoice{report, 1}); });
+    QTest::mouseClick(child<QPushButton>(form, "ComparisonReportButton"), Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const QString pdf = testing_support::runTool("pdftotext", {"-layout", report, "-"});
+    EXPECT_TRUE(pdf.contains("Before and After Report"));
+    EXPECT_TRUE(pdf.contains("Northside School"));
+    EXPECT_TRUE(pdf.contains("J. Rivera"));
+    EXPECT_TRUE(pdf.contains(whatIfSavings)) << pdf.toStdString();
+    QFile csv(tempDir.filePath(QStringLiteral("before-after.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("Percent Oxygen,10.00,3.00,%,-7.00"));
+
+    // The "before" reading opened, its own report names its site, boiler and technician.
+    chooseRows(form, {1});
+    QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
+    const QString single = tempDir.filePath(QStringLiteral("single.pdf"));
+    platform::setSaveDialogForTesting(
+        [&](const QString&, const QStringList&) { return std::optional(platform::SaveChoice{single, 0}); });
+    triggerMenu("SaveReport1");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const QString singleText = testing_support::runTool("pdftotext", {"-layout", single, "-"});
+    for (const char* expected : {"Northside School", "Boiler 2", "J. Rivera"})
+        EXPECT_TRUE(singleText.contains(expected)) << expected << "\n" << singleText.toStdString();
 }
 
 } // namespace
