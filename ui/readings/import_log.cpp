@@ -72,7 +72,6 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
 
     m_caption = plainLabel(this, "ImportCaption", QStringLiteral("What is imported"));
     m_caption->setText(QStringLiteral("Importing %1 into %2").arg(QFileInfo(m_logPath).fileName(), boilerCaption));
-    m_caption->setToolTip(m_logPath);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ImportProgress"));
     m_progress->setAccessibleName(QStringLiteral("Import progress"));
@@ -216,7 +215,7 @@ void TImportLogDialog::showProgress(qint64 bytesRead, qint64 totalBytes, const Q
         m_progress->setRange(0, 0); // a size not known: the bar shows that it is busy
     QList<QTreeWidgetItem*> items;
     for (qsizetype i = 0; i < failedLines.size() && i < failedMessages.size(); ++i)
-        items << new QTreeWidgetItem(QStringList{QLocale().toString(failedLines[i]), failedMessages[i]});
+        items << new QTreeWidgetItem(QStringList{QString::number(failedLines[i]), failedMessages[i]});
     m_failedRows->addTopLevelItems(items);
 }
 
@@ -255,6 +254,8 @@ void TImportLogDialog::showEnd(int outcome, qint64 stored, qint64 failed, const 
     m_summary->setText(summary);
     m_summary->show();
     m_failedRows->setVisible(m_failedRows->topLevelItemCount() > 0);
+    if (m_failedRows->isVisibleTo(this))
+        resize(std::max(width(), 640), std::max(height(), 420)); // room for the list to be read
     m_saveButton->setVisible(failed > 0);
     m_cancelButton->hide();
     m_closeButton->show();

@@ -169,7 +169,7 @@ TEST_F(ImportLogTest, more_than_a_thousand_failed_rows_list_a_thousand_and_save_
                          "shows the first 1,000; Save Failed Rows keeps them all.");
     QTreeWidget* list = failedRows();
     ASSERT_EQ(list->topLevelItemCount(), 1000);
-    EXPECT_EQ(list->topLevelItem(999)->text(0), "2,001");
+    EXPECT_EQ(list->topLevelItem(999)->text(0), "2001"); // as the log's messages name lines
 
     // A file of that name is there already and replacing it is refused: it is left as it was.
     const QString chosen = tempDir.filePath(QStringLiteral("failed"));
