@@ -175,6 +175,9 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         messages.clear();
     };
 
+    std::string notices;
+    events.notice = [&notices](const std::string& notice) { notices += (notices.empty() ? "" : "\n") + notice; };
+
     Outcome outcome = Outcome::Stored;
     cli::BatchCounts counts;
     QString message;
@@ -193,6 +196,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         if (!failedFile.flush())
             throw std::runtime_error("the failed rows cannot be kept in " + failedFile.fileName().toStdString() + ": " +
                                      failedFile.errorString().toStdString());
+        message = QString::fromStdString(notices);
     } catch (const command::ImportCancelled&) {
         outcome = Outcome::Cancelled;
     } catch (const std::exception& error) {
@@ -240,6 +244,8 @@ void TImportLogDialog::showEnd(int outcome, qint64 stored, qint64 failed, const 
             summary += QStringLiteral(" The list shows the first %1; Save Failed Rows keeps them all.")
                            .arg(QLocale().toString(kListedRows));
         }
+        if (!message.isEmpty())
+            summary += QLatin1Char('\n') + message; // how the log was read
         break;
     case Outcome::Cancelled:
         summary = QStringLiteral("The import was cancelled. Nothing was stored.");

@@ -159,6 +159,17 @@ TEST_F(ImportLogTest, the_good_rows_are_stored_as_the_command_line_stores_them_a
     }
 }
 
+TEST_F(ImportLogTest, a_log_that_is_not_utf8_is_stored_and_the_summary_says_how_it_was_read)
+{
+    const QString log = tempDir.filePath(QStringLiteral("ansi.csv"));
+    store_test::writeAll(log.toStdString(), "Flue Temp (F),O2 (%),Comment\n400,4,ok\n410,4,Kessel ge\xF6lt\n");
+    ui::TImportLogDialog& dialog = open(log);
+    waitForEnd();
+    EXPECT_EQ(dialog.storedCount(), 2);
+    EXPECT_EQ(summary(), "2 readings stored.\nline 3: the input is not UTF-8; its bytes are read as Windows-1252 and "
+                         "written as UTF-8");
+}
+
 TEST_F(ImportLogTest, more_than_a_thousand_failed_rows_list_a_thousand_and_save_them_all)
 {
     const QString log = writeLog("many bad.csv", 2600, [](int i) { return i % 2 == 0; });
