@@ -9,6 +9,8 @@
 //   ui/shell/        the window set and start-up (windowset.h), TStartUpForm, TAboutBox,
 //                    TProductForm, TSpecificationForm (the four analyzer windows), TRequestForm,
 //                    TTheoryForm
+//   ui/readings/     TImportLogDialog (import_log.h), a log imported into a boiler's history: a
+//                    dialog of the program's own, laid out by Qt's layouts rather than rows
 // A control's facts stand in its row, in the createControls of its window. A route is one row of
 // the table in routes.cpp; a window's handler follows it by name and includes no other window.
 // Only windowset.cpp, which creates the windows, includes their headers.

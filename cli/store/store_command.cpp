@@ -154,6 +154,11 @@ public:
     }
 
     void rowFailed(const std::string&) override {}
+    void notice(const std::string& message) override
+    {
+        if (m_events.notice)
+            m_events.notice(message);
+    }
     void progress(std::uint64_t bytesRead, long long) override
     {
         WatchedRows::checkCancel(m_events);

@@ -61,6 +61,8 @@ struct LogImportEvents {
     std::function<void(std::uint64_t bytesRead, std::uint64_t totalBytes)> progress;
     // A row that could not be computed: its line and the message that follows "line N: ".
     std::function<void(long long line, const std::string& message)> rowFailed;
+    // How the log was read, said once ("line 4: the input is not UTF-8; ...").
+    std::function<void(const std::string& message)> notice;
     // Set from any thread to stop the import; it is seen at the next row or progress.
     const std::atomic<bool>* cancel = nullptr;
 };

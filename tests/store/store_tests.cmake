@@ -20,3 +20,13 @@ target_include_directories(store_command_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(store_command_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>")
 add_dependencies(store_command_tests veltrix-calc)
 gtest_discover_tests(store_command_tests DISCOVERY_MODE PRE_TEST)
+
+# A log imported into a boiler as the window imports it: events, cancel and refusals.
+add_executable(log_import_tests
+    ${CMAKE_CURRENT_LIST_DIR}/log_import_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/store_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/store_fixture.h
+)
+target_link_libraries(log_import_tests PRIVATE cli_store GTest::gtest GTest::gtest_main)
+target_include_directories(log_import_tests PRIVATE ${PROJECT_SOURCE_DIR})
+gtest_discover_tests(log_import_tests DISCOVERY_MODE PRE_TEST)

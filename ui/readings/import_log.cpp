@@ -72,7 +72,6 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
 
     m_caption = plainLabel(this, "ImportCaption", QStringLiteral("What is imported"));
     m_caption->setText(QStringLiteral("Importing %1 into %2").arg(QFileInfo(m_logPath).fileName(), boilerCaption));
-    m_caption->setToolTip(m_logPath);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ImportProgress"));
     m_progress->setAccessibleName(QStringLiteral("Import progress"));
@@ -176,6 +175,9 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         messages.clear();
     };
 
+    std::string notices;
+    events.notice = [&notices](const std::string& notice) { notices += (notices.empty() ? "" : "\n") + notice; };
+
     Outcome outcome = Outcome::Stored;
     cli::BatchCounts counts;
     QString message;
@@ -194,6 +196,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         if (!failedFile.flush())
             throw std::runtime_error("the failed rows cannot be kept in " + failedFile.fileName().toStdString() + ": " +
                                      failedFile.errorString().toStdString());
+        message = QString::fromStdString(notices);
     } catch (const command::ImportCancelled&) {
         outcome = Outcome::Cancelled;
     } catch (const std::exception& error) {
@@ -216,7 +219,7 @@ void TImportLogDialog::showProgress(qint64 bytesRead, qint64 totalBytes, const Q
         m_progress->setRange(0, 0); // a size not known: the bar shows that it is busy
     QList<QTreeWidgetItem*> items;
     for (qsizetype i = 0; i < failedLines.size() && i < failedMessages.size(); ++i)
-        items << new QTreeWidgetItem(QStringList{QLocale().toString(failedLines[i]), failedMessages[i]});
+        items << new QTreeWidgetItem(QStringList{QString::number(failedLines[i]), failedMessages[i]});
     m_failedRows->addTopLevelItems(items);
 }
 
@@ -241,6 +244,8 @@ void TImportLogDialog::showEnd(int outcome, qint64 stored, qint64 failed, const 
             summary += QStringLiteral(" The list shows the first %1; Save Failed Rows keeps them all.")
                            .arg(QLocale().toString(kListedRows));
         }
+        if (!message.isEmpty())
+            summary += QLatin1Char('\n') + message; // how the log was read
         break;
     case Outcome::Cancelled:
         summary = QStringLiteral("The import was cancelled. Nothing was stored.");
@@ -255,6 +260,8 @@ void TImportLogDialog::showEnd(int outcome, qint64 stored, qint64 failed, const 
     m_summary->setText(summary);
     m_summary->show();
     m_failedRows->setVisible(m_failedRows->topLevelItemCount() > 0);
+    if (m_failedRows->isVisibleTo(this))
+        resize(std::max(width(), 640), std::max(height(), 420)); // room for the list to be read
     m_saveButton->setVisible(failed > 0);
     m_cancelButton->hide();
     m_closeButton->show();

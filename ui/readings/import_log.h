@@ -53,7 +53,8 @@ Q_SIGNALS:
     // Said on the dialog's thread once the import has ended and the dialog shows how.
     void importEnded();
 
-    // From the import's thread, queued to the dialog's.
+    // From the import's thread, queued to the dialog's. The message of the end is the reason of a
+    // refusal, or for a stored log how it was read.
     void progressed(qint64 bytesRead, qint64 totalBytes, const QList<qint64>& failedLines,
                     const QStringList& failedMessages, QPrivateSignal);
     void ended(int outcome, qint64 stored, qint64 failed, const QString& message, QPrivateSignal);

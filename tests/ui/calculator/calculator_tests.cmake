@@ -17,7 +17,6 @@ gtest_discover_tests(flue_gas_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES EN
 # Copy Results and Save Report; the CSV is read back with the command line's reader.
 add_executable(results_tests
     ${CMAKE_CURRENT_LIST_DIR}/results_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../readings/comparison_report_test.cpp
 )
 target_link_libraries(results_tests PRIVATE ui_test_support ui cli)
 gtest_discover_tests(results_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

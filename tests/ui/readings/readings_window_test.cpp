@@ -448,8 +448,3 @@ TEST_F(ReadingsWindowTest, the_before_and_after_report_says_the_savings_and_a_re
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return testing_support::runWindowTests(argc, argv);
-}

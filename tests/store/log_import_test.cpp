@@ -1,0 +1,200 @@
+// A log imported into a boiler the way the window imports it, on real files in a temporary folder:
+// its failed rows told by line, its progress in bytes, a cancel from another thread and a refused
+// log, none of which may leave a reading behind.
+
+#include "tests/store/store_fixture.h"
+
+#include "cli/store/store_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+using namespace store_test;
+namespace command = cli::store_command;
+
+namespace {
+
+class LogImportTest : public StoreFolder {
+protected:
+    void SetUp() override
+    {
+        m_store = store::Store::open(file("store.sqlite"));
+        store::Site site;
+        site.name = "Northside School";
+        store::Boiler boiler;
+        boiler.siteId = m_store->addSite(site);
+        boiler.name = "Boiler 2";
+        m_boiler = m_store->addBoiler(boiler);
+        m_readings.takenAt = "2026-12-15T14:03:00Z";
+        m_readings.label = "before";
+    }
+
+    // A log of `rows` readings, every `badEvery`th one (when not 0) with an oxygen that is no number.
+    std::string writeLog(const std::string& name, int rows, int badEvery = 0)
+    {
+        const std::string path = file(name);
+        std::ofstream log(path, std::ios::binary);
+        log << "Fuel,Flue Temp (F),O2 (%),CO (ppm),Comment\n";
+        for (int i = 1; i <= rows; ++i) {
+            const bool bad = badEvery && i % badEvery == 0;
+            log << (i % 2 ? "Natural Gas" : "Light Oil") << ',' << 300 + i % 400 << ',' << (bad ? "x" : "4.5") << ','
+                << i % 300 << ",\"row " << i << "\"\n";
+        }
+        return path;
+    }
+
+    cli::BatchCounts import(const std::string& log, const command::LogImportEvents& events, unsigned threads = 4)
+    {
+        m_readings.logName = log;
+        cli::BatchDefaults defaults;
+        defaults.threads = threads;
+        return command::importLogFile(*m_store, m_boiler, log, m_readings, defaults, model::NumberFormat{}, events);
+    }
+
+    std::unique_ptr<store::Store> m_store;
+    store::Id m_boiler = 0;
+    command::LogReadings m_readings;
+};
+
+TEST_F(LogImportTest, TheGoodRowsAreStoredAndEachFailedRowIsToldByItsLine)
+{
+    const std::string log = writeLog("log.csv", 5000, 7);
+    std::vector<std::pair<long long, std::string>> failed;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    command::LogImportEvents events;
+    events.rowFailed = [&](long long line, const std::string& message) { failed.emplace_back(line, message); };
+    events.progress = [&](std::uint64_t read, std::uint64_t total) { progress.emplace_back(read, total); };
+
+    const cli::BatchCounts counts = import(log, events);
+    EXPECT_EQ(counts.rows, 5000);
+    EXPECT_EQ(counts.failed, 714);
+    EXPECT_EQ(m_store->readingCount(m_boiler), 5000 - 714);
+    ASSERT_EQ(failed.size(), 714u);
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+        // The 7th row is on line 8: the header is line 1.
+        EXPECT_EQ(failed[i].first, static_cast<long long>(7 * (i + 1) + 1));
+        EXPECT_EQ(failed[i].second, "O2 (%): 'x' is not a valid floating point value");
+    }
+    // A log of several blocks: the progress climbs, each time of the file's size, to the end.
+    ASSERT_GT(progress.size(), 1u);
+    const std::uint64_t size = std::filesystem::file_size(log);
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        EXPECT_EQ(progress[i].second, size);
+        if (i > 0) {
+            EXPECT_GT(progress[i].first, progress[i - 1].first);
+        }
+    }
+    EXPECT_EQ(progress.back().first, size);
+
+    // Each stored reading keeps its line of the log and the shared details.
+    const std::vector<store::Reading> newest = m_store->readings(m_boiler, 1);
+    ASSERT_EQ(newest.size(), 1u);
+    EXPECT_EQ(newest[0].sourceFile, log);
+    EXPECT_EQ(newest[0].label, "before");
+    EXPECT_EQ(newest[0].takenAt, "2026-12-15T14:03:00Z");
+    ASSERT_NE(newest[0].find("efficiency"), nullptr);
+}
+
+TEST_F(LogImportTest, ACancelFromAnotherThreadStoresNothingAndLeavesTheStoreFitForTheNext)
+{
+    const std::string log = writeLog("big.csv", 200000);
+    for (unsigned threads : {1u, 4u}) {
+        std::atomic<bool> cancel{false};
+        std::promise<void> seen;
+        std::thread canceller([&cancel, heard = seen.get_future()] {
+            heard.wait();
+            cancel = true;
+        });
+        command::LogImportEvents events;
+        events.cancel = &cancel;
+        int progressCalls = 0;
+        // The first progress waits until the other thread has cancelled: the import is midway, with
+        // a block of readings already written into its transaction.
+        events.progress = [&](std::uint64_t, std::uint64_t) {
+            if (++progressCalls == 1) {
+                seen.set_value();
+                while (!cancel)
+                    std::this_thread::yield();
+            }
+        };
+        EXPECT_THROW(import(log, events, threads), command::ImportCancelled) << threads << " threads";
+        canceller.join();
+        EXPECT_EQ(progressCalls, 1) << "the import went on after it was cancelled";
+        EXPECT_EQ(m_store->readingCount(m_boiler), 0);
+    }
+    EXPECT_EQ(rowsIn(file("store.sqlite"), "reading"), 0);
+    EXPECT_EQ(integrityOf(file("store.sqlite")), "ok");
+    const std::string small = writeLog("small.csv", 10);
+    EXPECT_EQ(import(small, {}).rows, 10);
+    EXPECT_EQ(m_store->readingCount(m_boiler), 10);
+}
+
+TEST_F(LogImportTest, AnEventThatThrowsEndsTheImportWithNothingStored)
+{
+    const std::string log = writeLog("log.csv", 100, 10);
+    command::LogImportEvents events;
+    events.rowFailed = [](long long line, const std::string&) {
+        if (line > 50)
+            throw std::runtime_error("no room for the failed rows");
+    };
+    EXPECT_THROW(import(log, events), std::runtime_error);
+    EXPECT_EQ(m_store->readingCount(m_boiler), 0);
+}
+
+TEST_F(LogImportTest, ARefusedLogIsSaidNamingTheFileAndNothingIsStored)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: no such file
+        const char* said;                 // after the file's name
+    };
+    const Case cases[] = {
+        {"no-oxygen.csv", std::string("Flue Temp,CO\n400,10\n"), ": the header has no oxygen column"},
+        {"utf16.csv",
+         std::string("\xFF\xFE"
+                     "F\0l\0u\0e\0",
+                     10),
+         ": the input is UTF-16"},
+        {"empty.csv", std::string(), ": the input is empty"},
+        {"missing.csv", std::nullopt, ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = file(c.name);
+        if (c.bytes)
+            writeAll(log, *c.bytes);
+        try {
+            import(log, {});
+            ADD_FAILURE() << c.name << " was imported";
+        } catch (const std::runtime_error& error) {
+            const std::string said = error.what();
+            EXPECT_NE(said.find(log + c.said), std::string::npos) << said;
+        }
+        EXPECT_EQ(m_store->readingCount(m_boiler), 0) << c.name;
+    }
+    // A folder opens but cannot be read: the reason is the system's.
+    std::filesystem::create_directory(file("folder.csv"));
+    EXPECT_THROW(
+        {
+            try {
+                import(file("folder.csv"), {});
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(std::string(error.what()), "cannot read " + file("folder.csv") + ": Is a directory");
+                throw;
+            }
+        },
+        std::runtime_error);
+}
+
+TEST_F(LogImportTest, ABoilerThatIsGoneIsAStoreErrorAndNothingIsStored)
+{
+    const std::string log = writeLog("log.csv", 20);
+    m_store->removeBoiler(m_boiler);
+    m_readings.logName = log;
+    EXPECT_THROW(command::importLogFile(*m_store, m_boiler, log, m_readings, {}, model::NumberFormat{}, {}),
+                 store::StoreError);
+    EXPECT_EQ(rowsIn(file("store.sqlite"), "reading"), 0);
+}
+
+} // namespace
