@@ -77,13 +77,15 @@ public:
 };
 
 const char* const kHiddenFromScreenReaders = "hiddenFromScreenReaders";
+const char* const kReadAsFrame = "readAsFrame";
 
 QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
     if (object && object->isWidgetType() && object->property(kHiddenFromScreenReaders).toBool())
         return new HiddenAccessible(static_cast<QWidget*>(object));
     // Qt reads a window of ours as a filler; a screen reader looks for frames.
-    if (className == QLatin1String(Form::staticMetaObject.className()))
+    if (className == QLatin1String(Form::staticMetaObject.className()) ||
+        (object && object->isWidgetType() && object->property(kReadAsFrame).toBool()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(Selector::staticMetaObject.className()))
         if (auto* selector = qobject_cast<Selector*>(object))
@@ -111,6 +113,15 @@ void hideFromScreenReaders(QWidget* control)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     if (face && !dynamic_cast<HiddenAccessible*>(face))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+}
+
+void readAsFrame(QWidget* window)
+{
+    installAccessibleFactory();
+    window->setProperty(kReadAsFrame, true);
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window))
+        if (face->role() != QAccessible::Window)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
 }
 
 QString windowAccessibleName(const QString& caption, const QString& subject)

@@ -22,6 +22,10 @@ void installAccessibleFactory();
 // which a screen reader would otherwise read a second time. Call it before the control is shown.
 void hideFromScreenReaders(QWidget* control);
 
+// A window of the program that is not a Form (one laid out by Qt's layouts) read as the frame it
+// is, as the Forms are, not as a filler.
+void readAsFrame(QWidget* window);
+
 // The name a screen reader reads for a window: its caption and its subject, "Korvex - Veltrix:
 // Calculator", with the caption's blanks as a reader says them (no doubled or trailing ones).
 QString windowAccessibleName(const QString& caption, const QString& subject);

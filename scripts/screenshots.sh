@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of the start window, the product list, a specification window, the request form,
 # the theory window, the about box, the calculator's pages and the report it saves, under a virtual X
-# display, by clicking through the program.
+# display, by clicking through the program; then of the kept-readings windows and the
+# before-and-after report, by a program of the tests' (tests/ui/readings/readings_screenshots.cpp).
 # Usage: scripts/screenshots.sh [build-dir]   (needs xvfb-run, xdotool, ImageMagick's import and
 # poppler's pdftoppm)
 set -euo pipefail
@@ -113,4 +114,9 @@ settle
 click "$start" 248 188 # "Exit"
 wait $app || true
 trap - EXIT
+
+# The kept-readings windows and their before-and-after report, on sample readings.
+"$build/tests/readings_screenshots" "$out"
+pdftoppm -png -r 72 -singlefile "$out/before-after-report.pdf" "$out/before-after-report"
+rm "$out/before-after-report.pdf"
 echo "screenshots in $out"

@@ -14,15 +14,16 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QItemSelectionModel>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 int main(int argc, char* argv[])
 {
@@ -57,7 +58,8 @@ int main(int argc, char* argv[])
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* readings = qobject_cast<ui::TReadingsForm*>(window)) {
                 auto* tree = readings->findChild<QTreeWidget*>(QStringLiteral("SitesTree"));
-                tree->setCurrentItem(tree->findItems(QStringLiteral("Boiler 2"), Qt::MatchExactly | Qt::MatchRecursive).front());
+                tree->setCurrentItem(
+                    tree->findItems(QStringLiteral("Boiler 2"), Qt::MatchExactly | Qt::MatchRecursive).front());
                 auto* table = readings->findChild<QTableView*>(QStringLiteral("ReadingsTable"));
                 for (const int row : {0, 1})
                     table->selectionModel()->select(table->model()->index(row, 0),
@@ -67,6 +69,11 @@ int main(int argc, char* argv[])
     ui::TSaveReadingDialog saveReading(
         nullptr, ui::keptReadings(), [] { return QStringList{QStringLiteral("Percent Oxygen (Efficiency page)")}; },
         [] {});
+    // As a user fills it in: a screen reader reads each drop-down with its value.
+    const std::pair<const char*, const char*> answers[] = {
+        {"SiteName", "Northside School"}, {"BoilerName", "Boiler 2"}, {"ReadingLabel", "after"}};
+    for (const auto& [name, text] : answers)
+        saveReading.findChild<QComboBox*>(QString::fromLatin1(name))->setEditText(QString::fromLatin1(text));
     if (!calculate)
         saveReading.show();
     // The checking script ends the harness; this is only a safety net.

@@ -64,6 +64,15 @@ def launch(harness, *args):
         return proc, app
 
 
+def table_corner(node, role):
+    """Qt's table gives a screen reader the corner cell above its row headers as a panel without a
+    name, also where the row headers are hidden: the table's own structure, like the fillers."""
+    try:
+        return role == pyatspi.ROLE_PANEL and node.parent.getRole() == pyatspi.ROLE_TABLE
+    except Exception:
+        return False
+
+
 def showing_controls(node, window=None, depth=0, found=None):
     """(window name, accessible) for every showing control under node."""
     if found is None:
@@ -77,7 +86,7 @@ def showing_controls(node, window=None, depth=0, found=None):
         return found
     if depth == 1:
         window = node
-    if states.contains(pyatspi.STATE_SHOWING) and role in CONTROL_ROLES:
+    if states.contains(pyatspi.STATE_SHOWING) and role in CONTROL_ROLES and not table_corner(node, role):
         found.append((window, node))
     for i in range(node.childCount):
         try:
@@ -102,7 +111,9 @@ def window_label(window):
         return "?"
 
 
-# Each window: a frame named by its caption and its subject (its visible caption stays the caption).
+# Each window: a frame named by its caption and its subject (its visible caption stays the caption);
+# a dialog is a dialog.
+DIALOGS = {"SaveReadingDialog"}
 WINDOWS = {
     "StartUpForm": "Korvex - Veltrix: Start",
     "Calculator": "Korvex - Veltrix: Calculator",
@@ -132,8 +143,8 @@ def check_windows(app):
     for instance, name in WINDOWS.items():
         if name not in seen:
             problems.append(f"{instance}: no window named {name!r} (windows: {sorted(seen)})")
-        elif seen[name] != pyatspi.ROLE_FRAME:
-            problems.append(f"{instance}: window {name!r} is a {pyatspi.Role(seen[name])}, not a frame")
+        elif seen[name] != (pyatspi.ROLE_DIALOG if instance in DIALOGS else pyatspi.ROLE_FRAME):
+            problems.append(f"{instance}: window {name!r} is a {pyatspi.Role(seen[name])}")
     greetings = [node for node in all_nodes(app)
                  if node.getState().contains(pyatspi.STATE_SHOWING)
                  and GREETING in ((node.name or "") + " " + text_of(node))]

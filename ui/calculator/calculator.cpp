@@ -234,6 +234,9 @@ void TCalculator::About1Click()
 
 void TCalculator::FormClose()
 {
+    // The readings window opens readings in this calculator: it goes with it.
+    if (m_readings)
+        m_readings->close();
     follow(this, "FormClose");
 }
 

@@ -1,10 +1,10 @@
 #include "ui/readings/readings.h"
 
 #include "ui/calculator/assumptions_page.h"
+#include "ui/look.h"
 #include "ui/readings/comparison_report.h"
 #include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
-#include "ui/look.h"
 
 #include "model/calculator.h"
 #include "model/kept_reading.h"
@@ -222,6 +222,7 @@ TReadingsForm::TReadingsForm(OpenInCalculator open)
     setObjectName(QStringLiteral("ReadingsForm"));
     setWindowTitle(QStringLiteral("Kept Readings"));
     setAccessibleName(platform::windowAccessibleName(look::windowCaption(), windowTitle()));
+    platform::readAsFrame(this);
     buildControls();
     // As the program's other secondary windows: Escape closes it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -235,6 +236,7 @@ void TReadingsForm::buildControls()
 {
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("ReadingsMenu"));
+    menu->setAccessibleName(QStringLiteral("Readings menu"));
     menu->setNativeMenuBar(false);
     QMenu* file = menu->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
@@ -326,17 +328,23 @@ void TReadingsForm::buildControls()
 
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(m_readings);
+    right->setAccessibleName(QStringLiteral("Readings and their comparison"));
     auto* comparePane = new QWidget(right);
+    comparePane->setAccessibleName(QStringLiteral("Comparison"));
     auto* compareLayout = new QVBoxLayout(comparePane);
     compareLayout->setContentsMargins(0, 0, 0, 0);
     compareLayout->addWidget(m_comparison);
     compareLayout->addWidget(m_savings);
     right->addWidget(comparePane);
     auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setAccessibleName(QStringLiteral("Boilers and readings"));
     split->addWidget(m_tree);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
     split->setSizes({200, 760});
+    // A screen reader reads a splitter's handle as a panel of its own.
+    split->handle(1)->setAccessibleName(QStringLiteral("Divider of boilers and readings"));
+    right->handle(1)->setAccessibleName(QStringLiteral("Divider of readings and comparison"));
     right->setStretchFactor(0, 2);
     right->setStretchFactor(1, 3);
 
@@ -458,7 +466,8 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
         const store::ReadingValue* any = pair.second ? pair.second : pair.first;
         row.unit = text(any->unit);
         if (pair.difference) {
-            const int decimals = std::max(decimalsOf(pair.first->shown, format), decimalsOf(pair.second->shown, format));
+            const int decimals =
+                std::max(decimalsOf(pair.first->shown, format), decimalsOf(pair.second->shown, format));
             row.difference = text(format.number(*pair.difference, 15, decimals));
         }
         c.rows.append(row);

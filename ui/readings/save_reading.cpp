@@ -73,7 +73,8 @@ TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std
         siteNames << QString::fromStdString(site.name);
     m_site = editableList(this, "SiteName", QStringLiteral("Site"), siteNames);
     m_boiler = editableList(this, "BoilerName", QStringLiteral("Boiler"), {});
-    m_label = editableList(this, "ReadingLabel", QStringLiteral("Label"), {QStringLiteral("before"), QStringLiteral("after")});
+    m_label = editableList(this, "ReadingLabel", QStringLiteral("Label"),
+                           {QStringLiteral("before"), QStringLiteral("after")});
     m_technician = new QLineEdit(this);
     m_technician->setObjectName(QStringLiteral("Technician"));
     m_technician->setAccessibleName(QStringLiteral("Technician"));
@@ -100,6 +101,7 @@ TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std
     });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->setAccessibleName(QStringLiteral("Save or cancel"));
     buttons->button(QDialogButtonBox::Save)->setObjectName(QStringLiteral("SaveReadingButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TSaveReadingDialog::accept);

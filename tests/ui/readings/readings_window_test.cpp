@@ -3,6 +3,7 @@
 // first, and the whole store exported and imported.
 #include "tests/support/calculator_fixture.h"
 
+#include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
@@ -86,7 +87,8 @@ protected:
     }
 
     // The worked case through the three pages: natural gas, 600 F, 10 % oxygen, 200 ppm.
-    void calculateAll(const QString& desiredOxygen = QStringLiteral("3.00"), const QString& price = QStringLiteral("5.00"))
+    void calculateAll(const QString& desiredOxygen = QStringLiteral("3.00"),
+                      const QString& price = QStringLiteral("5.00"))
     {
         click("Button1");
         enterBoiler("500", 0, "8000", 0, "70", price);
@@ -421,8 +423,9 @@ TEST_F(ReadingsWindowTest, the_before_and_after_report_says_the_savings_and_a_re
     ASSERT_NE(form, nullptr);
     chooseRows(form, {0, 1});
     const QString report = tempDir.filePath(QStringLiteral("before-after.pdf"));
-    platform::setSaveDialogForTesting(
-        [&](const QString&, const QStringList&) { return std::optional(platform::SaveChoice{report, 1}); });
+    platform::setSaveDialogForTesting([&](const QString&, const QStringList&) {
+        return std::optional(platform::SaveChoice{report, 1});
+    });
     QTest::mouseClick(child<QPushButton>(form, "ComparisonReportButton"), Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     const QString pdf = testing_support::runTool("pdftotext", {"-layout", report, "-"});
@@ -438,13 +441,45 @@ TEST_F(ReadingsWindowTest, the_before_and_after_report_says_the_savings_and_a_re
     chooseRows(form, {1});
     QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
     const QString single = tempDir.filePath(QStringLiteral("single.pdf"));
-    platform::setSaveDialogForTesting(
-        [&](const QString&, const QStringList&) { return std::optional(platform::SaveChoice{single, 0}); });
+    platform::setSaveDialogForTesting([&](const QString&, const QStringList&) {
+        return std::optional(platform::SaveChoice{single, 0});
+    });
     triggerMenu("SaveReport1");
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     const QString singleText = testing_support::runTool("pdftotext", {"-layout", single, "-"});
     for (const char* expected : {"Northside School", "Boiler 2", "J. Rivera"})
         EXPECT_TRUE(singleText.contains(expected)) << expected << "\n" << singleText.toStdString();
+}
+
+TEST_F(ReadingsWindowTest, a_log_imported_into_the_chosen_boiler_shows_in_its_readings)
+{
+    calculateAll();
+    saveReading({});
+    const QString log = tempDir.filePath(QStringLiteral("analyzer.csv"));
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Fuel,Flue Temperature (F),O2 (%),CO (ppm)\n"
+                   "natural gas,455,4.5,40\n"
+                   "natural gas,hot,4.5,40\n"
+                   "natural gas,460,4.2,35\n");
+    }
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    platform::setOpenDialogForTesting([&](const QStringList&) { return std::optional(log); });
+    bool ended = false;
+    platform::setDialogForTesting([&](QDialog& dialog) {
+        auto* import = qobject_cast<ui::TImportLogDialog*>(&dialog);
+        EXPECT_NE(import, nullptr);
+        if (import)
+            ended = QTest::qWaitFor([import] { return import->hasEnded(); }, 60000);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    QTest::mouseClick(child<QPushButton>(form, "ImportLogButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    // The reading saved from the calculator and the two rows of the log that could be computed.
+    EXPECT_EQ(readingsTable(form)->model()->rowCount(), 3);
 }
 
 } // namespace
