@@ -459,6 +459,11 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
     c.firstTitle = sideTitle(first);
     c.secondTitle = sideTitle(second);
     for (const store::ValuePair& pair : store::compare(first, second)) {
+        // A result neither reading has (a What If page never calculated) says nothing.
+        const bool firstEmpty = !pair.first || pair.first->shown.empty();
+        const bool secondEmpty = !pair.second || pair.second->shown.empty();
+        if (firstEmpty && secondEmpty)
+            continue;
         report::ComparisonRow row;
         row.item = captionOf(pair.key);
         row.first = pair.first ? text(pair.first->shown) : QString();
