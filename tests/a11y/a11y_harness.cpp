@@ -6,6 +6,7 @@
 #include "tests/support/sample_readings.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
@@ -52,7 +54,7 @@ int main(int argc, char* argv[])
     // that every window can be walked at once).
     QTemporaryDir storeFolder;
     ui::setKeptReadingsPathForTesting(storeFolder.filePath(QStringLiteral("readings.sqlite")));
-    testing_support::addSampleReadings(ui::keptReadings());
+    const store::Id boiler = testing_support::addSampleReadings(ui::keptReadings());
     if (!calculate) {
         set.Calculator->Readings1Click();
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -76,6 +78,17 @@ int main(int argc, char* argv[])
         saveReading.findChild<QComboBox*>(QString::fromLatin1(name))->setEditText(QString::fromLatin1(text));
     if (!calculate)
         saveReading.show();
+    // A log imported into the boiler, one of its rows not computed: the dialog as it ends.
+    const QString log = storeFolder.filePath(QStringLiteral("analyzer.csv"));
+    {
+        QFile file(log);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("Fuel,Flue Temp (F),O2 (%),CO (ppm)\nNatural Gas,541,3.1,35\nNatural Gas,---,3.0,36\n");
+    }
+    ui::TImportLogDialog importing(nullptr, ui::keptReadingsPath().toStdString(), boiler,
+                                   QStringLiteral("Boiler 2 at Northside School"), log);
+    if (!calculate)
+        importing.show();
     // The checking script ends the harness; this is only a safety net.
     QTimer::singleShot(120000, &app, &QApplication::quit);
     return app.exec();

@@ -113,7 +113,7 @@ def window_label(window):
 
 # Each window: a frame named by its caption and its subject (its visible caption stays the caption);
 # a dialog is a dialog.
-DIALOGS = {"SaveReadingDialog"}
+DIALOGS = {"SaveReadingDialog", "ImportLogDialog"}
 WINDOWS = {
     "StartUpForm": "Korvex - Veltrix: Start",
     "Calculator": "Korvex - Veltrix: Calculator",
@@ -127,6 +127,7 @@ WINDOWS = {
     "TheoryForm": "Korvex - Veltrix: Combustion Theory",
     "ReadingsForm": "Korvex - Veltrix: Kept Readings",
     "SaveReadingDialog": "Korvex - Veltrix: Save Reading",
+    "ImportLogDialog": "Korvex - Veltrix: Import Log",
 }
 GREETING = "Thank you for your interest in Korvex - Veltrix products."
 

@@ -1,8 +1,11 @@
 #include "ui/readings/import_log.h"
 
+#include "ui/look.h"
+
 #include "cli/csv.h"
 #include "cli/store/store_command.h"
 #include "model/result_table.h"
+#include "platform/accessibility.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
@@ -68,7 +71,7 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
 {
     setObjectName(QStringLiteral("ImportLog"));
     setWindowTitle(QStringLiteral("Import Log"));
-    setAccessibleName(QStringLiteral("Import Log"));
+    setAccessibleName(platform::windowAccessibleName(look::windowCaption(), windowTitle()));
 
     m_caption = plainLabel(this, "ImportCaption", QStringLiteral("What is imported"));
     m_caption->setText(QStringLiteral("Importing %1 into %2").arg(QFileInfo(m_logPath).fileName(), boilerCaption));

@@ -4,6 +4,7 @@
 
 #include "tests/store/store_fixture.h"
 #include "tests/support/ui_fixture.h"
+#include "tests/support/visible_text.h"
 
 #include "ui/readings/import_log.h"
 
@@ -139,6 +140,8 @@ TEST_F(ImportLogTest, the_good_rows_are_stored_as_the_command_line_stores_them_a
     EXPECT_TRUE(child<QPushButton>(&dialog, "SaveFailedRows")->isVisible());
     EXPECT_FALSE(child<QPushButton>(&dialog, "CancelImport")->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << lastError().toStdString();
+    const QStringList clipped = clippedTexts(&dialog);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
 
     // The same log through the command line into a store of its own: the same readings, value by
     // value, but for the time each import was made.

@@ -5,6 +5,7 @@
 #include "tests/support/sample_readings.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,7 +52,8 @@ int main(int argc, char* argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
     ui::setKeptReadingsPathForTesting(folder.filePath(QStringLiteral("readings.sqlite")));
-    testing_support::addSampleReadings(ui::keptReadings());
+    store::Store& kept = ui::keptReadings();
+    const store::Id boiler = testing_support::addSampleReadings(kept);
 
     ui::TCalculator calculator;
     calculator.ensureControls();
@@ -73,6 +76,22 @@ int main(int argc, char* argv[])
         return std::optional(platform::SaveChoice{out + QStringLiteral("/before-after-report.pdf"), 0});
     });
     form->ComparisonReportClick();
+
+    // A log imported into the boiler, one of its rows not computed.
+    const QString log = folder.filePath(QStringLiteral("analyzer-2026-12-15.csv"));
+    {
+        QFile file(log);
+        file.open(QIODevice::WriteOnly);
+        file.write("Time,Fuel,Flue Temp (F),O2 (%),CO (ppm)\n"
+                   "16:21,Natural Gas,541,3.1,35\n16:22,Natural Gas,---,3.0,36\n16:23,Natural Gas,539,2.9,38\n");
+    }
+    {
+        ui::TImportLogDialog importing(nullptr, ui::keptReadingsPath().toStdString(), boiler,
+                                       QStringLiteral("Boiler 2 at Northside School"), log);
+        importing.show();
+        ok = QTest::qWaitFor([&importing] { return importing.hasEnded(); }, 60000) && ok;
+        ok = save(&importing, out + QStringLiteral("/import-log.png")) && ok;
+    }
 
     // The Save Reading dialog over the calculator, with a field changed since the calculation.
     calculator.Show();
