@@ -34,15 +34,7 @@ protected:
     // A log of `rows` readings, every `badEvery`th one (when not 0) with an oxygen that is no number.
     std::string writeLog(const std::string& name, int rows, int badEvery = 0)
     {
-        const std::string path = file(name);
-        std::ofstream log(path, std::ios::binary);
-        log << "Fuel,Flue Temp (F),O2 (%),CO (ppm),Comment\n";
-        for (int i = 1; i <= rows; ++i) {
-            const bool bad = badEvery && i % badEvery == 0;
-            log << (i % 2 ? "Natural Gas" : "Light Oil") << ',' << 300 + i % 400 << ',' << (bad ? "x" : "4.5") << ','
-                << i % 300 << ",\"row " << i << "\"\n";
-        }
-        return path;
+        return writeAnalyzerLog(file(name), rows, [badEvery](int i) { return badEvery && i % badEvery == 0; });
     }
 
     cli::BatchCounts import(const std::string& log, const command::LogImportEvents& events, unsigned threads = 4)

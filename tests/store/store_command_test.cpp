@@ -42,18 +42,10 @@ protected:
 
     QString db() const { return QString::fromStdString(file("store.sqlite")); }
 
-    // A log of `rows` readings, every `badEvery`th one (when not 0) with a reading that is no number.
+    // A log of `rows` readings, every `badEvery`th one (when not 0) with an oxygen that is no number.
     std::string writeLog(const std::string& name, int rows, int badEvery = 0)
     {
-        const std::string path = file(name);
-        std::ofstream log(path, std::ios::binary);
-        log << "Fuel,Flue Temp (F),O2 (%),CO (ppm),Comment\n";
-        for (int i = 1; i <= rows; ++i) {
-            const bool bad = badEvery && i % badEvery == 0;
-            log << (i % 2 ? "Natural Gas" : "Light Oil") << ',' << 300 + i % 400 << ',' << (bad ? "x" : "4.5") << ','
-                << i % 300 << ",\"row " << i << "\"\n";
-        }
-        return path;
+        return writeAnalyzerLog(file(name), rows, [badEvery](int i) { return badEvery && i % badEvery == 0; });
     }
 };
 
@@ -75,7 +67,8 @@ TEST_F(StoreCommandTest, ALogIsStoredRowByRowAsTheBatchComputesIt)
     EXPECT_NE(imported.err.find("7 of 50 rows could not be computed and were not stored"), std::string::npos);
 
     const Outcome batch = run({"batch", QString::fromStdString(log), "--threads", "1"});
-    const Outcome listed = run({"store", "list", "readings", "--site", "North <Plant>", "--boiler", "B1", "--database", db()});
+    const Outcome listed =
+        run({"store", "list", "readings", "--site", "North <Plant>", "--boiler", "B1", "--database", db()});
     ASSERT_EQ(listed.status, 0) << listed.err;
     // Each stored row has its line and the efficiency the batch wrote for it.
     std::istringstream batchLines(batch.out), storedLines(listed.out);
@@ -99,14 +92,17 @@ TEST_F(StoreCommandTest, ALogIsStoredRowByRowAsTheBatchComputesIt)
     EXPECT_FALSE(std::getline(storedLines, storedLine));
 
     const Outcome sites = run({"store", "list", "sites", "--json", "--database", db()});
-    EXPECT_EQ(sites.out, "[\n{\"id\":\"1\",\"name\":\"North <Plant>\",\"client\":\"\",\"address\":\"\",\"contact\":\"\","
-                         "\"notes\":\"\"}\n]\n");
+    EXPECT_EQ(sites.out,
+              "[\n{\"id\":\"1\",\"name\":\"North <Plant>\",\"client\":\"\",\"address\":\"\",\"contact\":\"\","
+              "\"notes\":\"\"}\n]\n");
 }
 
 TEST_F(StoreCommandTest, TheBackupFileGivesBackTheStoreInAnEmptyOne)
 {
     const std::string log = writeLog("log.csv", 30);
-    ASSERT_EQ(run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()}).status, 0);
+    ASSERT_EQ(run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()})
+                  .status,
+              0);
     ASSERT_EQ(run({"store", "import", QString::fromStdString(log), "--site", "T", "--boiler", "C", "--note", "second",
                    "--database", db()})
                   .status,
@@ -118,11 +114,14 @@ TEST_F(StoreCommandTest, TheBackupFileGivesBackTheStoreInAnEmptyOne)
     const Outcome restored = run({"store", "import-backup", backup, "--database", copy});
     ASSERT_EQ(restored.status, 0) << restored.err;
     for (const char* what : {"sites", "boilers"})
-        EXPECT_EQ(run({"store", "list", what, "--database", copy}).out, run({"store", "list", what, "--database", db()}).out);
+        EXPECT_EQ(run({"store", "list", what, "--database", copy}).out,
+                  run({"store", "list", what, "--database", db()}).out);
     for (const auto& [site, boiler] : {std::pair{"S", "B"}, std::pair{"T", "C"}}) {
-        const Outcome original = run({"store", "list", "readings", "--site", site, "--boiler", boiler, "--json", "--database", db()});
-        EXPECT_EQ(run({"store", "list", "readings", "--site", site, "--boiler", boiler, "--json", "--database", copy}).out,
-                  original.out);
+        const Outcome original =
+            run({"store", "list", "readings", "--site", site, "--boiler", boiler, "--json", "--database", db()});
+        EXPECT_EQ(
+            run({"store", "list", "readings", "--site", site, "--boiler", boiler, "--json", "--database", copy}).out,
+            original.out);
         EXPECT_NE(original.out.find("\"source_line\":\"31\""), std::string::npos);
     }
 }
@@ -131,8 +130,8 @@ TEST_F(StoreCommandTest, ARefusedLogOrStoreChangesNothing)
 {
     const std::string noOxygen = file("no-oxygen.csv");
     writeAll(noOxygen, "Flue Temp,CO\n400,10\n");
-    const Outcome refused = run({"store", "import", QString::fromStdString(noOxygen), "--site", "S", "--boiler", "B",
-                                 "--database", db()});
+    const Outcome refused =
+        run({"store", "import", QString::fromStdString(noOxygen), "--site", "S", "--boiler", "B", "--database", db()});
     EXPECT_EQ(refused.status, 2);
     EXPECT_FALSE(fs::exists(db().toStdString())) << "the store was made for a log that was refused";
 
@@ -152,13 +151,17 @@ TEST_F(StoreCommandTest, ARefusedLogOrStoreChangesNothing)
 TEST_F(StoreCommandTest, AnImportKilledMidwayLeavesTheStoreAsItWas)
 {
     const std::string small = writeLog("small.csv", 20);
-    ASSERT_EQ(run({"store", "import", QString::fromStdString(small), "--site", "S", "--boiler", "B", "--database", db()}).status, 0);
-    const std::string before = run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", db()}).out;
+    ASSERT_EQ(
+        run({"store", "import", QString::fromStdString(small), "--site", "S", "--boiler", "B", "--database", db()})
+            .status,
+        0);
+    const std::string before =
+        run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", db()}).out;
     const std::string big = writeLog("big.csv", 400000);
 
     QProcess import;
-    import.start(QStringLiteral(VELTRIX_CALC_PATH), {"store", "import", QString::fromStdString(big), "--site", "S",
-                                                     "--boiler", "B", "--database", db()});
+    import.start(QStringLiteral(VELTRIX_CALC_PATH),
+                 {"store", "import", QString::fromStdString(big), "--site", "S", "--boiler", "B", "--database", db()});
     ASSERT_TRUE(import.waitForStarted());
     // Killed once the import has written a good part of its rows into the file's journal.
     const std::string wal = db().toStdString() + "-wal";
@@ -187,7 +190,8 @@ TEST_F(StoreCommandTest, AStoreLockedPastTheBusyTimeoutIsSaidNamingTheFile)
         ASSERT_TRUE(other.open());
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        const Outcome r = run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()});
+        const Outcome r =
+            run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", db()});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("veltrix-calc: " + db().toStdString() + ": the file is in use by another program"),
                   std::string::npos)
@@ -206,8 +210,8 @@ TEST_F(StoreCommandTest, TwoImportsAtOnceBothStoreEverything)
     const std::string log = writeLog("log.csv", 20000);
     const auto start = [&](const char* boiler) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(VELTRIX_CALC_PATH),
-                 {"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", boiler, "--database", db()});
+        p->start(QStringLiteral(VELTRIX_CALC_PATH), {"store", "import", QString::fromStdString(log), "--site", "S",
+                                                     "--boiler", boiler, "--database", db()});
         return p;
     };
     auto first = start("B1");

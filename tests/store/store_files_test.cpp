@@ -33,10 +33,11 @@ std::vector<schema::Step> testLadder()
     std::vector<schema::Step> ladder = schema::steps();
     const int v = ladder.back().version;
     ladder.push_back({v + 1, {"ALTER TABLE site ADD COLUMN region TEXT NOT NULL DEFAULT ''"}});
-    ladder.push_back({v + 2,
-                      {"CREATE TABLE reading_mark (reading_id INTEGER NOT NULL REFERENCES reading (id) ON DELETE CASCADE,"
-                       " mark TEXT NOT NULL)",
-                       "INSERT INTO reading_mark (reading_id, mark) SELECT id, label FROM reading"}});
+    ladder.push_back(
+        {v + 2,
+         {"CREATE TABLE reading_mark (reading_id INTEGER NOT NULL REFERENCES reading (id) ON DELETE CASCADE,"
+          " mark TEXT NOT NULL)",
+          "INSERT INTO reading_mark (reading_id, mark) SELECT id, label FROM reading"}});
     return ladder;
 }
 

@@ -23,6 +23,16 @@ void writeAll(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string writeAnalyzerLog(const std::string& path, int rows, const std::function<bool(int)>& bad)
+{
+    std::ofstream log(path, std::ios::binary);
+    log << "Fuel,Flue Temp (F),O2 (%),CO (ppm),Comment\n";
+    for (int i = 1; i <= rows; ++i)
+        log << (i % 2 ? "Natural Gas" : "Light Oil") << ',' << 300 + i % 400 << ',' << (bad && bad(i) ? "x" : "4.5")
+            << ',' << i % 300 << ",\"row " << i << "\"\n";
+    return path;
+}
+
 namespace {
 
 // Texts a store must keep as they are.
@@ -151,8 +161,7 @@ void expectSame(const store::Reading& a, const store::Reading& b, bool withIds)
 
 namespace {
 
-template <typename Body>
-auto withConnection(const std::string& path, Body body)
+template <typename Body> auto withConnection(const std::string& path, Body body)
 {
     const QString name = QStringLiteral("store-test-probe");
     decltype(body(std::declval<QSqlDatabase&>())) result{};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ private:
 
 std::string readAll(const std::string& path);
 void writeAll(const std::string& path, const std::string& bytes);
+
+// A log of `rows` readings as an analyzer exports it, natural gas and light oil by turns, each with
+// a comment; the rows `bad` picks (numbered from 1) have an oxygen that is no number. Returns `path`.
+std::string writeAnalyzerLog(const std::string& path, int rows, const std::function<bool(int)>& bad = {});
 
 store::Site sampleSite(int n);
 store::Boiler sampleBoiler(int n, store::Id siteId);

@@ -42,8 +42,7 @@ std::vector<SiteTree> fill(Store& s, int sites, int boilers, int readings)
     return trees;
 }
 
-template <typename Record>
-const Record& byId(const std::vector<Record>& records, Id id)
+template <typename Record> const Record& byId(const std::vector<Record>& records, Id id)
 {
     for (const Record& r : records)
         if (r.id == id)
@@ -311,8 +310,9 @@ TEST_F(StoreTest, NumbersAreKeptLocaleFreeBesideTheirTexts)
         const char* plainText;
     };
     const std::vector<Case> cases = {
-        {"350,5", &german, "350.5"}, {"0,1", &german, "0.1"},    {"350.5", &plain, "350.5"},
-        {"-12", &plain, "-12"},      {"abc", &plain, ""},        {"", &german, ""},
+        {"350,5", &german, "350.5"}, {"0,1", &german, "0.1"},
+        {"350.5", &plain, "350.5"},  {"-12", &plain, "-12"},
+        {"abc", &plain, ""},         {"", &german, ""},
         {"1e-7", &plain, "1E-7"},    {"123456789012345678", &plain, "123456789012345678"},
     };
     for (const Case& c : cases) {
@@ -377,7 +377,7 @@ TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShowsAndComparedKeyByKey)
         EXPECT_EQ(v->unit, row.unit) << row.key;
     }
     EXPECT_EQ(back.find("flueGasTemperature")->plain, "350.5");
-    EXPECT_EQ(back.find("fuel")->plain, ""); // a selection
+    EXPECT_EQ(back.find("fuel")->plain, "");                 // a selection
     EXPECT_EQ(back.find("efficiency")->shown.find(','), 2u); // "8x,y" as German shows it
 
     Reading after = back;

@@ -55,13 +55,8 @@ protected:
     // A log of `rows` readings, the rows `bad` picks with an oxygen that is no number.
     QString writeLog(const char* name, int rows, const std::function<bool(int)>& bad)
     {
-        const QString path = tempDir.filePath(QString::fromLatin1(name));
-        std::ofstream log(path.toStdString(), std::ios::binary);
-        log << "Fuel,Flue Temp (F),O2 (%),CO (ppm),Comment\n";
-        for (int i = 1; i <= rows; ++i)
-            log << (i % 2 ? "Natural Gas" : "Light Oil") << ',' << 300 + i % 400 << ',' << (bad(i) ? "x" : "4.5") << ','
-                << i % 300 << ",\"row " << i << "\"\n";
-        return path;
+        return QString::fromStdString(
+            store_test::writeAnalyzerLog(tempDir.filePath(QString::fromUtf8(name)).toStdString(), rows, bad));
     }
 
     ui::TImportLogDialog& open(const QString& log, const std::string& database = {})

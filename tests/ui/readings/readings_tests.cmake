@@ -10,10 +10,8 @@ add_executable(readings_tests
     ${CMAKE_CURRENT_LIST_DIR}/comparison_report_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_log_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/readings_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/store/store_fixture.cpp
-    ${PROJECT_SOURCE_DIR}/tests/store/store_fixture.h
 )
-target_link_libraries(readings_tests PRIVATE ui_test_support ui)
+target_link_libraries(readings_tests PRIVATE ui_test_support store_test_support ui)
 # The log import is checked against the readings `veltrix-calc store import` stores.
 target_compile_definitions(readings_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>")
 add_dependencies(readings_tests veltrix-calc)
