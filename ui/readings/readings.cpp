@@ -136,7 +136,8 @@ public:
         beginResetModel();
         m_boiler = boiler;
         m_readings.clear();
-        m_total = boiler ? keptReadings().readingCount(*boiler) : 0;
+        // Whether there is more is known from the last page, not from counting a million readings.
+        m_more = boiler.has_value();
         endResetModel();
         if (canFetchMore({}))
             fetchMore({});
@@ -187,7 +188,7 @@ public:
 
     bool canFetchMore(const QModelIndex& parent) const override
     {
-        return !parent.isValid() && m_boiler && static_cast<std::int64_t>(m_readings.size()) < m_total;
+        return !parent.isValid() && m_boiler && m_more;
     }
 
     void fetchMore(const QModelIndex& parent) override
@@ -198,10 +199,9 @@ public:
         if (!m_readings.empty())
             after = store::PageStart{m_readings.back().takenAt, m_readings.back().id};
         std::vector<store::Reading> page = keptReadings().readings(*m_boiler, kPageSize, after);
-        if (page.empty()) {
-            m_total = static_cast<std::int64_t>(m_readings.size());
+        m_more = page.size() == kPageSize;
+        if (page.empty())
             return;
-        }
         const int first = static_cast<int>(m_readings.size());
         beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
         for (store::Reading& r : page)
@@ -212,7 +212,7 @@ public:
 private:
     std::optional<store::Id> m_boiler;
     std::vector<store::Reading> m_readings;
-    std::int64_t m_total = 0;
+    bool m_more = false;
 };
 
 TReadingsForm::TReadingsForm(OpenInCalculator open)
@@ -284,8 +284,9 @@ void TReadingsForm::buildControls()
     m_readings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_readings->verticalHeader()->hide();
     m_readings->horizontalHeader()->setStretchLastSection(true);
-    m_readings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_readings->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows of one line each: sized once from the font, not row by row from their contents.
+    m_readings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_readings->verticalHeader()->setDefaultSectionSize(m_readings->fontMetrics().height() + 6);
     m_readings->setWordWrap(false);
     connect(m_readings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { platform::guarded([this] { compareChosen(); }); });
@@ -405,6 +406,9 @@ void TReadingsForm::chooseBoiler()
         }
     }
     m_model->show(m_boiler ? std::optional(m_boiler->id) : std::nullopt);
+    // The columns take the width of the first page's texts, once: later pages scroll in without
+    // measuring every row again.
+    m_readings->resizeColumnsToContents();
     m_importButton->setEnabled(m_boiler.has_value());
     compareChosen();
 }

@@ -71,7 +71,9 @@ int main(int argc, char* argv[])
         table->selectionModel()->select(table->model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     bool ok = save(form, out + QStringLiteral("/readings.png"));
-    // Their before-and-after report, as a PDF for scripts/screenshots.sh to make a picture of.
+    // Their before-and-after report, as a PDF for scripts/screenshots.sh to make a picture of; the
+    // pictures of an earlier run are replaced.
+    platform::setQuestionForTesting([](const QString&) { return true; });
     platform::setSaveDialogForTesting([&out](const QString&, const QStringList&) {
         return std::optional(platform::SaveChoice{out + QStringLiteral("/before-after-report.pdf"), 0});
     });
