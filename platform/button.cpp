@@ -11,6 +11,7 @@ Button::Button(QWidget* parent, const QString& objectName, const QString& captio
 {
     setObjectName(objectName);
     setAutoDefault(false);
+    keepDesignedColours(this, QPalette::ButtonText, QPalette::Button);
 }
 
 void Button::onClick(Handler handler)

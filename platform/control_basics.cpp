@@ -1,8 +1,12 @@
 #include "platform/control_basics.h"
 
+#include "platform/form.h"
+
 #include <algorithm>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
@@ -55,7 +59,57 @@ QString scrollBarStyleSheet(int extent)
         .arg(arrow);
 }
 
+// Gives the control a style sheet of its palette's colours whenever its palette changes, the row's
+// colours set after it was made among them. The control's own sheet comes before the
+// application's; the palette the sheets then give it has the same colours, so it settles at once.
+class DesignedColours : public QObject {
+public:
+    DesignedColours(QWidget* control, QPalette::ColorRole text, QPalette::ColorRole background)
+        : QObject(control)
+        , m_control(control)
+        , m_text(text)
+        , m_background(background)
+    {
+        // Under an application style sheet a control no longer takes its window's palette, but the
+        // application's: the designed colours are handed on explicitly, as the window has them.
+        if (!qApp->styleSheet().isEmpty())
+            control->setPalette(designedPalette(control->window()->palette().color(QPalette::Window)));
+        control->installEventFilter(this);
+        apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_control && event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        if (qApp->styleSheet().isEmpty())
+            return;
+        const QPalette& palette = m_control->palette();
+        const QString sheet = QStringLiteral("* { color: %1; background-color: %2; } *:disabled { color: %3; }")
+                                  .arg(palette.color(QPalette::Active, m_text).name(),
+                                       palette.color(QPalette::Active, m_background).name(),
+                                       palette.color(QPalette::Disabled, m_text).name());
+        if (m_control->styleSheet() != sheet)
+            m_control->setStyleSheet(sheet);
+    }
+
+    QWidget* m_control;
+    QPalette::ColorRole m_text;
+    QPalette::ColorRole m_background;
+};
+
 } // namespace
+
+void keepDesignedColours(QWidget* control, QPalette::ColorRole text, QPalette::ColorRole background)
+{
+    new DesignedColours(control, text, background);
+}
 
 void drawScrollBarsInFixedColours(QAbstractScrollArea* box)
 {

@@ -107,6 +107,7 @@ EditField::EditField(QWidget* parent, const QString& objectName, const QString& 
     setObjectName(objectName);
     // A field takes whatever is typed or pasted; the line edit would cut it at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
+    keepDesignedColours(this, QPalette::Text, QPalette::Base);
     // Text set from code lands with the cursor after it; without the focus its start shows. Typed
     // text keeps its cursor where the typing is, whichever window is active.
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -114,7 +115,6 @@ EditField::EditField(QWidget* parent, const QString& objectName, const QString& 
             showStart();
     });
 }
-
 
 void EditField::keyPressEvent(QKeyEvent* event)
 {
@@ -170,6 +170,7 @@ Selector::Selector(QWidget* parent, const QString& objectName, const QStringList
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // completion would put text into the field that the user did not type
+    keepDesignedColours(this, QPalette::Text, QPalette::Base);
     addItems(items);
     setItemIndex(-1);
     connect(this, &QComboBox::activated, this, &Selector::userChoseItem);

@@ -3,6 +3,7 @@
 #include "platform/accessibility.h"
 #include "platform/control_basics.h"
 #include "platform/errorbox.h"
+#include "platform/viewers.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -211,6 +213,75 @@ void Form::fitToScreen()
         resize(fitted);
     else
         setFixedSize(fitted);
+    // A memo that scrolls its lines inside a window that scrolls too has the user hunt for the
+    // text with two bars; the memo shows all its lines instead, for the window's bar to reach.
+    if (tooHigh && !m_memosWhole && m_border != Border::Sizeable) {
+        m_memosWhole = true;
+        for (auto* notebook : m_client->findChildren<QStackedWidget*>()) {
+            connect(notebook, &QStackedWidget::currentChanged, this, [this] {
+                // The controls below the page keep their place on the screen, the tab just clicked
+                // among them.
+                const int before = m_client->height();
+                showMemosWhole();
+                QScrollBar* bar = m_scrollArea->verticalScrollBar();
+                bar->setValue(bar->value() + m_client->height() - before);
+            });
+        }
+    }
+    if (m_memosWhole)
+        showMemosWhole();
+}
+
+void Form::showMemosWhole()
+{
+    for (auto it = m_designedPlaces.cbegin(); it != m_designedPlaces.cend(); ++it)
+        it.key()->setGeometry(it.value());
+    for (auto it = m_designedScrollBars.cbegin(); it != m_designedScrollBars.cend(); ++it)
+        it.key()->setVerticalScrollBarPolicy(it.value());
+    QSize clientSize = m_clientSize;
+    const auto remember = [this](QWidget* control) {
+        if (!m_designedPlaces.contains(control))
+            m_designedPlaces.insert(control, control->geometry());
+    };
+    for (Memo* memo : m_client->findChildren<Memo*>()) {
+        if (!memo->isVisibleTo(m_client) || memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        if (!m_designedScrollBars.contains(memo))
+            followCaret(memo);
+        m_designedScrollBars.insert(memo, memo->verticalScrollBarPolicy());
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int growth = memo->wholeTextHeight() - memo->height();
+        if (growth <= 0)
+            continue;
+        // The memo and each of its containers grow; what lies below each of them moves down.
+        for (QWidget* grown = memo; grown != m_client; grown = grown->parentWidget()) {
+            QWidget* container = grown->parentWidget();
+            const int bottom = grown->geometry().bottom();
+            for (auto* control : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (control != grown && control->y() > bottom) {
+                    remember(control);
+                    control->move(control->x(), control->y() + growth);
+                }
+            }
+            remember(grown);
+            grown->resize(grown->width(), grown->height() + growth);
+        }
+        clientSize.rheight() += growth;
+    }
+    m_client->setFixedSize(clientSize);
+}
+
+void Form::followCaret(Memo* memo)
+{
+    // The keyboard moves a memo's caret through all its lines; the window scrolls to it, as the
+    // memo itself would have.
+    connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this, memo] {
+        if (!m_scrollArea || memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !memo->hasFocus())
+            return;
+        const QRect caret = memo->cursorRect();
+        const QPoint centre = memo->viewport()->mapTo(m_client, caret.center());
+        m_scrollArea->ensureVisible(centre.x(), centre.y(), caret.width() / 2 + 1, caret.height() / 2 + 1);
+    });
 }
 
 bool Form::shortenScrollingBox(int overflow)

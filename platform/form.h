@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QPalette>
 #include <QSize>
 #include <QWidget>
@@ -15,6 +16,8 @@ class QTimer;
 
 namespace platform {
 
+class Memo;
+
 // A top-level window of the program with the window protocol its windows share:
 //   Show       make visible and bring to the front; centred on the screen the first time only,
 //              frame included
@@ -27,7 +30,10 @@ namespace platform {
 // made as large as that area allows and its client area scrolls, so that every control stays
 // within reach; the client area keeps its designed size. A fixed window too high by little gives
 // the height from a box of its own that scrolls its lines instead (shown shorter, the controls
-// below it moved up), so that the user never has that box's scroll bar inside the window's.
+// below it moved up), so that the user never has that box's scroll bar inside the window's. Where
+// no box can give the height (a memo on a page of a notebook, among controls that need the
+// page's height), each memo in view shows all its lines while the window scrolls up and down,
+// the controls below it moved down, and the window's scroll bar reaches every line.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +48,8 @@ public:
     void setAccessibleSubject(const QString& subject);
 
     QWidget* client() const { return m_client; }
-    // As designed, less any height a box of it gave for the window to fit the screen.
+    // As designed, less any height a box of it gave for the window to fit the screen; memos shown
+    // whole make the client area taller than this.
     QSize designedClientSize() const { return m_clientSize; }
     QMenuBar* menuBar();
     QAction* addMenuCommand(const QString& caption, const QString& objectName); // directly on the menu bar
@@ -92,6 +99,11 @@ private:
     // every control stays in the shorter client area; false, changing nothing, otherwise.
     bool shortenScrollingBox(int overflow);
     void scrollClientArea();
+    // While the client area scrolls up and down, gives each memo in view the height of all its
+    // lines, moving the controls below it and its containers down; the memos out of view (on
+    // other pages of a notebook) and their controls keep their designed places.
+    void showMemosWhole();
+    void followCaret(Memo* memo);
     void placeOnceFramed();
     QSize designedSize() const;
 
@@ -103,6 +115,11 @@ private:
     Border m_border;
     QSize m_clientSize;
     bool m_boxShortened = false; // a box gave height for the window to fit the screen
+    bool m_memosWhole = false;   // the client area scrolls up and down, and its memos show all their lines
+    // The designed places of the controls that memos shown whole moved or grew, and the scroll bar
+    // policies of those memos, to go back to when another page comes into view.
+    QHash<QWidget*, QRect> m_designedPlaces;
+    QHash<Memo*, Qt::ScrollBarPolicy> m_designedScrollBars;
     bool m_shownBefore = false;
     bool m_controlsCreated = false;
     std::function<void()> m_escapeHandler;

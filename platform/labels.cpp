@@ -1,5 +1,7 @@
 #include "platform/labels.h"
 
+#include "platform/control_basics.h"
+
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -41,6 +43,7 @@ ResultField::ResultField(QWidget* parent, const QString& objectName)
     setReadOnly(true);
     setFrame(false);
     setFocusPolicy(Qt::ClickFocus);
+    keepDesignedColours(this, QPalette::Text, QPalette::Base);
     connect(this, &QLineEdit::textChanged, this, [this] { m_caption.update(); });
     connect(this, &QLineEdit::textChanged, this, &ResultField::fitToText);
 }

@@ -2,8 +2,11 @@
 
 #include "platform/control_basics.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QtMath>
 
 namespace platform {
 
@@ -69,6 +72,21 @@ QStringList Memo::lines()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         result << block.text();
     return result;
+}
+
+int Memo::wholeTextHeight()
+{
+    ensureText();
+    // Laying out every block also gives the widest line, which decides the horizontal bar.
+    qreal lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines += blockBoundingRect(block).height();
+    const int frame = 2 * frameWidth();
+    const qreal widest = document()->documentLayout()->documentSize().width();
+    const bool horizontalBar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                               (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && widest > width() - frame);
+    return qCeil(lines + 2 * document()->documentMargin()) + frame +
+           (horizontalBar ? horizontalScrollBar()->sizeHint().height() : 0);
 }
 
 } // namespace platform

@@ -33,6 +33,8 @@ class Memo : public QPlainTextEdit {
 public:
     Memo(QWidget* parent, const QString& objectName, const QString& text);
     QStringList lines();
+    // The height at which the memo shows all its lines at its width, with no vertical scroll bar.
+    int wholeTextHeight();
 
 protected:
     bool event(QEvent* event) override;

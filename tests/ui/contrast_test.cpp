@@ -71,9 +71,9 @@ TEST(Contrast, ratios_are_those_of_the_definition)
         QRgb b;
         double ratio;
     } cases[] = {
-        {qRgb(0, 0, 0), qRgb(255, 255, 255), 21.0},    {qRgb(255, 255, 255), qRgb(255, 255, 255), 1.0},
+        {qRgb(0, 0, 0), qRgb(255, 255, 255), 21.0},       {qRgb(255, 255, 255), qRgb(255, 255, 255), 1.0},
         {qRgb(255, 255, 255), qRgb(192, 192, 192), 1.82}, {qRgb(0, 0, 255), qRgb(255, 255, 255), 8.59},
-        {qRgb(0, 0, 0), qRgb(0, 128, 128), 4.40},        {qRgb(255, 255, 255), qRgb(0, 128, 128), 4.77},
+        {qRgb(0, 0, 0), qRgb(0, 128, 128), 4.40},         {qRgb(255, 255, 255), qRgb(0, 128, 128), 4.77},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(contrast(c.a, c.b), c.ratio, 0.01);
@@ -233,8 +233,15 @@ public:
     }
 };
 
-// What a platform theme may add to a dark palette: its own style.
-enum class Theming { PaletteOnly, ThemeStyle };
+// What a platform theme may add to a dark palette: its own style, or a style sheet for the whole
+// application that gives buttons and fields the theme's dark faces, their text left to the palette.
+enum class Theming { PaletteOnly, ThemeStyle, ThemeStyleSheet };
+
+const char* const kDarkThemeStyleSheet =
+    "QPushButton { background: #3c3f41; border: 1px solid #5e5e5e; padding: 3px 8px; }"
+    "QPushButton:hover { background: #4b4f52; }"
+    "QLineEdit, QComboBox { background: #1e1e1e; border: 1px solid #5e5e5e; }"
+    "QToolTip { color: #f0f0f0; background-color: #353535; }";
 
 struct Desktop {
     const char* name;
@@ -249,6 +256,7 @@ const Desktop kDesktops[] = {
     {"light_large_font", false, 14},
     {"dark_large_font", true, 14},
     {"dark_theme_style", true, 0, Theming::ThemeStyle},
+    {"dark_theme_style_sheet", true, 0, Theming::ThemeStyleSheet},
 };
 
 void PrintTo(const Desktop& d, std::ostream* os)
@@ -266,6 +274,8 @@ protected:
         const Desktop& desktop = GetParam();
         if (desktop.theming == Theming::ThemeStyle)
             QApplication::setStyle(new ThemeColouredStyle);
+        if (desktop.theming == Theming::ThemeStyleSheet)
+            qApp->setStyleSheet(QString::fromLatin1(kDarkThemeStyleSheet));
         QApplication::setPalette(desktop.dark ? darkPalette() : QApplication::style()->standardPalette());
         if (desktop.systemFontPoints > 0) {
             QFont font = m_font;
@@ -282,6 +292,8 @@ protected:
         platform::application::resetForTesting();
         if (GetParam().theming == Theming::ThemeStyle)
             QApplication::setStyle(QStringLiteral("Fusion"));
+        if (GetParam().theming == Theming::ThemeStyleSheet)
+            qApp->setStyleSheet(QString());
         QApplication::setPalette(m_palette);
         QApplication::setFont(m_font);
         WindowTest::TearDown();
@@ -344,28 +356,29 @@ protected:
             // The groove where the handle is not: beyond its far end, or before it at the top.
             QRect rest = groove;
             if (bar->orientation() == Qt::Vertical)
-                rest = handle.bottom() + 4 < groove.bottom() ? groove.adjusted(0, handle.bottom() - groove.top() + 4, 0, 0)
-                                                              : groove.adjusted(0, 0, 0, handle.top() - groove.bottom() - 4);
+                rest = handle.bottom() + 4 < groove.bottom()
+                           ? groove.adjusted(0, handle.bottom() - groove.top() + 4, 0, 0)
+                           : groove.adjusted(0, 0, 0, handle.top() - groove.bottom() - 4);
             else
-                rest = handle.right() + 4 < groove.right() ? groove.adjusted(handle.right() - groove.left() + 4, 0, 0, 0)
-                                                            : groove.adjusted(0, 0, handle.left() - groove.right() - 4, 0);
+                rest = handle.right() + 4 < groove.right()
+                           ? groove.adjusted(handle.right() - groove.left() + 4, 0, 0, 0)
+                           : groove.adjusted(0, 0, handle.left() - groove.right() - 4, 0);
             if (rest.width() < 8 || rest.height() < 8)
                 continue; // a handle that fills its groove
             const QRgb handleColour = measure(image, handle.adjusted(3, 3, -3, -3).translated(at)).background;
             const QRgb grooveColour = measure(image, rest.adjusted(3, 3, -3, -3).translated(at)).background;
             EXPECT_GE(contrast(handleColour, grooveColour), 3.0)
-                << view.toStdString() << ": " << bar->parentWidget()->objectName().toStdString() << "'s scroll bar, handle "
-                << QColor(handleColour).name().toStdString() << " in a groove of "
+                << view.toStdString() << ": " << bar->parentWidget()->objectName().toStdString()
+                << "'s scroll bar, handle " << QColor(handleColour).name().toStdString() << " in a groove of "
                 << QColor(grooveColour).name().toStdString();
         }
     }
 
     void showAlone(platform::Form* window)
     {
-        const QList<platform::Form*> all{set->StartUpForm, set->Calculator,   set->AboutBox,
-                                         set->StavoForm,   set->ProductForm,  set->QZRRUMAForm,
-                                         set->QZRTALNOForm, set->SeriesMirelForm, set->RequestForm,
-                                         set->TheoryForm};
+        const QList<platform::Form*> all{set->StartUpForm, set->Calculator,  set->AboutBox,     set->StavoForm,
+                                         set->ProductForm, set->QZRRUMAForm, set->QZRTALNOForm, set->SeriesMirelForm,
+                                         set->RequestForm, set->TheoryForm};
         for (platform::Form* other : all)
             if (other != window)
                 other->Hide();
@@ -383,8 +396,8 @@ private:
 
 TEST_P(TextContrast, every_text_of_every_window_stands_out_from_its_background)
 {
-    const QList<platform::Form*> windows{set->StartUpForm, set->AboutBox,     set->ProductForm,
-                                         set->StavoForm,   set->QZRRUMAForm,  set->QZRTALNOForm,
+    const QList<platform::Form*> windows{set->StartUpForm,     set->AboutBox,    set->ProductForm,
+                                         set->StavoForm,       set->QZRRUMAForm, set->QZRTALNOForm,
                                          set->SeriesMirelForm, set->RequestForm, set->TheoryForm};
     for (platform::Form* window : windows) {
         showAlone(window);
@@ -426,11 +439,13 @@ TEST(GroupCaptions, stand_on_the_window_colour_under_a_dark_theme_with_a_style_s
             option.initFrom(group);
             option.text = group->title();
             option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            const QRect title =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
             const Measured m = measure(image, QRect(group->mapTo(&form, title.topLeft()), title.size()));
             EXPECT_EQ(QColor(m.background).name(), window.name()) << group->title().toStdString();
-            EXPECT_GE(m.ratio, 4.5) << group->title().toStdString() << " drawn in " << QColor(m.text).name().toStdString()
-                                    << " on " << QColor(m.background).name().toStdString();
+            EXPECT_GE(m.ratio, 4.5) << group->title().toStdString() << " drawn in "
+                                    << QColor(m.text).name().toStdString() << " on "
+                                    << QColor(m.background).name().toStdString();
         }
         EXPECT_EQ(captions, 4);
         form.Hide();

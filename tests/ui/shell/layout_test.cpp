@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -332,6 +333,56 @@ void checkOneVerticalScrollBarAtMost(platform::Form* window)
     }
 }
 
+// While the window scrolls up and down, each memo in view shows all its lines, from the first at
+// its top to the last, and covers no other control for the room it took.
+void checkMemosWhole(platform::Form* window)
+{
+    for (platform::Memo* memo : window->client()->findChildren<platform::Memo*>()) {
+        if (!memo->isVisibleTo(window))
+            continue;
+        SCOPED_TRACE(memo->objectName().toStdString());
+        EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+        QTextCursor start(memo->document());
+        EXPECT_GE(memo->cursorRect(start).top(), 0);
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_LE(memo->cursorRect(end).bottom(), memo->viewport()->height());
+        const QRect place(memo->mapTo(window->client(), QPoint(0, 0)), memo->size());
+        for (QWidget* control : window->client()->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(window) || control->isAncestorOf(memo) || memo->isAncestorOf(control) ||
+                control == memo)
+                continue;
+            const QRect other(control->mapTo(window->client(), QPoint(0, 0)), control->size());
+            EXPECT_FALSE(place.intersects(other)) << "covers " << control->objectName().toStdString();
+        }
+    }
+}
+
+// Every button and field of the window in view now is scrolled to, whole, and reached with one
+// vertical scroll bar at most.
+void checkReach(platform::Form* window)
+{
+    QScrollArea* scroller = window->scrollArea();
+    ASSERT_NE(scroller, nullptr);
+    const QRect seen = scroller->viewport()->rect();
+    for (QWidget* control : window->client()->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window->client()) ||
+            !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)))
+            continue;
+        // The whole control, not only a text field's cursor, is scrolled into view.
+        const QRect inClient(control->mapTo(window->client(), QPoint(0, 0)), control->size());
+        scroller->ensureVisible(inClient.center().x(), inClient.center().y(), inClient.width() / 2 + 1,
+                                inClient.height() / 2 + 1);
+        const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(seen.contains(place))
+            << control->objectName().toStdString() << " at " << place.x() << ", " << place.y() << ", " << place.width()
+            << " x " << place.height() << " in " << seen.width() << " x " << seen.height();
+    }
+    checkOneVerticalScrollBarAtMost(window);
+    if (scroller->verticalScrollBar()->isVisible())
+        checkMemosWhole(window);
+}
+
 TEST_F(Reachable, every_window_fits_the_free_screen_or_scrolls_to_each_of_its_controls)
 {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
@@ -342,31 +393,40 @@ TEST_F(Reachable, every_window_fits_the_free_screen_or_scrolls_to_each_of_its_co
         const QRect frame = settledFrame(window);
         EXPECT_TRUE(free.contains(frame))
             << "frame " << frame.width() << " x " << frame.height() << " at " << frame.x() << ", " << frame.y();
-        EXPECT_EQ(window->client()->size(), window->designedClientSize()) << "the client area keeps its size";
         const QMenuBar* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
         const QSize designedOuter = window->designedClientSize() + QSize(0, bar ? bar->sizeHint().height() : 0) +
                                     (frame.size() - window->size());
         const bool fits = designedOuter.width() <= free.width() && designedOuter.height() <= free.height();
         EXPECT_EQ(window->scrollsClientArea(), !fits);
+        // The client area keeps its size; while it scrolls up and down, its memos may make it taller.
+        const QSize client = window->client()->size();
+        EXPECT_EQ(client.width(), window->designedClientSize().width());
+        if (fits || !window->scrollArea()->verticalScrollBar()->isVisible())
+            EXPECT_EQ(client.height(), window->designedClientSize().height());
+        else
+            EXPECT_GE(client.height(), window->designedClientSize().height());
         if (!fits) {
-            QScrollArea* scroller = window->scrollArea();
-            ASSERT_NE(scroller, nullptr);
-            const QRect seen = scroller->viewport()->rect();
-            for (QWidget* control : window->client()->findChildren<QWidget*>()) {
-                if (!control->isVisibleTo(window->client()) ||
-                    !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)))
-                    continue;
-                // The whole control, not only a text field's cursor, is scrolled into view.
-                const QRect inClient(control->mapTo(window->client(), QPoint(0, 0)), control->size());
-                scroller->ensureVisible(inClient.center().x(), inClient.center().y(), inClient.width() / 2 + 1,
-                                        inClient.height() / 2 + 1);
-                const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
-                EXPECT_TRUE(seen.contains(place))
-                    << control->objectName().toStdString() << " at " << place.x() << ", " << place.y() << ", "
-                    << place.width() << " x " << place.height() << " in " << seen.width() << " x " << seen.height();
+            // Each page of a notebook in turn, as the user brings it into view; then the first again.
+            QList<QPair<platform::Notebook*, int>> pages;
+            for (auto* notebook : window->client()->findChildren<platform::Notebook*>())
+                for (int page = 0; page < notebook->count(); ++page)
+                    pages.append({notebook, (notebook->currentIndex() + page) % notebook->count()});
+            if (pages.isEmpty())
+                checkReach(window);
+            for (const auto& [notebook, page] : pages) {
+                SCOPED_TRACE(notebook->widget(page)->objectName().toStdString());
+                notebook->setCurrentIndex(page);
+                QApplication::processEvents();
+                checkReach(window);
             }
+            for (auto* notebook : window->client()->findChildren<platform::Notebook*>()) {
+                notebook->setCurrentIndex(0);
+                QApplication::processEvents();
+                EXPECT_EQ(window->client()->size(), client) << "back on the first page";
+            }
+        } else {
+            checkOneVerticalScrollBarAtMost(window);
         }
-        checkOneVerticalScrollBarAtMost(window);
         if (window == set->RequestForm && window->scrollArea()) {
             EXPECT_FALSE(window->scrollArea()->horizontalScrollBar()->isVisible())
                 << "the request form scrolls up and down only";

@@ -44,6 +44,3 @@ foreach(scale 1.5 2)
     set_tests_properties(shell_reach_720p_under_window_manager@${scale}
                          PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endforeach()
-# Still open: at scale 2 the calculator's assumptions box scrolls inside a window that scrolls too.
-set_tests_properties(shell_reach_720p_under_window_manager@2
-                     PROPERTIES ENVIRONMENT "VELTRIX_KNOWN_TWO_SCROLL_BARS=Calculator")
