@@ -479,7 +479,23 @@ TEST_F(ReadingsWindowTest, a_log_imported_into_the_chosen_boiler_shows_in_its_re
     ASSERT_TRUE(ended);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     // The reading saved from the calculator and the two rows of the log that could be computed.
-    EXPECT_EQ(readingsTable(form)->model()->rowCount(), 3);
+    ASSERT_EQ(readingsTable(form)->model()->rowCount(), 3);
+
+    // A reading of the log opens in the calculator with the efficiency the import kept, to its last
+    // digit: no difference is said.
+    int logRow = -1;
+    for (int row = 0; row < 3; ++row)
+        if (readingsTable(form)->model()->index(row, 2).data().toString() == "4.2 %")
+            logRow = row;
+    ASSERT_GE(logRow, 0);
+    chooseRows(form, {logRow});
+    const QString keptEfficiency = readingsTable(form)->model()->index(logRow, 4).data().toString();
+    QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(text("Efficiency") + " %", keptEfficiency);
+    EXPECT_EQ(text("FlueGasTemperature"), "460");
+    EXPECT_EQ(text("PercentCombustibles"), "35");
+    EXPECT_EQ(selector("CombustibleSelector")->currentText(), "PPM");
 }
 
 } // namespace
