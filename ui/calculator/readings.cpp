@@ -84,6 +84,7 @@ void TCalculator::Readings1Click()
     m_readings->show();
     m_readings->raise();
     m_readings->activateWindow();
+    m_readings->findChild<QWidget*>(QStringLiteral("SitesTree"))->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TCalculator::openReading(const OpenedReading& opened)

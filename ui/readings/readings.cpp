@@ -186,10 +186,7 @@ public:
         return headers.value(section);
     }
 
-    bool canFetchMore(const QModelIndex& parent) const override
-    {
-        return !parent.isValid() && m_boiler && m_more;
-    }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && m_boiler && m_more; }
 
     void fetchMore(const QModelIndex& parent) override
     {
@@ -290,7 +287,8 @@ void TReadingsForm::buildControls()
     m_readings->setWordWrap(false);
     connect(m_readings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { platform::guarded([this] { compareChosen(); }); });
-    connect(m_readings, &QTableView::doubleClicked, this,
+    // A double click or Enter on a reading opens it, as Open in Calculator does.
+    connect(m_readings, &QTableView::activated, this,
             [this] { platform::guarded([this] { OpenInCalculatorClick(); }); });
 
     m_comparison = new QTableWidget(0, 5, this);
@@ -530,7 +528,11 @@ void TReadingsForm::compareChosen()
 
 void TReadingsForm::OpenInCalculatorClick()
 {
-    const std::vector<store::Reading> chosen = chosenReadings();
+    std::vector<store::Reading> chosen = chosenReadings();
+    // The reading under the keyboard's cursor when none is selected.
+    const QModelIndex current = m_readings->currentIndex();
+    if (chosen.empty() && current.isValid())
+        chosen.push_back(m_model->reading(m_filtered->mapToSource(current).row()));
     if (chosen.size() != 1 || !m_site || !m_boiler)
         throw std::runtime_error("Choose one reading to open in the calculator.");
     m_open({*m_site, *m_boiler, keptReadings().reading(chosen.front().id)});

@@ -498,4 +498,36 @@ TEST_F(ReadingsWindowTest, a_log_imported_into_the_chosen_boiler_shows_in_its_re
     EXPECT_EQ(selector("CombustibleSelector")->currentText(), "PPM");
 }
 
+TEST_F(ReadingsWindowTest, a_reading_is_chosen_and_opened_with_the_keyboard_alone)
+{
+    calculateAll();
+    const std::map<QString, QString> before = pages();
+    saveReading({});
+    clickTab(0);
+    triggerMenu("ClearForm1");
+    triggerMenu("Readings1");
+    ui::TReadingsForm* form = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<ui::TReadingsForm*>(top))
+            form = candidate;
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    auto* tree = child<QTreeWidget>(form, "SitesTree");
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    // The site, then its boiler, by the arrow keys; Tab to the boiler's readings; Down chooses the
+    // newest; Enter opens it in the calculator.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), "Boiler 2");
+    QTest::keyClick(tree, Qt::Key_Tab);
+    QTableView* table = readingsTable(form);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(pages(), before);
+}
+
 } // namespace
