@@ -16,3 +16,11 @@ target_link_libraries(readings_tests PRIVATE ui_test_support store_test_support 
 target_compile_definitions(readings_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>")
 add_dependencies(readings_tests veltrix-calc)
 gtest_discover_tests(readings_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Their texts whole at the scale factors of larger screens too.
+foreach(scale 1.5 2)
+    gtest_discover_tests(readings_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${scale}."
+                         TEST_FILTER "*drawn_whole*:ImportLogTest.the_good_rows*"
+                         TEST_LIST readings_tests_scale${scale}_TESTS
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()
