@@ -7,6 +7,8 @@
 #include "platform/saving.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace testing_support {
 
@@ -14,6 +16,11 @@ int runWindowTests(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's data folder is a folder of the test program's own: a test that reaches the store of
+    // kept readings without naming a file (a random walk choosing File > Readings) must not make or
+    // change the user's.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -398,6 +398,11 @@ TEST_F(ReadingsWindowTest, every_text_of_the_new_windows_is_drawn_whole_with_lon
 
 TEST_F(ReadingsWindowTest, nothing_is_written_until_a_reading_is_kept)
 {
+    // The window tests keep the user's data folder out of reach, whatever a test opens.
+    EXPECT_TRUE(
+        QString::fromStdString(store::Store::defaultPath()).startsWith(qEnvironmentVariable("XDG_DATA_HOME") + "/"))
+        << store::Store::defaultPath();
+    EXPECT_FALSE(QString::fromStdString(store::Store::defaultPath()).startsWith(QDir::homePath() + "/.local"));
     calculateAll();
     triggerMenu("CopyResults1");
     EXPECT_FALSE(QFile::exists(databasePath));
