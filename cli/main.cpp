@@ -475,6 +475,7 @@ void printNotes(const cli::Printout& result)
     for (const model::CheckNote& note : result.notes) {
         const char* why = note.outcome == model::CheckOutcome::Defaulted       ? "the default for an empty field"
                           : note.outcome == model::CheckOutcome::RaisedToLower ? "the lower bound"
+                          : note.outcome == model::CheckOutcome::Converted     ? "converted"
                                                                                : "the upper bound";
         say("note: " + note.caption + " '" + note.typed + "' replaced by " + note.now + ", " + why);
     }

@@ -60,12 +60,12 @@ constexpr std::array<const char*, kChoiceCount> kChoiceNames = {
     "RatingUnits", "OperationUnits", "DesiredOxygenBasis", "DesiredCombustibleSelector",
 };
 
-// The items of each selector, in the order of Choice.
+// The items of each selector, in the order of Choice, under the given units.
 template <size_t N> std::vector<const char*> listOf(const std::array<const char*, N>& items)
 {
     return {items.begin(), items.end()};
 }
-const std::vector<const char*>& itemsOf(Choice choice)
+const std::vector<const char*>& itemsUnder(Choice choice, const Units& units)
 {
     static const std::array<std::vector<const char*>, kChoiceCount> lists = {
         listOf(items::kFuels),       listOf(items::kTemperatureUnits),
@@ -73,6 +73,9 @@ const std::vector<const char*>& itemsOf(Choice choice)
         listOf(items::kRatingUnits), listOf(items::kPeriods),
         listOf(items::kOxygenBases), listOf(items::kCombustiblesUnits),
     };
+    static const std::vector<const char*> metricRatings = listOf(items::kMetricRatingUnits);
+    if (choice == Choice::RatingUnits && units.metric())
+        return metricRatings;
     return lists[static_cast<size_t>(choice)];
 }
 
@@ -217,7 +220,7 @@ public:
     template <typename Kind> std::optional<Kind> item(Choice choice) const
     {
         const int index = selectionRead(choice).index;
-        if (index < 0 || index >= static_cast<int>(itemsOf(choice).size()))
+        if (index < 0 || index >= static_cast<int>(c.itemsOf(choice).size()))
             return std::nullopt;
         return static_cast<Kind>(index);
     }
@@ -275,14 +278,30 @@ public:
     // one named.
     std::pair<calc::FuelKind, Extended> consumptionAt(Text efficiency) const
     {
-        const auto ratingUnit = required<calc::RatingUnit>(Choice::RatingUnits, "boiler rating unit");
-        const Extended output = calc::boilerOutput(read(Text::BoilerRating), ratingUnit);
+        const Units& units = c.m_units;
+        Extended output = 0;
+        if (units.metric()) {
+            const auto ratingUnit = required<calc::MetricRatingUnit>(Choice::RatingUnits, "boiler rating unit");
+            output = calc::metricBoilerOutput(read(Text::BoilerRating), ratingUnit);
+        } else {
+            const auto ratingUnit = required<calc::RatingUnit>(Choice::RatingUnits, "boiler rating unit");
+            output = calc::boilerOutput(read(Text::BoilerRating), ratingUnit);
+        }
         const Extended input = calc::heatInput(output, read(efficiency));
         const auto fuel = required<calc::FuelKind>(Choice::FuelType, "fuel");
         const Extended fuelPerHour = calc::hourlyFuel(input, fuel);
         const auto period = required<calc::OperationPeriod>(Choice::OperationUnits, "hours of operation period");
         const Extended hoursPerYear = calc::annualHours(read(Text::HoursOfOperation), period);
-        return {fuel, calc::annualConsumption(hoursPerYear, fuelPerHour, read(Text::FiringRate), fuel)};
+        const Extended consumption = calc::annualConsumption(hoursPerYear, fuelPerHour, read(Text::FiringRate), fuel);
+        if (!units.metric())
+            return {fuel, consumption};
+        return {fuel, calc::metricConsumption(consumption, fuel, units.gas)};
+    }
+    // The cost of a consumption at the price typed, per the unit the consumption is in.
+    Extended costOf(calc::FuelKind fuel, Extended consumption) const
+    {
+        const Extended price = read(Text::FuelCost);
+        return c.m_units.metric() ? calc::metricCost(consumption, price) : calc::annualCost(consumption, price, fuel);
     }
 
     Calculator& c;
@@ -326,28 +345,32 @@ template <typename Action> Outcome Calculator::calculate(Calculation calculation
     return outcome;
 }
 
-Calculator::Calculator(NumberFormat format)
-    : m_format(std::move(format))
+Calculator::Calculator(NumberFormat format, Units units)
+    : m_localeFormat(std::move(format))
+    , m_format(m_localeFormat)
+    , m_units(units)
+    , m_airUnit(units.temperatureUnit())
 {
     const calc::FuelKind fuel = calc::FuelKind::NaturalGas;
-    textRef(Text::FlueGasTemperature) = m_format.programNumber("600");
+    // The designed flue gas temperature, 600 degrees F, rounded in degrees C.
+    textRef(Text::FlueGasTemperature) = m_format.programNumber(units.metric() ? "315.6" : "600");
     textRef(Text::PercentOxygen) = m_format.programNumber("10.00");
     textRef(Text::PercentCombustibles) = m_format.programNumber("200");
     textRef(Text::CombustionAirTemperature) = defaultAirTemperature(m_airUnit, m_format);
     textRef(Text::AirTemperatureUnit) = items::temperatureUnitText(m_airUnit);
-    textRef(Text::FuelUnits) = items::priceUnitText(fuel);
+    textRef(Text::FuelUnits) = items::priceUnitText(fuel, m_units);
     textRef(Text::EfficiencyLabel) = std::string(1, '%'); // a literal here trips a false -Wrestrict in GCC 12
     for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
-        textRef(unit) = items::consumptionUnitText(fuel);
+        textRef(unit) = items::consumptionUnitText(fuel, m_units);
     textRef(Text::WhatIfEfficiency) = std::string(1, '%');
     textRef(Text::DesiredOxygen) = m_format.programNumber("14.00");
     textRef(Text::DesiredCombustibles) = m_format.programNumber("1.00");
 
     select(Choice::FuelType, static_cast<int>(fuel));
-    select(Choice::TempUnits, static_cast<int>(calc::TemperatureUnit::DegreesF));
+    select(Choice::TempUnits, static_cast<int>(m_airUnit));
     select(Choice::OxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
     select(Choice::CombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Ppm));
-    select(Choice::RatingUnits, static_cast<int>(calc::RatingUnit::Horsepower));
+    select(Choice::RatingUnits, 0);
     select(Choice::OperationUnits, static_cast<int>(calc::OperationPeriod::PerYear));
     select(Choice::DesiredOxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
     select(Choice::DesiredCombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Ppm));
@@ -378,6 +401,11 @@ Selection& Calculator::selectionRef(Choice choice)
     return m_selections[static_cast<size_t>(choice)];
 }
 
+const std::vector<const char*>& Calculator::itemsOf(Choice choice) const
+{
+    return itemsUnder(choice, m_units);
+}
+
 void Calculator::select(Choice choice, int index)
 {
     const std::vector<const char*>& items = itemsOf(choice);
@@ -390,9 +418,9 @@ void Calculator::setSelection(Choice choice, Selection selection)
     selectionRef(choice) = std::move(selection);
 }
 
-int itemIndex(Choice choice, std::string_view item)
+int itemIndex(Choice choice, std::string_view item, const Units& units)
 {
-    const std::vector<const char*>& items = itemsOf(choice);
+    const std::vector<const char*>& items = itemsUnder(choice, units);
     for (size_t i = 0; i < items.size(); ++i)
         if (item == items[i])
             return static_cast<int>(i);
@@ -479,13 +507,18 @@ Outcome Calculator::changeFuelType()
 {
     return run([&](Outcome& out) {
         Step step(*this, out);
-        const auto fuel = step.item<calc::FuelKind>(Choice::FuelType);
-        if (!fuel)
-            return;
-        step.write(Text::FuelUnits, items::priceUnitText(*fuel));
-        for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
-            step.write(unit, items::consumptionUnitText(*fuel));
+        writeFuelUnits(step);
     });
+}
+
+void Calculator::writeFuelUnits(Step& step)
+{
+    const auto fuel = step.item<calc::FuelKind>(Choice::FuelType);
+    if (!fuel)
+        return;
+    step.write(Text::FuelUnits, items::priceUnitText(*fuel, m_units));
+    for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
+        step.write(unit, items::consumptionUnitText(*fuel, m_units));
 }
 
 Outcome Calculator::changeCombustibleSelector()
@@ -576,7 +609,7 @@ Outcome Calculator::calculateAnnualFuelCost()
         const auto [fuel, consumption] = step.consumptionAt(Text::Efficiency);
         step.write(Text::FuelPerYear, m_format.number(consumption, 15, 0), consumption);
         step.shownWith({Text::FuelConsumptionLabel});
-        const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
+        const Extended cost = step.costOf(fuel, consumption);
         step.shownWith({Text::FuelUnits});
         currentAnnualCost = calc::store(cost);
         step.write(Text::AnnualFuelCost, m_format.currency(cost, 15, 0), cost);
@@ -617,7 +650,7 @@ Outcome Calculator::calculateWhatIf()
         const auto [fuel, consumption] = step.consumptionAt(Text::NewEfficiency);
         step.write(Text::NewFuel, m_format.number(consumption, 15, 0), consumption);
         step.shownWith({Text::WhatIfLabel2});
-        const Extended cost = calc::annualCost(consumption, step.read(Text::FuelCost), fuel);
+        const Extended cost = step.costOf(fuel, consumption);
         const Extended savings = calc::annualSavings(currentAnnualCost, cost);
         step.write(Text::Savings, m_format.currency(savings, 15, 0), savings);
         step.write(Text::NewCost, m_format.currency(cost, 15, 0), cost);
@@ -669,12 +702,12 @@ Outcome Calculator::clearForm()
         Step step(*this, out);
         step.select(Choice::FuelType, static_cast<int>(calc::FuelKind::NaturalGas));
         step.write(Text::BoilerRating, {});
-        step.select(Choice::RatingUnits, static_cast<int>(calc::RatingUnit::Horsepower));
+        step.select(Choice::RatingUnits, 0);
         step.write(Text::HoursOfOperation, {});
         step.select(Choice::OperationUnits, static_cast<int>(calc::OperationPeriod::PerYear));
         step.write(Text::FlueGasTemperature, {});
-        step.select(Choice::TempUnits, static_cast<int>(calc::TemperatureUnit::DegreesF));
-        m_airUnit = calc::TemperatureUnit::DegreesF;
+        m_airUnit = m_units.temperatureUnit();
+        step.select(Choice::TempUnits, static_cast<int>(m_airUnit));
         step.write(Text::CombustionAirTemperature, defaultAirTemperature(m_airUnit, m_format));
         step.write(Text::AirTemperatureUnit, items::temperatureUnitText(m_airUnit));
         step.select(Choice::CombustibleSelector, static_cast<int>(calc::CombustiblesUnit::Percent));
@@ -682,6 +715,161 @@ Outcome Calculator::clearForm()
         step.select(Choice::OxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
         step.write(Text::PercentCombustibles, {});
     });
+}
+
+Outcome Calculator::clearForm(const Units& units)
+{
+    m_units = units;
+    Outcome outcome = clearForm();
+    // The fuel's units stay those of the fuel before, in the new units.
+    Outcome labels = run([&](Outcome& out) {
+        Step step(*this, out);
+        writeFuelUnits(step);
+    });
+    outcome.texts.insert(outcome.texts.end(), labels.texts.begin(), labels.texts.end());
+    return outcome;
+}
+
+void Calculator::setFormat(NumberFormat format)
+{
+    m_localeFormat = std::move(format);
+    m_format = m_currency ? m_localeFormat.withCurrencySymbol(m_currency->symbol) : m_localeFormat;
+}
+
+void Calculator::setCurrency(const Currency* currency)
+{
+    m_currency = currency;
+    setFormat(m_localeFormat);
+}
+
+Outcome Calculator::switchCurrency(const Currency* currency)
+{
+    setCurrency(currency);
+    Outcome outcome;
+    recalculate(outcome);
+    return outcome;
+}
+
+std::string Calculator::priceCaption() const
+{
+    return m_currency ? std::string("Fuel Cost (") + m_currency->symbol + ")" : std::string("Fuel Cost ($)");
+}
+
+std::string Calculator::zeroSavingsText() const
+{
+    return m_currency ? m_format.currency(0, 15, 2) : std::string("$0.00");
+}
+
+namespace {
+
+// A converted number as a field takes it: enough digits that the results stand as they did.
+constexpr int kConvertedDigits = 12;
+
+} // namespace
+
+Outcome Calculator::switchUnits(const Units& units)
+{
+    const Units from = m_units;
+    Outcome outcome = run([&](Outcome& out) {
+        if (units == from)
+            return;
+        Step step(*this, out);
+        const auto convert = [&](Text field, const char* caption, auto conversion) {
+            const std::string typed = text(field);
+            Extended value = 0;
+            try {
+                value = m_format.read(typed);
+            } catch (const NumberTextError&) {
+                return; // an empty or mistyped field stays as it is: its unit is all that changes
+            }
+            const std::string now = m_format.general(conversion(value), kConvertedDigits);
+            if (now == typed)
+                return;
+            out.notes.push_back({caption, typed, now, CheckOutcome::Converted});
+            step.write(field, now);
+        };
+
+        // The flue gas temperature: into the units' own temperature unit.
+        const auto temperature = step.item<calc::TemperatureUnit>(Choice::TempUnits);
+        const calc::TemperatureUnit toTemperature = units.temperatureUnit();
+        if (temperature && *temperature != toTemperature) {
+            convert(Text::FlueGasTemperature, "Flue Gas Temperature", [&](Extended value) {
+                return toTemperature == calc::TemperatureUnit::DegreesC ? calc::celsiusFromFahrenheit(value)
+                                                                        : calc::fahrenheitFromCelsius(value);
+            });
+        }
+
+        // The boiler rating, into the matching unit of the other system.
+        const std::optional<int> ratingIndex = [&]() -> std::optional<int> {
+            if (from.metric() == units.metric())
+                return std::nullopt;
+            if (from.metric()) {
+                const auto unit = step.item<calc::MetricRatingUnit>(Choice::RatingUnits);
+                if (!unit)
+                    return 0;
+                convert(Text::BoilerRating, "Boiler Rating",
+                        [&](Extended value) { return calc::usRatingOf(value, *unit).value; });
+                return static_cast<int>(calc::usRatingOf(1, *unit).unit);
+            }
+            const auto unit = step.item<calc::RatingUnit>(Choice::RatingUnits);
+            if (!unit)
+                return 0;
+            convert(Text::BoilerRating, "Boiler Rating",
+                    [&](Extended value) { return calc::metricRatingOf(value, *unit).value; });
+            return static_cast<int>(calc::metricRatingOf(1, *unit).unit);
+        }();
+
+        // The price, per the fuel's unit in the new units.
+        if (const auto fuel = step.item<calc::FuelKind>(Choice::FuelType)) {
+            convert(Text::FuelCost, "Fuel Cost", [&](Extended price) {
+                const Extended perUsUnit = from.metric() ? price * calc::metricUnitsPerUsPriceUnit(*fuel, from.gas) : price;
+                return units.metric() ? perUsUnit / calc::metricUnitsPerUsPriceUnit(*fuel, units.gas) : perUsUnit;
+            });
+        }
+
+        m_units = units;
+        if (ratingIndex)
+            step.select(Choice::RatingUnits, *ratingIndex);
+        writeFuelUnits(step);
+        if (temperature && *temperature != toTemperature) {
+            step.select(Choice::TempUnits, static_cast<int>(toTemperature));
+            const Outcome air = changeTempUnits();
+            for (const Text written : air.texts)
+                out.texts.push_back(written);
+        }
+    });
+    if (!outcome.error)
+        recalculate(outcome);
+    return outcome;
+}
+
+void Calculator::recalculate(Outcome& outcome)
+{
+    const auto keep = [&outcome](const Outcome& step) {
+        outcome.texts.insert(outcome.texts.end(), step.texts.begin(), step.texts.end());
+        outcome.choices.insert(outcome.choices.end(), step.choices.begin(), step.choices.end());
+        outcome.error = step.error;
+    };
+    if (lastRun(Calculation::Efficiency)) {
+        // Calculate Efficiency copies the readings into the desired ones; a change of units is no
+        // new reading, and the desired ones the user set stay.
+        const std::string oxygen = text(Text::DesiredOxygen);
+        const std::string combustibles = text(Text::DesiredCombustibles);
+        const Selection basis = selection(Choice::DesiredOxygenBasis);
+        keep(calculateEfficiency());
+        setText(Text::DesiredOxygen, oxygen);
+        setText(Text::DesiredCombustibles, combustibles);
+        setSelection(Choice::DesiredOxygenBasis, basis);
+        if (outcome.error)
+            return;
+    }
+    if (lastRun(Calculation::AnnualFuelCost)) {
+        keep(calculateAnnualFuelCost());
+        if (outcome.error)
+            return;
+    }
+    if (lastRun(Calculation::WhatIf))
+        keep(calculateWhatIf());
 }
 
 } // namespace model

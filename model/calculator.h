@@ -18,6 +18,7 @@
 #include "model/field_rules.h"
 #include "model/number_format.h"
 #include "model/reading.h"
+#include "model/units.h"
 
 #include "calc/kinds.h"
 #include "calc/working_real.h"
@@ -149,12 +150,34 @@ struct CalculationRecord {
 // efficiency with one decimal) and the first bad text in reading order is the one reported.
 class Calculator {
 public:
-    // A fresh window's texts and selections, numbers written in the given format.
-    explicit Calculator(NumberFormat format = {});
+    // A fresh window's texts and selections, numbers written in the given format, the boiler data
+    // in the given units.
+    explicit Calculator(NumberFormat format = {}, Units units = {});
 
+    // The locale's number format, with the chosen currency's symbol in its currency forms.
     const NumberFormat& format() const { return m_format; }
     // The format from now on, for a front end whose user changed their locale's settings.
-    void setFormat(NumberFormat format) { m_format = std::move(format); }
+    void setFormat(NumberFormat format);
+
+    const Units& units() const { return m_units; }
+    // A user's change of units: every input with a unit is converted to the new units (the notes
+    // say which), the selectors take the matching items, the unit labels follow, and the
+    // calculations that had run run again, in the order a user runs them, so that every result
+    // stands under the unit it is in. The desired readings of the What If page stay as they are.
+    Outcome switchUnits(const Units& units);
+
+    // The currency chosen for the money texts, or nullptr for the locale's own, shown under the
+    // captions the pages were designed with ("Fuel Cost ($)", "$0.00").
+    const Currency* currency() const { return m_currency; }
+    // Takes a currency without running anything, for a calculator not yet calculated.
+    void setCurrency(const Currency* currency);
+    // A user's change of currency: nothing is converted, and the calculations that had run run
+    // again so that every money text is in it.
+    Outcome switchCurrency(const Currency* currency);
+    // The price field's caption and the fixed zero savings beside the current costs, in the chosen
+    // currency: "Fuel Cost (€)", "0,00 €".
+    std::string priceCaption() const;
+    std::string zeroSavingsText() const;
 
     const std::string& text(Text text) const;
     void setText(Text text, std::string value);
@@ -198,8 +221,12 @@ public:
     Outcome calculateAnnualFuelCost(); // with the efficiency as shown; copied on to the What If page
     Outcome calculateWhatIf();         // the new efficiency, fuel, cost and savings
 
-    // Clear Form: empties the readings, the boiler rating and hours; the results stay.
+    // Clear Form: empties the readings, the boiler rating and hours; the results stay. Each unit
+    // selector takes the first item of the units' list (the temperature the units' own unit).
     Outcome clearForm();
+    // Clear Form under other units, taken without converting anything: for a form that is about to
+    // be filled in those units (a kept reading opened).
+    Outcome clearForm(const Units& units);
 
     // What the last run of a calculation read and wrote, or nullptr before its first run. Clear Form
     // and the fields' changes leave it: it is what the results on the page came from.
@@ -215,11 +242,19 @@ private:
     class Step;
 
     std::string& textRef(Text text);
+    const std::vector<const char*>& itemsOf(Choice choice) const;
+    // The unit labels of the fuel under the current units.
+    void writeFuelUnits(Step& step);
+    // Runs again, in the order a user runs them, the calculations that had run.
+    void recalculate(Outcome& outcome);
     Selection& selectionRef(Choice choice);
     // Runs a calculation's step and keeps what it read and wrote as the calculation's last run.
     template <typename Action> Outcome calculate(Calculation calculation, Action action);
 
+    NumberFormat m_localeFormat;
     NumberFormat m_format;
+    Units m_units;
+    const Currency* m_currency = nullptr;
     std::array<std::string, kTextCount> m_texts;
     std::array<Selection, kChoiceCount> m_selections;
     bool m_airFreeShown = true;

@@ -22,6 +22,7 @@ enum class CheckOutcome {
     Defaulted,      // the text was empty and holds the default now
     RaisedToLower,  // the number was below the lower bound and the text is that bound now
     LoweredToUpper, // the number was above the upper bound and the text is that bound now
+    Converted,      // the number was converted to other units, which the field is in now
 };
 
 struct CheckedText {

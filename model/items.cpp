@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::array<const char*, 4> kPriceUnits = {"per 1000 cu. ft.", "per Gallon", "per Gallon", "per Ton"};
 constexpr std::array<const char*, 4> kConsumptionUnits = {"cu. ft.", "Gallons", "Gallons", "Tons"};
+constexpr std::array<const char*, 4> kMetricPriceUnits = {"per m³", "per Litre", "per Litre", "per Tonne"};
+constexpr std::array<const char*, 4> kMetricConsumptionUnits = {"m³", "Litres", "Litres", "Tonnes"};
+constexpr const char* kGasEnergyPriceUnit = "per kWh";
+constexpr const char* kGasEnergyUnit = "kWh";
 
 template <typename Kind, size_t N> const char* itemText(const std::array<const char*, N>& items, Kind kind)
 {
@@ -70,13 +74,25 @@ const char* periodText(calc::OperationPeriod period)
 {
     return itemText(kPeriods, period);
 }
-const char* priceUnitText(calc::FuelKind fuel)
+const char* metricRatingUnitText(calc::MetricRatingUnit unit)
 {
-    return itemText(kPriceUnits, fuel);
+    return itemText(kMetricRatingUnits, unit);
 }
-const char* consumptionUnitText(calc::FuelKind fuel)
+const char* priceUnitText(calc::FuelKind fuel, const Units& units)
 {
-    return itemText(kConsumptionUnits, fuel);
+    if (!units.metric())
+        return itemText(kPriceUnits, fuel);
+    if (fuel == calc::FuelKind::NaturalGas && units.gas == calc::GasMeasure::KilowattHours)
+        return kGasEnergyPriceUnit;
+    return itemText(kMetricPriceUnits, fuel);
+}
+const char* consumptionUnitText(calc::FuelKind fuel, const Units& units)
+{
+    if (!units.metric())
+        return itemText(kConsumptionUnits, fuel);
+    if (fuel == calc::FuelKind::NaturalGas && units.gas == calc::GasMeasure::KilowattHours)
+        return kGasEnergyUnit;
+    return itemText(kMetricConsumptionUnits, fuel);
 }
 
 std::optional<calc::FuelKind> parseFuel(std::string_view name)
@@ -130,6 +146,20 @@ std::optional<calc::RatingUnit> parseRatingUnit(std::string_view name)
                                      {"btuoutputperhour", RatingUnit::BtuOutputPerHour},
                                      {"btu", RatingUnit::BtuOutputPerHour},
                                      {"btu/h", RatingUnit::BtuOutputPerHour}});
+}
+
+std::optional<calc::MetricRatingUnit> parseMetricRatingUnit(std::string_view name)
+{
+    using calc::MetricRatingUnit;
+    return lookUp<MetricRatingUnit>(name, {{"kw", MetricRatingUnit::Kilowatts},
+                                           {"kilowatts", MetricRatingUnit::Kilowatts},
+                                           {"mw", MetricRatingUnit::Megawatts},
+                                           {"megawatts", MetricRatingUnit::Megawatts},
+                                           {"kgofsteamperhour", MetricRatingUnit::SteamKilogramsPerHour},
+                                           {"kg/h", MetricRatingUnit::SteamKilogramsPerHour},
+                                           {"steam", MetricRatingUnit::SteamKilogramsPerHour},
+                                           {"tofsteamperhour", MetricRatingUnit::SteamTonnesPerHour},
+                                           {"t/h", MetricRatingUnit::SteamTonnesPerHour}});
 }
 
 std::optional<calc::OperationPeriod> parsePeriod(std::string_view name)

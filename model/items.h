@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/kinds.h"
+#include "model/units.h"
 
 #include <array>
 #include <optional>
@@ -16,6 +17,8 @@ inline constexpr std::array<const char*, 2> kCombustiblesUnits = {"Percent", "PP
 inline constexpr std::array<const char*, 2> kOxygenBases = {"Wet", "Dry"};
 inline constexpr std::array<const char*, 3> kRatingUnits = {"Horsepower", "lbs. of Steam per Hour",
                                                             "BTU Output per Hour"};
+inline constexpr std::array<const char*, 4> kMetricRatingUnits = {"kW", "MW", "kg of Steam per Hour",
+                                                                  "t of Steam per Hour"};
 inline constexpr std::array<const char*, 3> kPeriods = {"per Year", "per Month", "per Day"};
 
 const char* fuelText(calc::FuelKind fuel);
@@ -24,10 +27,12 @@ const char* combustiblesUnitText(calc::CombustiblesUnit unit);
 const char* oxygenBasisText(calc::OxygenBasis basis);
 const char* ratingUnitText(calc::RatingUnit unit);
 const char* periodText(calc::OperationPeriod period);
+const char* metricRatingUnitText(calc::MetricRatingUnit unit);
 
-// The units of a fuel's price and of its consumption: "per 1000 cu. ft." and "cu. ft." for gas.
-const char* priceUnitText(calc::FuelKind fuel);
-const char* consumptionUnitText(calc::FuelKind fuel);
+// The units of a fuel's price and of its consumption: "per 1000 cu. ft." and "cu. ft." for gas
+// under US units, "per m³" and "m³" (or "per kWh" and "kWh") under metric ones.
+const char* priceUnitText(calc::FuelKind fuel, const Units& units = {});
+const char* consumptionUnitText(calc::FuelKind fuel, const Units& units = {});
 
 // A selector item named by its text or a short form, case, blanks, dots, dashes and the degree sign
 // aside ("natural gas", "gas", "Degrees C", "c", "°F", "ppm", "%", "Dry", "hp", "steam", "btu",
@@ -37,6 +42,8 @@ std::optional<calc::TemperatureUnit> parseTemperatureUnit(std::string_view name)
 std::optional<calc::CombustiblesUnit> parseCombustiblesUnit(std::string_view name);
 std::optional<calc::OxygenBasis> parseOxygenBasis(std::string_view name);
 std::optional<calc::RatingUnit> parseRatingUnit(std::string_view name);
+// "kW", "MW", "kg of Steam per Hour", "t of Steam per Hour" and "kg/h", "t/h", "steam".
+std::optional<calc::MetricRatingUnit> parseMetricRatingUnit(std::string_view name);
 std::optional<calc::OperationPeriod> parsePeriod(std::string_view name);
 
 } // namespace model::items

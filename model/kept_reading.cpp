@@ -1,4 +1,5 @@
 #include "model/kept_reading.h"
+#include "model/result_table.h"
 
 #include "calc/annual_fuel.h"
 #include "calc/decimal.h"
@@ -113,7 +114,7 @@ Outcome restoreInputs(Calculator& calculator, const std::vector<KeptInput>& inpu
         outcome.choices.insert(outcome.choices.end(), step.choices.begin(), step.choices.end());
     };
     const auto choose = [&](Choice choice, std::string_view item) {
-        const int index = itemIndex(choice, item);
+        const int index = itemIndex(choice, item, calculator.units());
         if (index < 0)
             return;
         calculator.select(choice, index);
@@ -125,7 +126,16 @@ Outcome restoreInputs(Calculator& calculator, const std::vector<KeptInput>& inpu
     };
     // From an empty form, so that no text of before stays beside the kept ones: a reading that kept
     // no combustion air temperature was taken at the default one.
-    keep(calculator.clearForm());
+    // The units and currency the reading was typed in come first: the unit items are theirs.
+    const auto keptAs = [&inputs](std::string_view key) -> const KeptInput* {
+        const auto found =
+            std::find_if(inputs.begin(), inputs.end(), [key](const KeptInput& input) { return input.key == key; });
+        return found == inputs.end() ? nullptr : &*found;
+    };
+    const KeptInput* units = keptAs(kUnitsKey);
+    keep(calculator.clearForm(units ? parseUnits(units->shown).value_or(Units{}) : Units{}));
+    const KeptInput* currency = keptAs(kCurrencyKey);
+    calculator.setCurrency(currency ? findCurrency(currency->shown) : nullptr);
     for (const InputPlace& place : kInputs) {
         const auto kept = std::find_if(inputs.begin(), inputs.end(),
                                        [&place](const KeptInput& input) { return input.key == place.key; });

@@ -56,7 +56,8 @@ struct Savings {
 Savings savingsBetween(const NumberFormat& format, const KeptInput& firstEfficiency, const KeptInput& secondEfficiency,
                        const std::vector<KeptInput>& secondInputs);
 
-// The index of a selector's item by its text; -1 when the selector has no such item.
-int itemIndex(Choice choice, std::string_view item);
+// The index of a selector's item by its text under the given units; -1 when the selector has no
+// such item.
+int itemIndex(Choice choice, std::string_view item, const Units& units = {});
 
 } // namespace model

@@ -244,6 +244,32 @@ std::string NumberFormat::currency(calc::Extended value, int precision, int deci
     return form.prefix + magnitude + form.suffix;
 }
 
+std::string NumberFormat::general(calc::Extended value, int precision) const
+{
+    return calc::formatGeneral(value, precision, symbols);
+}
+
+NumberFormat NumberFormat::withCurrencySymbol(std::string_view symbol) const
+{
+    NumberFormat other = *this;
+    other.currencySymbol = symbol;
+    for (CurrencyForm* form : {&other.positiveCurrency, &other.negativeCurrency}) {
+        bool replaced = false;
+        for (std::string* side : {&form->prefix, &form->suffix}) {
+            const size_t at = currencySymbol.empty() ? std::string::npos : side->find(currencySymbol);
+            if (at != std::string::npos) {
+                side->replace(at, currencySymbol.size(), symbol);
+                replaced = true;
+                break;
+            }
+        }
+        // A locale whose forms show no symbol: the chosen one goes before the digits.
+        if (!replaced)
+            form->prefix += symbol;
+    }
+    return other;
+}
+
 std::string NumberFormat::programNumber(std::string_view plainText) const
 {
     std::string text;
@@ -263,11 +289,12 @@ const std::vector<NamedFormat>& namedFormats()
     // The no-break space before the euro sign and the narrow no-break space that groups French
     // thousands are written as UTF-8 bytes.
     static const std::vector<NamedFormat> formats = {
-        {"C", {{".", ",", "-"}, {"$", ""}, {"($", ")"}}},
-        {"en_US", {{".", ",", "-"}, {"$", ""}, {"($", ")"}}},
-        {"en_GB", {{".", ",", "-"}, {"\xC2\xA3", ""}, {"(\xC2\xA3", ")"}}},
-        {"de_DE", {{",", ".", "-"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"-", "\xC2\xA0\xE2\x82\xAC"}}},
-        {"fr_FR", {{",", "\xE2\x80\xAF", "-"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"(", "\xC2\xA0\xE2\x82\xAC)"}}},
+        {"C", {{".", ",", "-"}, {"$", ""}, {"($", ")"}, "$"}},
+        {"en_US", {{".", ",", "-"}, {"$", ""}, {"($", ")"}, "$"}},
+        {"en_GB", {{".", ",", "-"}, {"\xC2\xA3", ""}, {"(\xC2\xA3", ")"}, "\xC2\xA3"}},
+        {"de_DE", {{",", ".", "-"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"-", "\xC2\xA0\xE2\x82\xAC"}, "\xE2\x82\xAC"}},
+        {"fr_FR",
+         {{",", "\xE2\x80\xAF", "-"}, {"", "\xC2\xA0\xE2\x82\xAC"}, {"(", "\xC2\xA0\xE2\x82\xAC)"}, "\xE2\x82\xAC"}},
     };
     return formats;
 }

@@ -42,6 +42,8 @@ struct NumberFormat {
     calc::NumberSymbols symbols;
     CurrencyForm positiveCurrency{"$", ""};
     CurrencyForm negativeCurrency{"($", ")"};
+    // The symbol the currency forms hold, so that another currency's can take its place.
+    std::string currencySymbol = "$";
 
     // Decimal text with optional sign, the locale's decimal sign and an optional exponent, blanks
     // around it allowed; the locale's own digits and signs as well as 0 to 9, '+' and '-'; where the
@@ -56,6 +58,13 @@ struct NumberFormat {
     std::string fixed(calc::Extended value, int precision, int decimals) const;
     std::string number(calc::Extended value, int precision, int decimals) const;
     std::string currency(calc::Extended value, int precision, int decimals) const;
+    // The general form: the shortest of up to `precision` significant digits, trailing zeros left
+    // out, the scientific form for very large and very small values.
+    std::string general(calc::Extended value, int precision) const;
+
+    // The same format with another currency's symbol where this one's stands, placed as the locale
+    // places its own ("1.234 CHF" under German settings, "CHF1,234" under US ones).
+    NumberFormat withCurrencySymbol(std::string_view symbol) const;
 
     // One of the program's own number texts ("10.00", "14.0"), written with the locale's decimal sign
     // and digits so that it always reads back.

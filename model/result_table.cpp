@@ -227,7 +227,12 @@ public:
     {
     }
 
-    void input(const char* key, const char* item, Text source, std::string unit = {})
+    // A choice of the calculator's that no page field holds (its units, its currency).
+    void setting(const char* key, const char* item, const std::string& value)
+    {
+        add({page, key, item, value, {}, RowKind::Input, std::nullopt, value, {}});
+    }
+    void input(const char* key, const std::string& item, Text source, std::string unit = {})
     {
         const std::string value = view->text(source);
         add({page, key, item, value, unit, RowKind::Input, source, value, unit});
@@ -375,11 +380,15 @@ std::vector<TableRow> resultTable(const Calculator& calculator)
     const PageView fuelCost(c, Calculation::AnnualFuelCost, {Text::FuelPerYear, Text::AnnualFuelCost});
     t.view = &fuelCost;
     t.page = Page::FuelCost;
+    if (c.units().metric())
+        t.setting(kUnitsKey, "Units", unitsCaption(c.units()));
+    if (c.currency())
+        t.setting(kCurrencyKey, "Currency", c.currency()->code);
     t.input("boilerRating", "Boiler Rating", Text::BoilerRating, fuelCost.selection(Choice::RatingUnits).shown);
     t.input("hoursOfOperation", "Hours of Operation", Text::HoursOfOperation,
             fuelCost.selection(Choice::OperationUnits).shown);
     t.input("firingRate", "Firing Rate (%)", Text::FiringRate);
-    t.input("fuelCost", "Fuel Cost ($)", Text::FuelCost, fuelCost.text(Text::FuelUnits));
+    t.input("fuelCost", c.priceCaption(), Text::FuelCost, fuelCost.text(Text::FuelUnits));
     t.copy("fuelCostEfficiency", "Efficiency", Text::EfficiencyLabel, {"%"});
     t.result("annualFuelConsumption", "Annual Fuel Consumption", Text::FuelPerYear,
              fuelCost.text(Text::FuelConsumptionLabel));

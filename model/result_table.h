@@ -22,11 +22,16 @@ enum class RowKind {
     Note,   // the fields changed since the page's results were calculated; no unit
 };
 
+// The keys of the rows that name the units and the currency chosen, which a table holds only when
+// they are other than the defaults.
+inline constexpr const char* kUnitsKey = "units";
+inline constexpr const char* kCurrencyKey = "currency";
+
 // One input or result of the calculator with its unit.
 struct TableRow {
     Page page;
     const char* key;   // a stable name: "flueGasTemperature", "annualFuelSavings"
-    const char* item;  // its caption: "Flue Gas Temperature", "Annual Fuel Savings"
+    std::string item;  // its caption: "Flue Gas Temperature", "Annual Fuel Savings"
     std::string value; // the text as shown, without a unit the page writes into it
     std::string unit;  // the unit beside it or, for a figure, in its text
     RowKind kind;

@@ -30,6 +30,7 @@ model::NumberFormat numberFormat()
     format.symbols.zeroDigit = locale.zeroDigit().toStdString();
     format.positiveCurrency = currencyForm(locale, false);
     format.negativeCurrency = currencyForm(locale, true);
+    format.currencySymbol = locale.currencySymbol().toStdString();
     return format;
 }
 
