@@ -762,29 +762,58 @@ std::string Calculator::zeroSavingsText() const
 
 namespace {
 
-// A converted number as a field takes it: enough digits that the results stand as they did.
-constexpr int kConvertedDigits = 12;
+// A converted number as a field takes it: six significant digits, which the fields show whole
+// ("315.556", "4905.28", "0.176573"), as a person would write the converted figure. The results
+// are calculated again from what the fields show, so they may differ from those before in their
+// last digit; going back to the units a field was typed in restores its text as typed.
+constexpr int kConvertedDigits = 6;
+constexpr Extended kWholeFrom = 1e6L;
 
 } // namespace
 
 Outcome Calculator::switchUnits(const Units& units)
 {
     const Units from = m_units;
+    // A number the new units cannot hold stops the switch with the form as it was: a field left
+    // converted beside a selector that is not would be read in the wrong unit from then on.
+    const std::array<std::string, kTextCount> textsBefore = m_texts;
+    const std::array<Selection, kChoiceCount> selectionsBefore = m_selections;
+    const calc::TemperatureUnit airUnitBefore = m_airUnit;
     Outcome outcome = run([&](Outcome& out) {
         if (units == from)
             return;
         Step step(*this, out);
-        const auto convert = [&](Text field, const char* caption, auto conversion) {
+        // Converts a field's number; `index`, the rating's new item, is the one it was typed with
+        // when the conversion is undone.
+        const auto convert = [&](Text field, const char* caption, auto conversion, int* index = nullptr) {
             const std::string typed = text(field);
+            const auto last = std::find_if(m_conversions.begin(), m_conversions.end(),
+                                           [field](const Conversion& conversion) { return conversion.field == field; });
+            // A field still as the last change of units wrote it, going back to the units it was
+            // typed in, gets its typed text back: there and back again would leave stray last digits.
+            if (last != m_conversions.end() && last->converted == typed && last->from == units) {
+                out.notes.push_back({caption, typed, last->typed, CheckOutcome::Converted});
+                step.write(field, last->typed);
+                if (index)
+                    *index = last->index;
+                m_conversions.erase(last);
+                return;
+            }
+            if (last != m_conversions.end())
+                m_conversions.erase(last);
             Extended value = 0;
             try {
                 value = m_format.read(typed);
             } catch (const NumberTextError&) {
                 return; // an empty or mistyped field stays as it is: its unit is all that changes
             }
-            const std::string now = m_format.general(conversion(value), kConvertedDigits);
+            const Extended converted = conversion(value);
+            // A figure of a million or more is written whole, not in the scientific form.
+            const bool large = converted >= kWholeFrom || converted <= -kWholeFrom;
+            const std::string now = large ? m_format.fixed(converted, 15, 0) : m_format.general(converted, kConvertedDigits);
             if (now == typed)
                 return;
+            m_conversions.push_back({field, typed, now, from, selection(Choice::RatingUnits).index});
             out.notes.push_back({caption, typed, now, CheckOutcome::Converted});
             step.write(field, now);
         };
@@ -807,16 +836,20 @@ Outcome Calculator::switchUnits(const Units& units)
                 const auto unit = step.item<calc::MetricRatingUnit>(Choice::RatingUnits);
                 if (!unit)
                     return 0;
-                convert(Text::BoilerRating, "Boiler Rating",
-                        [&](Extended value) { return calc::usRatingOf(value, *unit).value; });
-                return static_cast<int>(calc::usRatingOf(1, *unit).unit);
+                int index = static_cast<int>(calc::usRatingOf(1, *unit).unit);
+                convert(
+                    Text::BoilerRating, "Boiler Rating",
+                    [&](Extended value) { return calc::usRatingOf(value, *unit).value; }, &index);
+                return index;
             }
             const auto unit = step.item<calc::RatingUnit>(Choice::RatingUnits);
             if (!unit)
                 return 0;
-            convert(Text::BoilerRating, "Boiler Rating",
-                    [&](Extended value) { return calc::metricRatingOf(value, *unit).value; });
-            return static_cast<int>(calc::metricRatingOf(1, *unit).unit);
+            int index = static_cast<int>(calc::metricRatingOf(1, *unit).unit);
+            convert(
+                Text::BoilerRating, "Boiler Rating",
+                [&](Extended value) { return calc::metricRatingOf(value, *unit).value; }, &index);
+            return index;
         }();
 
         // The price, per the fuel's unit in the new units.
@@ -838,8 +871,14 @@ Outcome Calculator::switchUnits(const Units& units)
                 out.texts.push_back(written);
         }
     });
-    if (!outcome.error)
-        recalculate(outcome);
+    if (outcome.error) {
+        m_texts = textsBefore;
+        m_selections = selectionsBefore;
+        m_airUnit = airUnitBefore;
+        m_units = from;
+        return Outcome{{}, {}, {}, outcome.error};
+    }
+    recalculate(outcome);
     return outcome;
 }
 

@@ -182,6 +182,8 @@ public:
     const std::string& text(Text text) const;
     void setText(Text text, std::string value);
     const Selection& selection(Choice choice) const;
+    // The items of a selector under the current units, in the order of their indexes.
+    const std::vector<const char*>& itemsOf(Choice choice) const;
     // Chooses an item by its index; an index that names no item leaves the selector with none.
     void select(Choice choice, int index);
     // Takes a selector's state as a front end shows it, typed text and all.
@@ -242,7 +244,6 @@ private:
     class Step;
 
     std::string& textRef(Text text);
-    const std::vector<const char*>& itemsOf(Choice choice) const;
     // The unit labels of the fuel under the current units.
     void writeFuelUnits(Step& step);
     // Runs again, in the order a user runs them, the calculations that had run.
@@ -263,6 +264,16 @@ private:
     // converted to, so that a selector set without a user's change cannot reinterpret it.
     calc::TemperatureUnit m_airUnit = calc::TemperatureUnit::DegreesF;
     std::array<std::optional<CalculationRecord>, kCalculationCount> m_lastRuns;
+    // What the last changes of units converted: a field's text as typed, in the units it was typed
+    // in (and for the rating, with its item), and as converted, so that going back restores it.
+    struct Conversion {
+        Text field;
+        std::string typed;
+        std::string converted;
+        Units from;
+        int index;
+    };
+    std::vector<Conversion> m_conversions;
 };
 
 } // namespace model

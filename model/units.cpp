@@ -139,20 +139,19 @@ std::string currencyCodes()
     return joined(currencies(), [](const Currency& currency) { return std::string(currency.code); });
 }
 
-std::vector<std::string> metricFactorLines()
+std::vector<Factor> metricFactors()
 {
     using namespace calc::definition;
     return {
-        "1 kW = " + digits(calc::kBtuPerHourPerKilowatt) + " BTU per hour (1 kWh = " + digits(kJoulesPerKilowattHour) +
-            " J; 1 BTU = " + digits(kJoulesPerBtu) + " J, the International Table BTU)",
-        "1 kg = " + digits(1 / kKilogramsPerPound) + " lb (1 lb = " + digits(kKilogramsPerPound) +
-            " kg, the international pound)",
-        "1 cu. ft. = " + digits(calc::kCubicMetresPerCubicFoot) + " m³ (1 ft = " + digits(kMetresPerFoot) +
-            " m, the international foot)",
-        "1 cu. ft. of natural gas = " + digits(calc::kKilowattHoursPerCubicFootOfGas) +
-            " kWh (1000 BTU per cu. ft., as above)",
-        "1 U.S. gallon = " + digits(kLitresPerUsGallon) + " litres (231 cubic inches)",
-        "1 ton = " + digits(calc::kTonnesPerTon) + " tonnes (2000 lb)",
+        {"1 kW = " + digits(calc::kBtuPerHourPerKilowatt) + " BTU per hour",
+         "1 kWh = " + digits(kJoulesPerKilowattHour) + " J, 1 BTU (IT) = " + digits(kJoulesPerBtu) + " J"},
+        {"1 kg = " + digits(1 / kKilogramsPerPound) + " lb", "1 lb = " + digits(kKilogramsPerPound) + " kg (international pound)"},
+        {"1 cu. ft. = " + digits(calc::kCubicMetresPerCubicFoot) + " m³",
+         "1 ft = " + digits(kMetresPerFoot) + " m (international foot)"},
+        {"1 cu. ft. of natural gas = " + digits(calc::kKilowattHoursPerCubicFootOfGas) + " kWh",
+         "its 1000 BTU per cu. ft. (item 6)"},
+        {"1 U.S. gallon = " + digits(kLitresPerUsGallon) + " litres", "231 cubic inches of 25.4 mm"},
+        {"1 ton = " + digits(calc::kTonnesPerTon) + " tonnes", "2000 lb"},
     };
 }
 

@@ -48,8 +48,13 @@ const Currency* findCurrency(std::string_view code);
 // The codes, for a message: "USD, EUR, GBP, ...".
 std::string currencyCodes();
 
-// The exact factors the metric calculation uses, each with what it is derived from, one line each,
-// for the Assumptions page.
-std::vector<std::string> metricFactorLines();
+// The exact factors the metric calculation uses, each with what it is derived from: "1 kW =
+// 3412.14163312794 BTU per hour" from "1 kWh = 3600000 J, 1 BTU (IT) = 1055.05585262 J", the BTU of
+// the International Table.
+struct Factor {
+    std::string factor;
+    std::string source;
+};
+std::vector<Factor> metricFactors();
 
 } // namespace model

@@ -186,6 +186,14 @@ void Selector::setItemIndex(int index)
         setEditText(QString());
 }
 
+void Selector::setItems(const QStringList& items)
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    addItems(items);
+    setItemIndex(-1);
+}
+
 void Selector::setAccessibleCaption(const QString& caption)
 {
     setAccessibleName(caption);

@@ -56,6 +56,8 @@ public:
 
     int itemIndex() const { return m_itemIndex; }
     void setItemIndex(int index); // from code: runs no handler
+    // Other items, from code: runs no handler and leaves no item selected.
+    void setItems(const QStringList& items);
 
     void onChange(Handler handler) { m_onChange = std::move(handler); }
     void onExit(Handler handler) { m_onExit = std::move(handler); }

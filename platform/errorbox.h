@@ -16,6 +16,11 @@ void showError(const QString& message);
 using ErrorSink = std::function<void(const QString&)>;
 void setErrorSinkForTesting(ErrorSink sink);
 
+// A message that tells what the program did on the user's behalf (fields converted to other
+// units), in the same plain text box with an information sign; tests read it through their sink.
+void showInformation(const QString& message);
+void setInformationSinkForTesting(ErrorSink sink);
+
 // Runs an event handler; an error it throws is shown in the error box, and the handler has stopped
 // where it failed. An empty handler does nothing. Returns false when it failed.
 template <typename Handler> bool guarded(Handler&& handler)

@@ -21,6 +21,9 @@ int runWindowTests(int argc, char** argv)
     // change the user's.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    // So is the configuration folder: a test that chooses units or a currency writes the choice there.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
@@ -32,6 +35,8 @@ void WindowTest::SetUp()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     errors.clear();
     platform::setErrorSinkForTesting([this](const QString& message) { errors << message; });
+    informations.clear();
+    platform::setInformationSinkForTesting([this](const QString& message) { informations << message; });
     // A save dialog or a question would wait for a user: a test that wants one answers it itself.
     platform::setSaveDialogForTesting([](const QString&, const QStringList&) { return std::nullopt; });
     platform::setQuestionForTesting([](const QString&) { return false; });
@@ -43,6 +48,7 @@ void WindowTest::SetUp()
 void WindowTest::TearDown()
 {
     platform::setErrorSinkForTesting({});
+    platform::setInformationSinkForTesting({});
     platform::setPrintToFileForTesting(QString());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

@@ -30,6 +30,8 @@ protected:
 
     // Messages the error box would have shown, oldest first.
     QStringList errors;
+    // The information boxes shown, in order (a change of units says what it converted).
+    QStringList informations;
     QString lastError() const { return errors.isEmpty() ? QString() : errors.last(); }
 
     // Sends print jobs to a PDF in a temporary folder instead of the default printer.

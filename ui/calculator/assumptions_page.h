@@ -2,11 +2,14 @@
 
 #include "platform/controls.h"
 
+#include "model/units.h"
+
 namespace ui {
 
 // The assumptions the calculations make: those of the efficiency model, then those of the dry oxygen
-// readings and of the figures an analyzer shows.
-QString assumptionsText();
+// readings and of the figures an analyzer shows; under metric units, one more item with the exact
+// factors the metric calculation converts with.
+QString assumptionsText(const model::Units& units = {});
 
 // The Assumptions page: the basis of the efficiency model and the constants of the fuel figures,
 // as one read-only text filling the page.
@@ -14,7 +17,9 @@ struct AssumptionsPage {
     platform::Memo* Memo2 = nullptr;
 
     // Creates the page's one control on `page` from its row.
-    void build(QWidget* page);
+    void build(QWidget* page, const model::Units& units);
+    // The text for other units.
+    void showUnits(const model::Units& units);
 };
 
 } // namespace ui

@@ -8,6 +8,12 @@
 #include "platform/printing.h"
 #include "platform/rows.h"
 
+#include "ui/calculator/preferences.h"
+
+#include "platform/errorbox.h"
+
+#include <QActionGroup>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <stdexcept>
@@ -56,7 +62,8 @@ TCalculator::~TCalculator() = default;
 void TCalculator::createControls()
 {
     // The pages start with a fresh calculator's texts, written as the user's locale writes numbers.
-    m_model = model::Calculator(platform::numberFormat());
+    m_model = model::Calculator(platform::numberFormat(), preferences::units());
+    m_model.setCurrency(preferences::currency());
     setFont(fontPx(Face::System, 13));
     // The notebook and its pages first, then each page's controls, then the tab set and the menu: the
     // controls are made in the order of their rows, which is also the order the Tab key visits them.
@@ -75,7 +82,7 @@ void TCalculator::createControls()
     efficiency.build(pages.get(kPageNames[kPageEfficiency]), *this);
     fuelCost.build(pages.get(kPageNames[kPageFuelCost]), *this);
     whatIf.build(pages.get(kPageNames[kPageWhatIf]), *this);
-    assumptions.build(pages.get(kPageNames[kPageAssumptions]));
+    assumptions.build(pages.get(kPageNames[kPageAssumptions]), m_model.units());
 
     const platform::Style tabs = {.font = fontPx(Face::MsSansSerif, 11), .background = look::silver};
     // The results' commands come after the menu's first two, which keep their places.
@@ -104,6 +111,7 @@ void TCalculator::createControls()
         {.kind = Kind::MenuCommand, .name = "ClearForm1", .text = "&Clear Form",
          .onClick = [this] { ClearForm1Click(); }},
         {.kind = Kind::MenuCommand, .name = "About1", .text = "&About", .onClick = [this] { About1Click(); }},
+        {.kind = Kind::Menu, .name = "Settings1", .text = "&Settings"},
     };
     // clang-format on
     platform::build(*this, tabsAndMenu);
@@ -114,8 +122,111 @@ void TCalculator::createControls()
                                           "QTabBar::tab:selected { background: %2; }")
                                .arg(look::silver.name(), look::yellow.name()));
     menuBar()->setAccessibleName(QStringLiteral("Calculator menu"));
+    buildSettingsMenu();
     bindControls();
     FormCreate();
+}
+
+void TCalculator::buildSettingsMenu()
+{
+    // The units and the currency are choices of one of many: each a group of checkable commands,
+    // the current one checked.
+    auto* settings = findChild<QMenu*>(QStringLiteral("Settings1"));
+    auto* units = new QActionGroup(settings);
+    int n = 0;
+    for (const model::Units& choice : model::unitChoices()) {
+        QAction* action = settings->addAction(QString::fromStdString(model::unitsCaption(choice)));
+        action->setObjectName(QStringLiteral("Units%1").arg(++n));
+        action->setCheckable(true);
+        action->setData(QString::fromStdString(model::unitsName(choice)));
+        units->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] { platform::guarded([&] { UnitsClick(choice); }); });
+    }
+    settings->addSeparator();
+    QMenu* currencyMenu = settings->addMenu(QStringLiteral("&Currency"));
+    currencyMenu->setObjectName(QStringLiteral("Currency1"));
+    auto* currencies = new QActionGroup(currencyMenu);
+    const auto addCurrency = [&](const QString& caption, const model::Currency* currency) {
+        QAction* action = currencyMenu->addAction(caption);
+        action->setObjectName(currency ? QStringLiteral("Currency") + QString::fromLatin1(currency->code)
+                                       : QStringLiteral("CurrencySystem"));
+        action->setCheckable(true);
+        action->setData(currency ? QString::fromLatin1(currency->code) : QString());
+        currencies->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, currency] { platform::guarded([&] { CurrencyClick(currency); }); });
+    };
+    addCurrency(QStringLiteral("The System's"), nullptr);
+    currencyMenu->addSeparator();
+    for (const model::Currency& currency : model::currencies())
+        addCurrency(QStringLiteral("%1 (%2), %3")
+                        .arg(QString::fromLatin1(currency.code), QString::fromUtf8(currency.symbol),
+                             QString::fromUtf8(currency.name)),
+                    &currency);
+}
+
+void TCalculator::showUnits()
+{
+    // The rating's items are those of the units: replaced only when they differ, so that a choice
+    // made in the list stays.
+    platform::Selector* ratings = fuelCost.RatingUnits;
+    const QStringList items = itemList(m_model.itemsOf(model::Choice::RatingUnits));
+    QStringList shown;
+    for (int i = 0; i < ratings->count(); ++i)
+        shown << ratings->itemText(i);
+    if (shown != items) {
+        ratings->setItems(items);
+        ratings->setItemIndex(m_model.selection(model::Choice::RatingUnits).index);
+    }
+    const QString price = QString::fromStdString(m_model.priceCaption());
+    fuelCost.Label11->setText(price);
+    fuelCost.FuelCost->setAccessibleName(price);
+    whatIf.Label19->setText(QString::fromStdString(m_model.zeroSavingsText()));
+    assumptions.showUnits(m_model.units());
+    const QString unitsName = QString::fromStdString(model::unitsName(m_model.units()));
+    const QString code = m_model.currency() ? QString::fromLatin1(m_model.currency()->code) : QString();
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->objectName().startsWith(QLatin1String("Units")))
+            action->setChecked(action->data().toString() == unitsName);
+        else if (action->objectName().startsWith(QLatin1String("Currency")) && action->isCheckable())
+            action->setChecked(action->data().toString() == code);
+    }
+}
+
+void TCalculator::UnitsClick(const model::Units& units)
+{
+    if (units == m_model.units()) {
+        showUnits();
+        return;
+    }
+    copyToModel();
+    const model::Outcome outcome = m_model.switchUnits(units);
+    preferences::setUnits(units);
+    showOutcome(outcome);
+    QStringList converted;
+    for (const model::CheckNote& note : outcome.notes)
+        converted << QStringLiteral("%1: %2 is now %3")
+                         .arg(QString::fromStdString(note.caption), QString::fromStdString(note.typed),
+                              QString::fromStdString(note.now));
+    if (!converted.isEmpty())
+        platform::showInformation(QStringLiteral("The units are now %1. Converted to them:\n%2")
+                                      .arg(QString::fromStdString(model::unitsCaption(units)), converted.join('\n')));
+    if (outcome.error)
+        throw std::runtime_error(*outcome.error);
+}
+
+void TCalculator::CurrencyClick(const model::Currency* currency)
+{
+    if (currency == m_model.currency()) {
+        showUnits();
+        return;
+    }
+    copyToModel();
+    const model::Outcome outcome = m_model.switchCurrency(currency);
+    preferences::setCurrency(currency);
+    showOutcome(outcome);
+    if (outcome.error)
+        throw std::runtime_error(*outcome.error);
 }
 
 void TCalculator::bindControls()
@@ -141,6 +252,7 @@ void TCalculator::bindControls()
 
 void TCalculator::FormCreate()
 {
+    showUnits();
     Notebook1->setActivePage(kPageNames[kPageEfficiency]);
     for (int i = 0; i < model::kChoiceCount; ++i)
         m_choiceControls[static_cast<size_t>(i)]->setItemIndex(m_model.selection(static_cast<model::Choice>(i)).index);
@@ -174,6 +286,9 @@ void TCalculator::runStep(model::Outcome (model::Calculator::*step)())
 
 void TCalculator::showOutcome(const model::Outcome& outcome)
 {
+    // A step may have taken other units or another currency (a kept reading opened): the captions,
+    // the rating's items and the menu follow first, so that the selections below name their items.
+    showUnits();
     for (const model::Text written : outcome.texts) {
         QWidget* control = m_textControls[static_cast<size_t>(written)];
         const QString text = QString::fromStdString(m_model.text(written));

@@ -71,6 +71,10 @@ public:
     void MainMenu2Click();    // closes the calculator, back to the start window
     void Exit1Click();        // ends the program at once
     void About1Click();       // shows the about box, modally
+    // The Settings menu: other units, converting the inputs and calculating again, or another
+    // currency for the money texts; each remembered for the next run.
+    void UnitsClick(const model::Units& units);
+    void CurrencyClick(const model::Currency* currency);
 
     // The Efficiency page's handlers (efficiency_page.cpp).
     void Button1Click();                 // Calculate Efficiency, copied on to the Fuel Cost and What If pages
@@ -103,6 +107,9 @@ private:
     void copyToModel();
     void showOutcome(const model::Outcome& outcome);
     void bindControls();
+    void buildSettingsMenu();
+    // The captions, items and menu checks that follow the model's units and currency.
+    void showUnits();
 
     // Every input and result of the three pages, as they show them (results.cpp).
     QList<report::Row> resultRows();

@@ -13,6 +13,7 @@ struct FuelCostPage {
     platform::EditField* HoursOfOperation = nullptr;
     platform::Selector* OperationUnits = nullptr;
     platform::EditField* FiringRate = nullptr;
+    platform::Label* Label11 = nullptr; // the price's caption names the currency
     platform::EditField* FuelCost = nullptr;
     platform::Label* FuelUnits = nullptr;
     platform::Button* Button2 = nullptr;

@@ -81,9 +81,10 @@ void WhatIfPage::build(QWidget* page, TCalculator& window)
         {.kind = Kind::Label, .name = "WhatIfCost", .parent = "Panel1", .place = {6, 103, 0, 0}, .style = figure,
          .accessibleName = "Current annual fuel cost", .rightLimit = kPanelInnerRight, .selectable = true,
          .into = &WhatIfCost},
-        {.kind = Kind::Label, .name = "Label19", .parent = "Panel1", .place = savingsPlace, .text = "$0.00",
+        {.kind = Kind::Label, .name = "Label19", .parent = "Panel1", .place = savingsPlace,
+         .text = QString::fromStdString(fresh.zeroSavingsText()),
          .style = savings, .accessibleName = "Current annual fuel savings", .align = Qt::AlignCenter,
-         .shrinkToFit = true, .selectable = true},
+         .shrinkToFit = true, .selectable = true, .into = &Label19},
 
         {.kind = Kind::Panel, .name = "Panel2", .place = {320, 24, 137, 161}, .style = panel,
          .accessibleName = "What If Analysis"},

@@ -18,6 +18,7 @@ struct WhatIfPage {
     platform::Label* WhatIfConsumption = nullptr;
     platform::Label* WhatIfLabel = nullptr;
     platform::Label* WhatIfCost = nullptr;
+    platform::Label* Label19 = nullptr; // the savings of the current figures: none, in the currency
     // What If Analysis panel
     platform::Label* NewEfficiency = nullptr;
     platform::Label* NewFuel = nullptr;

@@ -2,6 +2,7 @@
 add_executable(calculator_tests
     ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/typing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/units_window_test.cpp
 )
 target_link_libraries(calculator_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(calculator_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
