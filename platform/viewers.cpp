@@ -65,6 +65,14 @@ bool Memo::event(QEvent* event)
     return QPlainTextEdit::event(event);
 }
 
+void Memo::setText(const QString& text)
+{
+    if (m_textSet)
+        setPlainText(text);
+    else
+        m_pendingText = text;
+}
+
 QStringList Memo::lines()
 {
     ensureText();

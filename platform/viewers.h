@@ -33,6 +33,8 @@ class Memo : public QPlainTextEdit {
 public:
     Memo(QWidget* parent, const QString& objectName, const QString& text);
     QStringList lines();
+    // Another text: at once when the memo has shown, else on its first showing, as the first one.
+    void setText(const QString& text);
     // The height at which the memo shows all its lines at its width, with no vertical scroll bar.
     int wholeTextHeight();
 

@@ -117,6 +117,7 @@ trap - EXIT
 
 # The kept-readings windows and their before-and-after report, on sample readings.
 "$build/tests/readings_screenshots" "$out"
+"$build/tests/metric_screenshots" "$out"
 pdftoppm -png -r 72 -singlefile "$out/before-after-report.pdf" "$out/before-after-report"
 rm "$out/before-after-report.pdf"
 echo "screenshots in $out"

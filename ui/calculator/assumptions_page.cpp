@@ -36,7 +36,7 @@ QString assumptionsText(const model::Units& units)
 
 void AssumptionsPage::showUnits(const model::Units& units)
 {
-    Memo2->setPlainText(assumptionsText(units));
+    Memo2->setText(assumptionsText(units));
 }
 
 void AssumptionsPage::build(QWidget* page, const model::Units& units)

@@ -43,3 +43,9 @@ add_executable(golden_results_tests
 target_link_libraries(golden_results_tests PRIVATE ui_test_support ui)
 target_compile_definitions(golden_results_tests PRIVATE VELTRIX_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
 gtest_discover_tests(golden_results_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Not a test: pictures of the pages under metric units for the README, taken by scripts/screenshots.sh.
+add_executable(metric_screenshots
+    ${CMAKE_CURRENT_LIST_DIR}/metric_screenshots.cpp
+)
+target_link_libraries(metric_screenshots PRIVATE ui Qt6::Test)

@@ -100,7 +100,8 @@ TEST_F(UnitsWindowTest, metric_on_a_filled_calculator_converts_the_inputs_says_s
     EXPECT_EQ(text("Savings"), "$66,709");
     EXPECT_EQ(text("Label11"), "Fuel Cost ($)"); // the system's currency: the designed caption
 
-    // The Assumptions page lists the exact factors under metric units.
+    // The Assumptions page lists the exact factors under metric units, when it is shown.
+    clickTab(3);
     const QString assumptions = child<QPlainTextEdit>(calculator.get(), "Memo2")->toPlainText();
     EXPECT_TRUE(assumptions.contains("12. Under metric units")) << assumptions.toStdString();
     EXPECT_TRUE(assumptions.contains("1 kW = 3412.14163312794 BTU per hour")) << assumptions.toStdString();
