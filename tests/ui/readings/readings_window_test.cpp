@@ -210,6 +210,40 @@ TEST_F(ReadingsWindowTest, a_reading_saved_under_german_settings_opens_with_the_
     EXPECT_EQ(text("Efficiency"), QString(germanEfficiency).replace(',', '.'));
 }
 
+TEST_F(ReadingsWindowTest, a_reading_typed_in_metric_units_and_francs_opens_in_them_under_us_units)
+{
+    triggerMenu("Units2");
+    triggerMenu("CurrencyCHF");
+    click("Button1");
+    enterBoiler("2500", 1 /* MW */, "6000", 0, "65", "0.45");
+    click("Button2");
+    clickTab(2);
+    enter("DesiredOxygen", "3.00");
+    click("Button3");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const std::map<QString, QString> before = pages();
+    ASSERT_EQ(before.at("RatingUnits"), "MW");
+    ASSERT_TRUE(before.at("AnnualFuelCost").startsWith("CHF")) << before.at("AnnualFuelCost").toStdString();
+    saveReading({});
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    // A later run under US units and the system's currency, chosen so.
+    triggerMenu("Units1");
+    triggerMenu("CurrencySystem");
+    restartProgram();
+    ASSERT_EQ(selector("RatingUnits")->itemText(0), "Horsepower");
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    chooseRows(form, {0});
+    QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    // The reading's own units and currency, every text as it was, the window's choice shown.
+    EXPECT_EQ(pages(), before);
+    EXPECT_EQ(text("Label11"), "Fuel Cost (CHF)");
+    EXPECT_TRUE(calculator->findChild<QAction*>("Units2")->isChecked());
+    EXPECT_TRUE(calculator->findChild<QAction*>("CurrencyCHF")->isChecked());
+}
+
 TEST_F(ReadingsWindowTest, a_field_changed_since_is_named_and_the_reading_keeps_what_its_results_came_from)
 {
     calculateAll();
