@@ -1035,7 +1035,8 @@ a unit may follow in parentheses or brackets, or as the last word):
   Flue Temp      flue gas temperature; also Flue Temperature, Flue Gas Temperature, Stack Temp,
                  FT, T flue, T stack, Temp, Temperature, Abgastemperatur, Abgastemp. Unit in
                  the header: °F, F, degF, °C, C, degC; else a Temp Unit column, else
-                 --temperature-unit (default Degrees F).                              required
+                 --temperature-unit (default Degrees F; Degrees C under --units metric or
+                 metric-kwh).                                                         required
   O2             oxygen in percent; also Oxygen, Percent Oxygen, Sauerstoff.          required
   CO             combustibles; also Combustibles, Comb, CO unverdünnt. Unit in the header:
                  ppm or %; else a CO Unit column, else --combustibles-unit (default PPM).

@@ -9,6 +9,7 @@
 
 #include "model/items.h"
 #include "model/number_format.h"
+#include "model/units.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,14 +56,14 @@ listed by veltrix-efficiency --version.
 )text";
 
 const char* const kUsage = R"help(Usage:
-  veltrix-calc efficiency [READINGS] [--json] [--locale NAME]
-  veltrix-calc fuel-cost  [READINGS | --efficiency E] BOILER [--json] [--locale NAME]
-  veltrix-calc what-if    [READINGS] BOILER [DESIRED] [--json] [--locale NAME]
+  veltrix-calc efficiency [READINGS] [--json] [--locale NAME] [SETTINGS]
+  veltrix-calc fuel-cost  [READINGS | --efficiency E] BOILER [--json] [--locale NAME] [SETTINGS]
+  veltrix-calc what-if    [READINGS] BOILER [DESIRED] [--json] [--locale NAME] [SETTINGS]
   veltrix-calc batch FILE|- [-o FILE] [--fuel F] [--temperature-unit U] [--combustibles-unit U]
                      [--oxygen-basis B] [--air-temperature T | --air-temperature-column NAME]
                      [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
                      [--temperature-column C] [--oxygen-column C] [--combustibles-column C]
-                     [--fuel-column C] [--max-field-bytes N] [--threads N]
+                     [--fuel-column C] [--max-field-bytes N] [--threads N] [SETTINGS]
   veltrix-calc store import LOG --site NAME --boiler NAME [--label L] [--technician T] [--note N]
                      [batch options] [--database FILE]
   veltrix-calc store list sites|boilers|readings [--site NAME] [--boiler NAME] [--json]
@@ -77,9 +78,10 @@ bounded value is said on standard error.
 
 READINGS (the Efficiency page; defaults are those of a fresh window):
   --fuel F                    Natural Gas (default), Light Oil, Heavy Oil, Coal; or gas, light-oil, ...
-  --flue-temperature T        flue gas temperature (default 600); kept within 149-1000, and within
-                              300-1000 Degrees F or 149-538 Degrees C
-  --temperature-unit U        Degrees F (default) or Degrees C; also F, C
+  --flue-temperature T        flue gas temperature (default 600; 315.6 under metric units); kept
+                              within 149-1000, and within 300-1000 Degrees F or 149-538 Degrees C
+  --temperature-unit U        Degrees F (default) or Degrees C (the default under metric units); also
+                              F, C
   --oxygen O                  percent oxygen (default 10.00); kept within 0.2 (0.4 for heavy oil and
                               coal) and 14
   --oxygen-basis B            Wet (default) or Dry: how the analyzer read the oxygen
@@ -91,11 +93,13 @@ READINGS (the Efficiency page; defaults are those of a fresh window):
 BOILER (the Fuel Cost page; no defaults, no bounds):
   --rating R                  boiler rating
   --rating-unit U             Horsepower (default), lbs. of Steam per Hour, BTU Output per Hour; or hp,
-                              steam, btu
+                              steam, btu. Under metric units: kW (default), MW, kg of Steam per Hour,
+                              t of Steam per Hour; or kg/h, t/h
   --hours H                   hours of operation
   --period P                  per Year (default), per Month, per Day; or year, month, day
   --firing-rate F             average firing rate in percent
-  --price P                   fuel price: per 1000 cu. ft. (natural gas), per gallon (oils), per ton (coal)
+  --price P                   fuel price: per 1000 cu. ft. (natural gas), per gallon (oils), per ton (coal);
+                              under metric units per m³ (per kWh with metric-kwh), per Litre, per Tonne
   --efficiency E              fuel-cost only: the efficiency in percent instead of the readings
 DESIRED (the What If page; defaults are the current readings):
   --desired-oxygen O          kept within the same bounds as --oxygen
@@ -107,6 +111,17 @@ Output:
                               when the calculation failed)
   --locale NAME               read and write numbers as the window does under NAME: C (default; the
                               same texts as en_US), en_US, en_GB, de_DE, fr_FR
+SETTINGS (as the window's Settings menu; the command starts in them, nothing is converted):
+  --units U                   us (default: rating in hp, steam in lb, gas in cu. ft.), metric (kW,
+                              MW, steam in kg or t, gas in m³, oil in litres, coal in tonnes, Degrees
+                              C) or metric-kwh (the same, with gas counted and priced in kWh). A
+                              "Units" row says them when they are metric. In batch: the temperature
+                              unit of a log whose header and options name none
+  --currency CODE             the currency of the price and the costs, by its ISO 4217 code (USD,
+                              EUR, GBP, CHF, PLN, ...; default the locale's own): its symbol where
+                              the locale writes its own, a "Currency" row, the price captioned
+                              "Fuel Cost (€)"; amounts are taken as typed, nothing is exchanged.
+                              In batch, which writes no amounts, it is only checked
 Batch:
   FILE or -                   a CSV of readings with a header row (- reads standard input)
   -o FILE                     write the result there instead of to standard output
@@ -189,6 +204,8 @@ const std::vector<std::string> kBatchOptions = {"-o",
                                                 "--max-field-bytes",
                                                 "--threads"};
 
+const std::vector<std::string> kSettingOptions = {"--units", "--currency"};
+
 const std::vector<std::string> kStoreOptions = {"--database", "--site", "--boiler", "--label", "--technician", "--note"};
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
@@ -205,6 +222,8 @@ std::vector<std::string> optionsOf(const std::string& command)
     const auto add = [&allowed](const std::vector<std::string>& more) {
         allowed.insert(allowed.end(), more.begin(), more.end());
     };
+    if (command == "efficiency" || command == "fuel-cost" || command == "what-if" || command == "batch")
+        add(kSettingOptions);
     if (command == "efficiency") {
         add(kReadingOptions);
     } else if (command == "fuel-cost") {
@@ -303,13 +322,32 @@ std::optional<std::string> givenText(const Arguments& args, const std::string& n
     return found->second;
 }
 
-cli::Readings readingsOf(const Arguments& args)
+// --units and --currency, each the default when left out.
+cli::Settings settingsOf(const Arguments& args)
+{
+    cli::Settings settings;
+    if (const auto units = givenText(args, "--units")) {
+        const auto parsed = model::parseUnits(*units);
+        if (!parsed)
+            throw UsageError("'" + *units + "' is not a choice of --units (" + model::unitsNames() + ")");
+        settings.units = *parsed;
+    }
+    if (const auto code = givenText(args, "--currency")) {
+        settings.currency = model::findCurrency(*code);
+        if (!settings.currency)
+            throw UsageError("'" + *code + "' is not a choice of --currency (" + model::currencyCodes() + ")");
+    }
+    return settings;
+}
+
+// The temperature unit a fresh window of the units starts in: Degrees C under metric ones.
+cli::Readings readingsOf(const Arguments& args, const model::Units& units)
 {
     cli::Readings r;
     r.fuel = kindOption(args, "--fuel", &model::items::parseFuel, r.fuel, kFuelChoices);
     r.temperature = givenText(args, "--flue-temperature");
-    r.temperatureUnit = kindOption(args, "--temperature-unit", &model::items::parseTemperatureUnit, r.temperatureUnit,
-                                   kTemperatureChoices);
+    r.temperatureUnit = kindOption(args, "--temperature-unit", &model::items::parseTemperatureUnit,
+                                   units.temperatureUnit(), kTemperatureChoices);
     r.oxygen = givenText(args, "--oxygen");
     r.oxygenBasis =
         kindOption(args, "--oxygen-basis", &model::items::parseOxygenBasis, r.oxygenBasis, kOxygenBasisChoices);
@@ -320,12 +358,43 @@ cli::Readings readingsOf(const Arguments& args)
     return r;
 }
 
-cli::BoilerData boilerOf(const Arguments& args)
+const char* const kRatingChoices = "Horsepower, lbs. of Steam per Hour, BTU Output per Hour";
+const char* const kMetricRatingChoices = "kW, MW, kg of Steam per Hour, t of Steam per Hour; also kg/h, t/h";
+
+// The rating unit among the items of the run's units. A unit of the other system is a usage error
+// of its own: its rating would be read as a number of the wrong unit.
+void takeRatingUnit(const Arguments& args, const model::Units& units, cli::BoilerData& b)
+{
+    const auto found = args.values.find("--rating-unit");
+    if (found == args.values.end())
+        return;
+    const std::string& name = found->second;
+    if (units.metric()) {
+        if (const auto unit = model::items::parseMetricRatingUnit(name)) {
+            b.metricRatingUnit = *unit;
+            return;
+        }
+        if (model::items::parseRatingUnit(name))
+            throw UsageError("'" + name + "' is a US rating unit; under --units " + model::unitsName(units) +
+                             " --rating-unit is one of " + kMetricRatingChoices);
+        throw UsageError("'" + name + "' is not a choice of --rating-unit under --units " + model::unitsName(units) +
+                         " (" + kMetricRatingChoices + ")");
+    }
+    if (const auto unit = model::items::parseRatingUnit(name)) {
+        b.ratingUnit = *unit;
+        return;
+    }
+    if (model::items::parseMetricRatingUnit(name))
+        throw UsageError("'" + name + "' is a metric rating unit: it needs --units metric or metric-kwh; under US " +
+                         "units --rating-unit is one of " + kRatingChoices);
+    throw UsageError("'" + name + "' is not a choice of --rating-unit (" + kRatingChoices + ")");
+}
+
+cli::BoilerData boilerOf(const Arguments& args, const model::Units& units)
 {
     cli::BoilerData b;
     b.rating = requiredOption(args, "--rating");
-    b.ratingUnit = kindOption(args, "--rating-unit", &model::items::parseRatingUnit, b.ratingUnit,
-                              "Horsepower, lbs. of Steam per Hour, BTU Output per Hour");
+    takeRatingUnit(args, units, b);
     b.hours = requiredOption(args, "--hours");
     b.period = kindOption(args, "--period", &model::items::parsePeriod, b.period, "per Year, per Month, per Day");
     b.firingRate = requiredOption(args, "--firing-rate");
@@ -437,6 +506,13 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
+// The columns a caption takes on a terminal: its characters, so that "Fuel Cost (€)" lines up.
+std::size_t columnsOf(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 void printResult(const cli::Printout& result, bool json)
 {
     if (json) {
@@ -460,10 +536,10 @@ void printResult(const cli::Printout& result, bool json)
     }
     std::size_t width = 0;
     for (const model::TableRow& row : result.rows)
-        width = std::max(width, std::string_view(row.item).size());
+        width = std::max(width, columnsOf(row.item));
     for (const model::TableRow& row : result.rows) {
         const std::string caption = row.item;
-        std::string line = caption + ":" + std::string(width + 2 - caption.size(), ' ') + row.value;
+        std::string line = caption + ":" + std::string(width + 2 - columnsOf(caption), ' ') + row.value;
         if (!row.unit.empty())
             line += " " + row.unit;
         std::puts(line.c_str());
@@ -485,9 +561,10 @@ int runFlow(const Arguments& args, const model::NumberFormat& format)
 {
     if (!args.positional.empty())
         throw UsageError("unexpected argument '" + args.positional.front() + "'");
+    const cli::Settings settings = settingsOf(args);
     cli::Printout result;
     if (args.command == "efficiency") {
-        result = cli::runEfficiency(readingsOf(args), format);
+        result = cli::runEfficiency(readingsOf(args, settings.units), format, settings);
     } else if (args.command == "fuel-cost") {
         std::optional<std::string> efficiency;
         if (args.has("--efficiency")) {
@@ -496,9 +573,11 @@ int runFlow(const Arguments& args, const model::NumberFormat& format)
                     throw UsageError("--efficiency stands in for the readings: " + name + " cannot go with it");
             efficiency = args.values.at("--efficiency");
         }
-        result = cli::runFuelCost(readingsOf(args), efficiency, boilerOf(args), format);
+        result = cli::runFuelCost(readingsOf(args, settings.units), efficiency, boilerOf(args, settings.units), format,
+                                  settings);
     } else {
-        result = cli::runWhatIf(readingsOf(args), boilerOf(args), desiredOf(args), format);
+        result = cli::runWhatIf(readingsOf(args, settings.units), boilerOf(args, settings.units), desiredOf(args),
+                                format, settings);
     }
     printNotes(result);
     printResult(result, args.flag("--json"));
@@ -722,6 +801,11 @@ std::size_t positiveCount(const Arguments& args, const std::string& name, std::s
 cli::BatchDefaults batchDefaultsOf(const Arguments& args, const model::NumberFormat& format)
 {
     cli::BatchDefaults defaults;
+    // A log under metric units is in Degrees C where neither its header nor the options say. The
+    // batch writes no boiler data and no amounts, so that is all the units and the currency change.
+    const cli::Settings settings = settingsOf(args);
+    if (settings.units.metric())
+        defaults.temperatureUnit = settings.units.temperatureUnit();
     defaults.fuel = kindOption(args, "--fuel", &model::items::parseFuel, defaults.fuel, kFuelChoices);
     defaults.temperatureUnit = kindOption(args, "--temperature-unit", &model::items::parseTemperatureUnit,
                                           defaults.temperatureUnit, kTemperatureChoices);

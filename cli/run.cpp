@@ -24,16 +24,19 @@ namespace {
 // The rows each page's fields fill, as a run settles them once the fields are left.
 const std::vector<std::string_view> kReadingRows = {"fuel",          "flueGasTemperature", "combustionAirTemperature",
                                                     "percentOxygen", "oxygenBasis",        "combustibles"};
-const std::vector<std::string_view> kBoilerRows = {"boilerRating", "hoursOfOperation", "firingRate", "fuelCost"};
+// The units and the currency are rows of the Fuel Cost page's only when they are other than the defaults.
+const std::vector<std::string_view> kBoilerRows = {model::kUnitsKey,   model::kCurrencyKey, "boilerRating",
+                                                   "hoursOfOperation", "firingRate",        "fuelCost"};
 const std::vector<std::string_view> kDesiredRows = {"desiredOxygen", "desiredOxygenBasis", "desiredCombustibles"};
 
 // One command's run of the calculator: each step's outcome either settles the rows it wrote or
 // stops the run with its error.
 class Run {
 public:
-    explicit Run(const model::NumberFormat& format)
-        : m_calculator(format)
+    Run(const model::NumberFormat& format, const Settings& settings)
+        : m_calculator(format, settings.units)
     {
+        m_calculator.setCurrency(settings.currency);
     }
 
     model::Calculator& calculator() { return m_calculator; }
@@ -79,7 +82,11 @@ public:
     bool boiler(const BoilerData& b)
     {
         m_calculator.setText(Text::BoilerRating, b.rating);
-        choose(Choice::RatingUnits, b.ratingUnit);
+        // The rating selector holds the items of the calculator's units.
+        if (m_calculator.units().metric())
+            choose(Choice::RatingUnits, b.metricRatingUnit);
+        else
+            choose(Choice::RatingUnits, b.ratingUnit);
         m_calculator.setText(Text::HoursOfOperation, b.hours);
         choose(Choice::OperationUnits, b.period);
         m_calculator.setText(Text::FiringRate, b.firingRate);
@@ -141,18 +148,18 @@ private:
 
 } // namespace
 
-Printout runEfficiency(const Readings& readings, const model::NumberFormat& format)
+Printout runEfficiency(const Readings& readings, const model::NumberFormat& format, const Settings& settings)
 {
-    Run run(format);
+    Run run(format, settings);
     if (run.readings(readings))
         run.step(run.calculator().calculateEfficiency());
     return run.printout();
 }
 
 Printout runFuelCost(const Readings& readings, const std::optional<std::string>& efficiencyText,
-                     const BoilerData& boiler, const model::NumberFormat& format)
+                     const BoilerData& boiler, const model::NumberFormat& format, const Settings& settings)
 {
-    Run run(format);
+    Run run(format, settings);
     if (efficiencyText)
         run.efficiencyGiven(readings.fuel, *efficiencyText);
     else if (!run.readings(readings) || !run.step(run.calculator().calculateEfficiency()))
@@ -162,9 +169,9 @@ Printout runFuelCost(const Readings& readings, const std::optional<std::string>&
 }
 
 Printout runWhatIf(const Readings& readings, const BoilerData& boiler, const DesiredReadings& desired,
-                   const model::NumberFormat& format)
+                   const model::NumberFormat& format, const Settings& settings)
 {
-    Run run(format);
+    Run run(format, settings);
     if (run.readings(readings) && run.step(run.calculator().calculateEfficiency()) && run.boiler(boiler) &&
         run.desired(desired))
         run.step(run.calculator().calculateWhatIf());

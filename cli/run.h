@@ -3,6 +3,7 @@
 #include "model/calculator.h"
 #include "model/number_format.h"
 #include "model/result_table.h"
+#include "model/units.h"
 
 #include "calc/kinds.h"
 
@@ -18,6 +19,14 @@ namespace cli {
 // each page's button in turn. What it prints are the rows of the calculator's result table that its
 // steps settled.
 
+// The choices no page holds: the units the boiler data are typed and shown in and the currency the
+// money texts are in (nullptr: the locale's own). The calculator starts in them, as a window does
+// whose user chose them before the form was filled in.
+struct Settings {
+    model::Units units;
+    const model::Currency* currency = nullptr;
+};
+
 // The Efficiency page's fields as the options give them; the defaults are a fresh window's.
 struct Readings {
     calc::FuelKind fuel = calc::FuelKind::NaturalGas;
@@ -30,10 +39,13 @@ struct Readings {
     std::optional<std::string> airTemperature = {}; // in temperatureUnit; the unit's default when left out
 };
 
-// The Fuel Cost page's fields. They have no checks; an empty text fails when it is read.
+// The Fuel Cost page's fields. They have no checks; an empty text fails when it is read. The rating
+// is in ratingUnit under US units and in metricRatingUnit under metric ones; the price is per the
+// fuel's unit in the run's units.
 struct BoilerData {
     std::string rating;
     calc::RatingUnit ratingUnit = calc::RatingUnit::Horsepower;
+    calc::MetricRatingUnit metricRatingUnit = calc::MetricRatingUnit::Kilowatts;
     std::string hours;
     calc::OperationPeriod period = calc::OperationPeriod::PerYear;
     std::string firingRate;
@@ -61,15 +73,16 @@ struct Printout {
 };
 
 // Calculate Efficiency.
-Printout runEfficiency(const Readings& readings, const model::NumberFormat& format);
+Printout runEfficiency(const Readings& readings, const model::NumberFormat& format, const Settings& settings = {});
 
 // Calculate Efficiency, then Calculate Annual Fuel Cost with the efficiency as shown. When an
-// efficiency text is given, it stands in for the Efficiency field and no readings are used.
+// efficiency text is given, it stands in for the Efficiency field and no readings are used. The
+// units and currency chosen, when other than the defaults, are rows of the Fuel Cost page's.
 Printout runFuelCost(const Readings& readings, const std::optional<std::string>& efficiencyText,
-                     const BoilerData& boiler, const model::NumberFormat& format);
+                     const BoilerData& boiler, const model::NumberFormat& format, const Settings& settings = {});
 
 // Calculate Efficiency, Calculate Annual Fuel Cost, then Calc What If at the desired readings.
 Printout runWhatIf(const Readings& readings, const BoilerData& boiler, const DesiredReadings& desired,
-                   const model::NumberFormat& format);
+                   const model::NumberFormat& format, const Settings& settings = {});
 
 } // namespace cli

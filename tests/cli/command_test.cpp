@@ -2,14 +2,18 @@
 // usage errors, help and version, and a batch through standard input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,32 @@ TEST_F(CommandTest, usage_errors_exit_with_2_and_say_why_on_standard_error)
              Case{"batch - --air-temperature warm", "--air-temperature: 'warm' is not a valid floating point value"},
              Case{"efficiency --air-temperature-column AT",
                   "option --air-temperature-column does not belong to efficiency"},
+             // The units and the currency: each refusal lists every choice there is.
+             Case{"efficiency --units kelvin", "'kelvin' is not a choice of --units (us, metric, metric-kwh)\n"},
+             Case{"batch - --units ''", "'' is not a choice of --units (us, metric, metric-kwh)\n"},
+             Case{"what-if --currency XYZ --rating 1 --hours 1 --firing-rate 1 --price 1",
+                  "'XYZ' is not a choice of --currency (USD, EUR, GBP, CHF, CAD, AUD, NZD, PLN, SEK, NOK, DKK, CZK, "
+                  "HUF, JPY, CNY, INR, ZAR, MXN, BRL)\n"},
+             Case{"batch - --currency €", "'€' is not a choice of --currency (USD, EUR,"},
+             Case{"store list sites --units metric", "option --units does not belong to store"},
+             // A rating unit of the other system would read the rating as a number of the wrong unit.
+             Case{"fuel-cost --units metric --rating 1 --rating-unit hp --hours 1 --firing-rate 1 --price 1",
+                  "'hp' is a US rating unit; under --units metric --rating-unit is one of kW, MW, kg of Steam per "
+                  "Hour, t of Steam per Hour; also kg/h, t/h\n"},
+             Case{"what-if --units metric-kwh --rating 1 --rating-unit 'BTU Output per Hour' --hours 1 --firing-rate 1 "
+                  "--price 1",
+                  "'BTU Output per Hour' is a US rating unit; under --units metric-kwh --rating-unit is one of kW,"},
+             Case{"fuel-cost --units metric --rating 1 --rating-unit furlong --hours 1 --firing-rate 1 --price 1",
+                  "'furlong' is not a choice of --rating-unit under --units metric (kW, MW, kg of Steam per Hour, t "
+                  "of Steam per Hour; also kg/h, t/h)\n"},
+             Case{"fuel-cost --rating 1 --rating-unit kW --hours 1 --firing-rate 1 --price 1",
+                  "'kW' is a metric rating unit: it needs --units metric or metric-kwh; under US units --rating-unit "
+                  "is one of Horsepower, lbs. of Steam per Hour, BTU Output per Hour\n"},
+             Case{"fuel-cost --units us --rating 1 --rating-unit t/h --hours 1 --firing-rate 1 --price 1",
+                  "'t/h' is a metric rating unit: it needs --units metric or metric-kwh;"},
+             Case{"fuel-cost --rating 1 --rating-unit furlong --hours 1 --firing-rate 1 --price 1",
+                  "'furlong' is not a choice of --rating-unit (Horsepower, lbs. of Steam per Hour, BTU Output per "
+                  "Hour)\n"},
          }) {
         const Outcome r = run(c.arguments);
         EXPECT_EQ(r.status, 2) << c.arguments;
@@ -137,6 +167,9 @@ TEST_F(CommandTest, help_names_every_option_and_version_the_release)
                                "--fuel-column",
                                "--max-field-bytes",
                                "--threads",
+                               "--units",
+                               "metric-kwh",
+                               "--currency",
                                "Abgastemperatur",
                                "Flue Temp",
                                "O2",
@@ -298,4 +331,220 @@ TEST_F(CommandTest, batch_says_once_that_it_reads_windows_1252_and_checks_its_ne
         EXPECT_EQ(usage.status, 2) << bad;
         EXPECT_NE(usage.err.find("--max-field-bytes needs a whole number above 0"), std::string::npos) << usage.err;
     }
+}
+
+namespace {
+
+// The definitions the metric figures below are worked out from, each exact by law, and the heat
+// values the annual fuel chain takes for each fuel.
+constexpr long double kJoulesPerBtu = 1055.05585262L;
+constexpr long double kJoulesPerKilowattHour = 3600000.0L;
+constexpr long double kMetresPerFoot = 0.3048L;
+constexpr long double kLitresPerGallon = 3.785411784L;
+constexpr long double kKilogramsPerPound = 0.45359237L;
+constexpr long double kGasBtuPerCubicFoot = 1000;
+constexpr long double kSteamBtuPerPound = 970;
+constexpr long double kHeavyOilBtuPerGallon = 150000;
+constexpr long double kLightOilBtuPerGallon = 140000;
+constexpr long double kCoalBtuPerPound = 12860;
+constexpr long double kBtuPerKilowattHour = kJoulesPerKilowattHour / kJoulesPerBtu;
+
+// A whole amount with the locale's group sign: 483105.46 and "." give "483.105".
+std::string grouped(long double value, const std::string& separator)
+{
+    std::string digits = std::to_string(std::llround(value));
+    for (long at = static_cast<long>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), separator);
+    return digits;
+}
+
+// What the plain output shows after a caption, unit and all; "(none)" without such a line.
+std::string shownAfter(const std::string& out, const std::string& caption)
+{
+    const std::string lines = "\n" + out;
+    const auto start = lines.find("\n" + caption + ":");
+    if (start == std::string::npos)
+        return "(none)";
+    const auto text = lines.find_first_not_of(' ', start + caption.size() + 2);
+    return lines.substr(text, lines.find('\n', text) - text);
+}
+
+// Where each line's text starts after its caption, in characters, so that "Fuel Cost (€)" counts
+// as the thirteen it shows.
+std::set<std::size_t> valueColumns(const std::string& out)
+{
+    std::set<std::size_t> columns;
+    std::size_t begin = 0;
+    while (begin < out.size()) {
+        const std::size_t end = out.find('\n', begin);
+        const std::string line = out.substr(begin, end - begin);
+        const std::string head = line.substr(0, line.find_first_not_of(' ', line.find(':') + 1));
+        columns.insert(static_cast<std::size_t>(std::count_if(
+            head.begin(), head.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })));
+        begin = end == std::string::npos ? out.size() : end + 1;
+    }
+    return columns;
+}
+
+} // namespace
+
+// The annual fuel chain under metric units and a chosen currency, worked out here from the
+// definitions of the kWh, the BTU, the foot, the gallon and the pound, and the heat values of the
+// fuels. The efficiency is given, so that the figures are the chain's alone.
+TEST_F(CommandTest, metric_units_and_a_chosen_currency_give_the_figures_worked_out_by_hand)
+{
+    struct Case {
+        const char* name;
+        std::string arguments;
+        const char* separator; // the locale's group sign
+        long double consumption;
+        long double cost;
+        std::string costShown;  // the cost as the locale writes the currency, {} standing for the digits
+        const char* ratingUnit; // as the rating's selector shows it
+        const char* priceUnit;
+        const char* consumptionUnit;
+        const char* unitsCaption;
+        const char* code;
+        const char* priceCaption;
+    };
+    const auto shownAs = [](const std::string& form, const std::string& digits) {
+        return form.substr(0, form.find("{}")) + digits + form.substr(form.find("{}") + 2);
+    };
+    // 1000 kW at 80 % takes 1250 kW of gas; 8000 hours at 50 % firing make 5,000,000 kWh of it. A
+    // cubic foot of gas holds 1000 BTU, 1000 × 1055.05585262 / 3,600,000 kWh, and is 0.3048³ m³.
+    const long double gasKilowattHours = 1000.0L / 0.80L * 8000 * 0.50L;
+    const long double gasCubicMetres =
+        gasKilowattHours * kBtuPerKilowattHour / kGasBtuPerCubicFoot * kMetresPerFoot * kMetresPerFoot * kMetresPerFoot;
+    // 2 MW at 85 % in light oil of 140,000 BTU per gallon, 12 hours a day all year at 60 % firing.
+    const long double oilLitres =
+        2000 * kBtuPerKilowattHour / 0.85L / kLightOilBtuPerGallon * (12 * 365) * 0.60L * kLitresPerGallon;
+    // 10 t of steam per hour is 10,000 / 0.45359237 lb, each taking 970 BTU; at 82 % in coal of
+    // 12,860 BTU per pound, 6000 hours at 70 %, in tonnes: the pound cancels out of the chain.
+    const long double coalTonnes = 10000 / kKilogramsPerPound * kSteamBtuPerPound / 0.82L / kCoalBtuPerPound * 6000 *
+                                   0.70L * kKilogramsPerPound / 1000;
+    // 5000 kg of steam per hour at 84 % in heavy oil of 150,000 BTU per gallon, 300 hours a month
+    // at 75 %.
+    const long double heavyOilLitres = 5000 / kKilogramsPerPound * kSteamBtuPerPound / 0.84L / kHeavyOilBtuPerGallon *
+                                       (300 * 12) * 0.75L * kLitresPerGallon;
+    const std::string nbsp = "\xC2\xA0";
+    const Case cases[] = {
+        {"gas in m3, EUR under de_DE",
+         "fuel-cost --locale de_DE --units metric --currency EUR --efficiency 80 --rating 1000 --rating-unit kW "
+         "--hours 8000 --firing-rate 50 --price 0,80",
+         ".", gasCubicMetres, gasCubicMetres * 0.80L, "{}" + nbsp + "€", "kW", "per m³", "m³", "Metric (gas in m³)",
+         "EUR", "Fuel Cost (€)"},
+        {"gas in kWh, CHF",
+         "fuel-cost --units metric-kwh --currency chf --efficiency 80 --rating 1 --rating-unit MW --hours 8000 "
+         "--firing-rate 50 --price 0.075",
+         ",", gasKilowattHours, gasKilowattHours * 0.075L, "CHF{}", "MW", "per kWh", "kWh", "Metric (gas in kWh)",
+         "CHF", "Fuel Cost (CHF)"},
+        {"light oil in litres, PLN",
+         "fuel-cost --units metric --currency PLN --fuel light-oil --efficiency 85 --rating 2 --rating-unit "
+         "megawatts --hours 12 --period day --firing-rate 60 --price 4.50",
+         ",", oilLitres, oilLitres * 4.50L, "zł{}", "MW", "per Litre", "Litres", "Metric (gas in m³)", "PLN",
+         "Fuel Cost (zł)"},
+        {"coal in tonnes, CHF under de_DE",
+         "fuel-cost --locale de_DE --units metric --currency CHF --fuel coal --efficiency 82 --rating 10 "
+         "--rating-unit t/h --hours 6000 --firing-rate 70 --price 150",
+         ".", coalTonnes, coalTonnes * 150, "{}" + nbsp + "CHF", "t of Steam per Hour", "per Tonne", "Tonnes",
+         "Metric (gas in m³)", "CHF", "Fuel Cost (CHF)"},
+        {"heavy oil, PLN under fr_FR",
+         "fuel-cost --locale fr_FR --units metric-kwh --currency pln --fuel heavy-oil --efficiency 84 --rating 5000 "
+         "--rating-unit 'kg of Steam per Hour' --hours 300 --period month --firing-rate 75 --price 3,25",
+         "\xE2\x80\xAF", heavyOilLitres, heavyOilLitres * 3.25L, "{}" + nbsp + "zł", "kg of Steam per Hour",
+         "per Litre", "Litres", "Metric (gas in kWh)", "PLN", "Fuel Cost (zł)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string consumption = grouped(c.consumption, c.separator);
+        const std::string cost = shownAs(c.costShown, grouped(c.cost, c.separator));
+
+        const Outcome plain = run(c.arguments);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(plain.err, "");
+        EXPECT_EQ(shownAfter(plain.out, "Annual Fuel Consumption"), consumption + " " + c.consumptionUnit) << plain.out;
+        EXPECT_EQ(shownAfter(plain.out, "Annual Fuel Cost"), cost) << plain.out;
+        EXPECT_EQ(shownAfter(plain.out, "Units"), c.unitsCaption);
+        EXPECT_EQ(shownAfter(plain.out, "Currency"), c.code);
+        EXPECT_EQ(shownAfter(plain.out, "Boiler Rating").substr(shownAfter(plain.out, "Boiler Rating").find(' ') + 1),
+                  c.ratingUnit);
+        EXPECT_NE(shownAfter(plain.out, c.priceCaption).find(std::string(" ") + c.priceUnit), std::string::npos)
+            << plain.out;
+        EXPECT_EQ(valueColumns(plain.out).size(), 1u) << plain.out; // one column of values, "€" or not
+
+        // The same texts under the same keys, each unit in its member.
+        const Outcome json = run(c.arguments + " --json");
+        ASSERT_EQ(json.status, 0) << json.err;
+        for (const std::string& member :
+             {"\"annualFuelConsumption\": \"" + consumption + "\"",
+              std::string("\"annualFuelConsumptionUnit\": \"") + c.consumptionUnit + "\"",
+              "\"annualFuelCost\": \"" + cost + "\"", std::string("\"boilerRatingUnit\": \"") + c.ratingUnit + "\"",
+              std::string("\"fuelCostUnit\": \"") + c.priceUnit + "\"",
+              std::string("\"units\": \"") + c.unitsCaption + "\"", std::string("\"currency\": \"") + c.code + "\""})
+            EXPECT_NE(json.out.find(member), std::string::npos) << member << " in\n" << json.out;
+    }
+}
+
+// What If under metric units: the costs come from the efficiencies as shown, so the figures follow
+// from the two printed efficiencies and the boiler data alone. Gas counted in kWh is the heat input
+// itself: kW / efficiency × hours × firing rate.
+TEST_F(CommandTest, what_if_under_metric_units_saves_what_its_two_efficiencies_work_out_to)
+{
+    const Outcome r = run("what-if --units metric-kwh --currency CHF --rating 1000 --hours 8000 --firing-rate 50 "
+                          "--price 0.08 --desired-oxygen 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // A metric window starts in Degrees C, at the designed 600 Degrees F rounded in them.
+    EXPECT_EQ(shownAfter(r.out, "Flue Gas Temperature"), "315.6 Degrees C");
+    const long double current = std::stold(shownAfter(r.out, "Efficiency")) / 100;
+    const long double desired = std::stold(shownAfter(r.out, "New Efficiency")) / 100;
+    ASSERT_GT(desired, current);
+    const long double now = 1000 / current * 8000 * 0.50L, then = 1000 / desired * 8000 * 0.50L;
+    EXPECT_EQ(shownAfter(r.out, "Annual Fuel Consumption"), grouped(now, ",") + " kWh");
+    EXPECT_EQ(shownAfter(r.out, "New Annual Fuel Consumption"), grouped(then, ",") + " kWh");
+    EXPECT_EQ(shownAfter(r.out, "Annual Fuel Cost"), "CHF" + grouped(now * 0.08L, ","));
+    EXPECT_EQ(shownAfter(r.out, "New Annual Fuel Cost"), "CHF" + grouped(then * 0.08L, ","));
+    EXPECT_EQ(shownAfter(r.out, "Annual Fuel Savings"), "CHF" + grouped((now - then) * 0.08L, ","));
+    EXPECT_EQ(shownAfter(r.out, "Fuel Cost (CHF)"), "0.08 per kWh");
+}
+
+// The default units are the US ones as before: naming them changes no byte, and a currency only
+// its rows and symbol.
+TEST_F(CommandTest, the_us_units_named_change_nothing)
+{
+    const std::string boiler = " --rating 500 --hours 8000 --firing-rate 70 --price 5.00";
+    const std::vector<std::string> commands = {
+        "efficiency", "fuel-cost --json" + boiler,
+        "what-if --locale de_DE --price=5,00 --rating 500 --hours 8000 --firing-rate 70 --desired-oxygen 3",
+        "fuel-cost --rating-unit steam --efficiency 80 --rating 500 --hours 8000 --firing-rate 70 --price 5"};
+    for (const std::string& command : commands) {
+        const Outcome plain = run(command);
+        const Outcome us = run(command + " --units us");
+        EXPECT_EQ(us.status, plain.status) << command;
+        EXPECT_EQ(us.out, plain.out) << command;
+        EXPECT_EQ(us.err, plain.err) << command;
+    }
+    const std::string log = "Flue Temp,O2,CO\n600,10.00,200\n";
+    EXPECT_EQ(run("batch - --units us --currency EUR", log).out, run("batch -", log).out);
+
+    const Outcome dollars = run("fuel-cost --currency USD" + boiler);
+    const Outcome plain = run("fuel-cost" + boiler);
+    ASSERT_EQ(dollars.status, 0) << dollars.err;
+    EXPECT_EQ(dollars.out, plain.out.substr(0, plain.out.find("Boiler Rating")) + "Currency:                 USD\n" +
+                               plain.out.substr(plain.out.find("Boiler Rating")));
+}
+
+// A log under metric units is in Degrees C where its header and the options name no unit; a unit
+// in the header or --temperature-unit still says.
+TEST_F(CommandTest, batch_under_metric_units_reads_a_log_without_a_temperature_unit_in_degrees_c)
+{
+    const std::string log = "Flue Temp,O2,CO\n250,4,100\n";
+    const Outcome metric = run("batch - --units metric", log);
+    ASSERT_EQ(metric.status, 0) << metric.err;
+    EXPECT_EQ(metric.out, run("batch - --temperature-unit C", log).out);
+    const Outcome single = run("efficiency --units metric --flue-temperature 250 --oxygen 4 --combustibles 100");
+    EXPECT_EQ(metric.out, "Flue Temp,O2,CO,Efficiency (%),Error\r\n250,4,100," +
+                              shownAfter(single.out, "Efficiency").substr(0, 4) + ",\r\n");
+    // Read in Degrees F, 250 is below the window's bound of 300.
+    EXPECT_EQ(run("batch - --units metric-kwh --temperature-unit F", log).status, 1);
+    EXPECT_EQ(run("batch - --units metric", "Flue Temp (°F),O2,CO\n250,4,100\n").status, 1);
 }

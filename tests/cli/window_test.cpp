@@ -6,6 +6,7 @@
 #include "ui/calculator/calculator.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,7 @@ const char* const kFuels[] = {"Natural Gas", "Light Oil", "Heavy Oil", "Coal"};
 const char* const kTemperatureUnits[] = {"Degrees F", "Degrees C"};
 const char* const kCombustiblesUnits[] = {"Percent", "PPM"};
 const char* const kRatingUnits[] = {"Horsepower", "lbs. of Steam per Hour", "BTU Output per Hour"};
+const char* const kMetricRatingUnits[] = {"kW", "MW", "kg of Steam per Hour", "t of Steam per Hour"};
 const char* const kPeriods[] = {"per Year", "per Month", "per Day"};
 
 struct Boiler {
@@ -54,6 +56,11 @@ struct Case {
     Boiler boiler;
     Desired desired;
     int exitStatus;
+    // The Settings menu's choices, made in a fresh window before anything is typed: the units by
+    // their command-line name, the currency by its code (nullptr: the locale's own). The rating
+    // unit is an index into the units' own list.
+    const char* units = "us";
+    const char* currency = nullptr;
 };
 
 // Cases print by name, so that the names of the tests they make stay the same from build to build.
@@ -69,7 +76,9 @@ const std::pair<const char*, const char*> kControls[] = {
     {"combustibles", "PercentCombustibles"},
     {"efficiency", "Efficiency"},
     {"annualFuelConsumption", "FuelPerYear"},
+    {"annualFuelConsumptionUnit", "FuelConsumptionLabel"},
     {"annualFuelCost", "AnnualFuelCost"},
+    {"fuelCostUnit", "FuelUnits"},
     {"desiredOxygen", "DesiredOxygen"},
     {"desiredCombustibles", "DesiredCombustibles"},
     {"newEfficiency", "NewEfficiency"},
@@ -285,6 +294,79 @@ const Case kCases[] = {
      kWorkedBoilerComma,
      {"3,00", nullptr, -1},
      0},
+
+    // Metric units and a chosen currency: the rating in kW, MW or steam in kg or t per hour, the
+    // fuel in m³, kWh, litres or tonnes, the money in the currency's symbol as the locale places it.
+    {"metric gas in euros under german",
+     "fuel-cost",
+     "de_DE",
+     0,
+     "250",
+     1,
+     "4,5",
+     "150",
+     1,
+     {"1000", 0, "8000", 0, "50", "0,80"},
+     kNoDesired,
+     0,
+     "metric",
+     "EUR"},
+    {"metric gas in kWh and francs",
+     "what-if",
+     "en_US",
+     0,
+     "300",
+     1,
+     "6",
+     "200",
+     1,
+     {"2", 1, "16", 2, "60", "0.075"},
+     {"3.00", nullptr, -1},
+     0,
+     "metric-kwh",
+     "CHF"},
+    {"metric steam in tonnes and zloty",
+     "what-if",
+     "en_US",
+     1,
+     "260",
+     1,
+     "5",
+     "100",
+     1,
+     {"12", 3, "500", 1, "70", "4.20"},
+     {"3.5", "50", 1},
+     0,
+     "metric",
+     "PLN"},
+    {"metric coal in kg of steam and Fahrenheit",
+     "fuel-cost",
+     "en_US",
+     3,
+     "500",
+     0,
+     "6",
+     "0",
+     0,
+     {"15000", 2, "6000", 0, "80", "150"},
+     kNoDesired,
+     0,
+     "metric",
+     nullptr},
+    {"metric price not a number",
+     "fuel-cost",
+     "fr_FR",
+     2,
+     "280",
+     1,
+     "5",
+     "200",
+     1,
+     {"1,5", 1, "8760", 0, "75", "0.6"},
+     kNoDesired,
+     1,
+     "metric",
+     "EUR"},
 };
 
 QLocale localeNamed(const char* name)
@@ -316,11 +398,15 @@ CliRun runCli(const Case& c)
                         QString::fromUtf8(c.combustibles),
                         "--combustibles-unit",
                         kCombustiblesUnits[c.combustiblesUnit]};
+    args << "--units" << c.units;
+    if (c.currency)
+        args << "--currency" << c.currency;
     if (c.boiler.rating) {
-        args << "--rating" << QString::fromUtf8(c.boiler.rating) << "--rating-unit" << kRatingUnits[c.boiler.ratingUnit]
-             << "--hours" << QString::fromUtf8(c.boiler.hours) << "--period" << kPeriods[c.boiler.period]
-             << "--firing-rate" << QString::fromUtf8(c.boiler.firingRate) << "--price"
-             << QString::fromUtf8(c.boiler.price);
+        const bool metric = QString(c.units) != "us";
+        args << "--rating" << QString::fromUtf8(c.boiler.rating) << "--rating-unit"
+             << (metric ? kMetricRatingUnits : kRatingUnits)[c.boiler.ratingUnit] << "--hours"
+             << QString::fromUtf8(c.boiler.hours) << "--period" << kPeriods[c.boiler.period] << "--firing-rate"
+             << QString::fromUtf8(c.boiler.firingRate) << "--price" << QString::fromUtf8(c.boiler.price);
     }
     if (c.desired.oxygen)
         args << "--desired-oxygen" << QString::fromUtf8(c.desired.oxygen);
@@ -357,9 +443,26 @@ protected:
         return errors.size() == before;
     }
 
-    // The user's way through the window for the command's inputs, stopping where a flow fails.
+    // A command of the Settings menu, found by what it stands for: a units name or a currency code
+    // (empty for the locale's own).
+    void chooseSetting(const QString& prefix, const QString& data)
+    {
+        for (QAction* action : calculator->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(prefix) && action->isCheckable() && action->data().toString() == data) {
+                action->trigger();
+                return;
+            }
+        }
+        FAIL() << "no " << prefix.toStdString() << " command for '" << data.toStdString() << "'";
+    }
+
+    // The user's way through the window for the command's inputs, stopping where a flow fails. The
+    // units and the currency are chosen first, every time: a choice lasts from one window to the next.
     void driveWindow(const Case& c)
     {
+        chooseSetting(QStringLiteral("Units"), QString::fromLatin1(c.units));
+        chooseSetting(QStringLiteral("Currency"), c.currency ? QString::fromLatin1(c.currency) : QString());
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
         choose("FuelType", c.fuel);
         enter("FlueGasTemperature", c.temperature);
         choose("TempUnits", c.temperatureUnit);
@@ -410,6 +513,13 @@ TEST_P(CliWindowTest, the_command_line_shows_what_the_window_shows)
     if (c.exitStatus == 0) {
         EXPECT_GE(compared, 4);
     }
+    // The rating's unit as its selector shows it, among the items of the units chosen.
+    if (cli.json.contains("boilerRatingUnit")) {
+        EXPECT_EQ(cli.json.value("boilerRatingUnit").toString(), selector("RatingUnits")->currentText());
+    }
+    // The units and the currency are rows only when other than the defaults.
+    EXPECT_EQ(cli.json.contains("units"), QString(c.units) != "us" && c.boiler.rating);
+    EXPECT_EQ(cli.json.contains("currency"), c.currency != nullptr && c.boiler.rating);
     // What the command line did not get to, the window did not write either.
     for (const char* result : kResults) {
         const auto member = std::find_if(std::begin(kControls), std::end(kControls),
