@@ -172,7 +172,8 @@ Savings savingsBetween(const NumberFormat& format, const KeptInput& firstEfficie
     const calc::Extended secondCost = *calculator.lastRun(Calculation::AnnualFuelCost)->exact(Text::AnnualFuelCost);
     try {
         savings.value = calc::annualSavings(firstCost, secondCost);
-        savings.text = format.currency(savings.value, 15, 0);
+        // In the currency the second reading was kept in, which the calculator took from its inputs.
+        savings.text = calculator.format().currency(savings.value, 15, 0);
     } catch (const calc::FloatError& error) {
         savings.error = error.what();
     }
