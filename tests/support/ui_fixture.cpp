@@ -7,10 +7,22 @@
 #include "platform/saving.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace testing_support {
+
+namespace {
+
+// The configuration folder runWindowTests made for the test program, or empty.
+QString& ownConfigHome()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
 
 int runWindowTests(int argc, char** argv)
 {
@@ -24,6 +36,7 @@ int runWindowTests(int argc, char** argv)
     // So is the configuration folder: a test that chooses units or a currency writes the choice there.
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    ownConfigHome() = configHome.path();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
@@ -32,6 +45,13 @@ int runWindowTests(int argc, char** argv)
 
 void WindowTest::SetUp()
 {
+    // Each test starts as a user who has chosen nothing: no units or currency of an earlier test of
+    // the same program run.
+    // Only the test program's own folder is emptied, never a configuration folder it was given.
+    if (!ownConfigHome().isEmpty()) {
+        QDir(ownConfigHome()).removeRecursively();
+        QDir().mkpath(ownConfigHome());
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     errors.clear();
     platform::setErrorSinkForTesting([this](const QString& message) { errors << message; });

@@ -20,8 +20,6 @@ protected:
     void SetUp() override
     {
         CalculatorFixture::SetUp();
-        // Each test starts from a user who has chosen nothing.
-        QFile::remove(preferencesFile());
         openCalculator();
     }
 
