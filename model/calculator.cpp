@@ -721,7 +721,7 @@ Outcome Calculator::clearForm(const Units& units)
 {
     m_units = units;
     Outcome outcome = clearForm();
-    // The fuel's units stay those of the fuel before, in the new units.
+    // The unit labels name the new units, for the fuel Clear Form chose.
     Outcome labels = run([&](Outcome& out) {
         Step step(*this, out);
         writeFuelUnits(step);
@@ -866,9 +866,16 @@ Outcome Calculator::switchUnits(const Units& units)
         writeFuelUnits(step);
         if (temperature && *temperature != toTemperature) {
             step.select(Choice::TempUnits, static_cast<int>(toTemperature));
+            // The air temperature follows the unit as when the user changes it; its default, the
+            // same air in either unit, is no conversion to tell of.
+            const std::string airBefore = text(Text::CombustionAirTemperature);
+            const bool airSet = airTemperatureSet();
             const Outcome air = changeTempUnits();
             for (const Text written : air.texts)
                 out.texts.push_back(written);
+            if (airSet && text(Text::CombustionAirTemperature) != airBefore)
+                out.notes.push_back({"Combustion Air Temperature", airBefore, text(Text::CombustionAirTemperature),
+                                     CheckOutcome::Converted});
         }
     });
     if (outcome.error) {

@@ -477,6 +477,26 @@ TEST(SwitchUnits, an_empty_or_mistyped_field_keeps_its_text)
     EXPECT_EQ(c.text(Text::FuelUnits), "per m³");
 }
 
+// The combustion air temperature follows the temperature unit: a typed one is converted and told
+// of, the default (60 degrees F, 15.6 degrees C) is the same air and is not.
+TEST(SwitchUnits, a_typed_air_temperature_is_converted_and_noted_and_the_default_is_not)
+{
+    Calculator c(named("C"));
+    c.setText(Text::CombustionAirTemperature, "86");
+    const Outcome typed = c.switchUnits(kMetric);
+    EXPECT_EQ(c.text(Text::CombustionAirTemperature), "30.0"); // (86 - 32) / 1.8
+    ASSERT_EQ(typed.notes.size(), 2U) << "the flue gas and the air temperature";
+    EXPECT_EQ(typed.notes[1].caption, "Combustion Air Temperature");
+    EXPECT_EQ(typed.notes[1].typed, "86");
+    EXPECT_EQ(typed.notes[1].now, "30.0");
+
+    Calculator fresh(named("C"));
+    const Outcome defaulted = fresh.switchUnits(kMetric);
+    EXPECT_EQ(fresh.text(Text::CombustionAirTemperature), "15.6");
+    ASSERT_EQ(defaulted.notes.size(), 1U);
+    EXPECT_EQ(defaulted.notes[0].caption, "Flue Gas Temperature");
+}
+
 // A number the new units cannot hold stops the switch before any field changes: a form with the
 // flue gas temperature in Celsius beside a Fahrenheit selector would be read wrong by every later
 // calculation.

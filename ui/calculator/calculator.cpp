@@ -201,14 +201,16 @@ void TCalculator::UnitsClick(const model::Units& units)
     }
     copyToModel();
     const model::Outcome outcome = m_model.switchUnits(units);
-    preferences::setUnits(units);
+    // A switch the new units cannot hold leaves the form, and the choice, as they were.
+    if (m_model.units() == units)
+        preferences::setUnits(units);
     showOutcome(outcome);
     QStringList converted;
     for (const model::CheckNote& note : outcome.notes)
         converted << QStringLiteral("%1: %2 is now %3")
                          .arg(QString::fromStdString(note.caption), QString::fromStdString(note.typed),
                               QString::fromStdString(note.now));
-    if (!converted.isEmpty())
+    if (!converted.isEmpty() && m_model.units() == units)
         platform::showInformation(QStringLiteral("The units are now %1. Converted to them:\n%2")
                                       .arg(QString::fromStdString(model::unitsCaption(units)), converted.join('\n')));
     if (outcome.error)

@@ -168,6 +168,23 @@ TEST_F(UnitsWindowTest, an_empty_or_mistyped_field_keeps_its_text_and_only_its_u
     EXPECT_EQ(text("FuelPerYear"), "");
 }
 
+TEST_F(UnitsWindowTest, a_switch_the_new_units_cannot_hold_is_said_and_changes_nothing)
+{
+    click("Button1");
+    clickTab(1);
+    enter("BoilerRating", "1E38"); // horsepower: beyond the working real in BTU per hour
+    triggerMenu("Units2");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), "Floating point overflow");
+    EXPECT_TRUE(informations.isEmpty());
+    EXPECT_EQ(text("BoilerRating"), "1E38");
+    EXPECT_EQ(text("FlueGasTemperature"), "600");
+    EXPECT_EQ(selector("TempUnits")->currentText(), "Degrees F");
+    EXPECT_EQ(selector("RatingUnits")->currentText(), "Horsepower");
+    EXPECT_TRUE(calculator->findChild<QAction*>("Units1")->isChecked());
+    EXPECT_FALSE(QFile::exists(preferencesFile())) << "a choice that did not take was remembered";
+}
+
 TEST_F(UnitsWindowTest, clear_form_under_metric_resets_the_selectors_to_the_metric_units)
 {
     triggerMenu("Units2");
