@@ -84,7 +84,7 @@ void TCalculator::SaveReport1Click()
         return;
     const QList<report::Row> rows = resultRows();
     QTextDocument document;
-    report::writeDocument(document, rows, assumptionsText(), now, m_reportHeader);
+    report::writeDocument(document, rows, assumptionsText(m_model.units()), now, m_reportHeader);
     std::vector<platform::FileContents> files{{withSuffix(choice->path, QStringLiteral("pdf")),
                                                platform::pdfOf(document, report::title(), report::pageFooter)}};
     if (choice->fileType == static_cast<int>(ReportForm::PdfAndCsv))

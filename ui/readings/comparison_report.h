@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/units.h"
+
 // The before-and-after report a service company hands to its client: two readings of one boiler
 // side by side, what changed between them and what the change saves in a year.
 
@@ -35,6 +37,8 @@ struct Comparison {
     QList<ComparisonRow> rows;
     QString savings;
     QString savingsBasis;
+    // The units the readings were typed in, when either is metric: the assumptions name its factors.
+    model::Units units;
 };
 
 // The report as a document: the title, the date and time it was made, the header block (site,

@@ -460,6 +460,13 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
                 text(second.technician.empty() ? first.technician : second.technician)};
     c.firstTitle = sideTitle(first);
     c.secondTitle = sideTitle(second);
+    for (const store::Reading* reading : {&second, &first}) {
+        const store::ReadingValue* units = reading->find(model::kUnitsKey);
+        if (const auto parsed = units ? model::parseUnits(units->shown) : std::nullopt; parsed && parsed->metric()) {
+            c.units = *parsed;
+            break;
+        }
+    }
     for (const store::ValuePair& pair : store::compare(first, second)) {
         // A result neither reading has (a What If page never calculated) says nothing.
         const bool firstEmpty = !pair.first || pair.first->shown.empty();
@@ -636,7 +643,7 @@ void TReadingsForm::ComparisonReportClick()
     if (!choice)
         return;
     QTextDocument document;
-    report::writeComparisonDocument(document, *c, assumptionsText(), now);
+    report::writeComparisonDocument(document, *c, assumptionsText(c->units), now);
     const QString base = choice->path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ||
                                  choice->path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
                              ? choice->path.left(choice->path.size() - 4)

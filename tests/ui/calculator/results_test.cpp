@@ -448,6 +448,43 @@ TEST_F(ResultsTest, save_report_writes_a_pdf_of_inputs_results_and_assumptions)
         EXPECT_TRUE(pdf.contains(QRegularExpression(row))) << row.toStdString() << "\n" << pdf.toStdString();
 }
 
+// Under metric units and a chosen currency the copy and the report say so, with every unit in its
+// column, and the report's assumptions list the exact factors.
+TEST_F(ResultsTest, the_copy_and_the_report_carry_metric_units_and_the_currency)
+{
+    workTheExample();
+    triggerMenu("Units2");
+    triggerMenu("CurrencyEUR");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    triggerMenu("CopyResults1");
+    const auto copied = byItem(pasted(QGuiApplication::clipboard()->text()));
+    const std::pair<QString, QString> rows[][2] = {
+        {{"Fuel Cost", "Units"}, {"Metric (gas in m³)", ""}},
+        {{"Fuel Cost", "Currency"}, {"EUR", ""}},
+        {{"Fuel Cost", "Boiler Rating"}, {"4905.28", "kW"}},
+        {{"Fuel Cost", "Fuel Cost (€)"}, {"0.176573", "per m³"}},
+        {{"Fuel Cost", "Annual Fuel Consumption"}, {text("FuelPerYear"), "m³"}},
+        {{"Fuel Cost", "Annual Fuel Cost"}, {text("AnnualFuelCost").mid(1), "€"}},
+        {{"Efficiency", "Flue Gas Temperature"}, {"315.556", "Degrees C"}},
+    };
+    for (const auto& [item, cells] : rows) {
+        SCOPED_TRACE((item.first + " / " + item.second).toStdString());
+        ASSERT_EQ(copied.count(item), 1U);
+        EXPECT_EQ(copied.at(item), cells);
+    }
+
+    saveAs("metric.pdf", 1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const QString pdf = runTool("pdftotext", {"-layout", path("metric.pdf"), "-"});
+    for (const char* e : {"Metric (gas in m³)", "Fuel Cost (€)", "per m³", "1 kW = 3412.14163312794 BTU per hour",
+                          "1 U.S. gallon = 3.785411784 litres"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(e))) << e << "\n" << pdf.toStdString();
+    const Table csv = readCsv(path("metric.csv"));
+    EXPECT_TRUE(std::any_of(csv.begin(), csv.end(), [](const auto& row) {
+        return row.size() >= 4 && row[1] == "Annual Fuel Consumption" && row[3] == "m³";
+    }));
+}
+
 // The values of the grid line up on their decimal sign, whatever their number of decimals.
 TEST_F(ResultsTest, the_reports_values_line_up_on_their_decimal_sign)
 {
