@@ -172,7 +172,8 @@ void writeWhole(const std::vector<FileContents>& files)
     }
 }
 
-QByteArray pdfOf(const QTextDocument& document, const QString& title, const PageFooter& footer)
+QByteArray pdfOf(const QTextDocument& document, const QString& title, const PageFooter& footer,
+                 const std::vector<FigurePage>& figurePages)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -196,14 +197,20 @@ QByteArray pdfOf(const QTextDocument& document, const QString& title, const Page
         const QSizeF page(paper.width(), paper.height() - footerHeight);
         laidOut->setPageSize(page);
         QPainter painter(&writer);
-        const int pageCount = laidOut->pageCount();
+        const int textPages = laidOut->pageCount();
+        const int pageCount = textPages + static_cast<int>(figurePages.size());
         for (int index = 0; index < pageCount; ++index) {
             if (index > 0)
                 writer.newPage();
-            const QRectF onPage(0, index * page.height(), page.width(), page.height());
             painter.save();
-            painter.translate(0, -onPage.top());
-            laidOut->drawContents(&painter, onPage);
+            if (index < textPages) {
+                const QRectF onPage(0, index * page.height(), page.width(), page.height());
+                painter.translate(0, -onPage.top());
+                laidOut->drawContents(&painter, onPage);
+            } else {
+                painter.setFont(document.defaultFont());
+                figurePages[static_cast<size_t>(index - textPages)](painter, QRectF(QPointF(0, 0), page));
+            }
             painter.restore();
             if (footer) {
                 painter.setFont(footerFont);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QPainter;
 class QTextDocument;
 class QWidget;
 
@@ -61,8 +63,12 @@ using PageFooter = std::function<QString(int page, int pageCount)>;
 
 // The document as a PDF file's bytes, laid out on pages of the size used where the program runs
 // (Letter where US units are used, A4 elsewhere), with the given title in the file's properties and,
-// when given, a footer line at the foot of every page, below the document's text.
-QByteArray pdfOf(const QTextDocument& document, const QString& title, const PageFooter& footer = {});
+// when given, a footer line at the foot of every page, below the document's text. Each figure page
+// follows the document on a page of its own, drawn by its painter into the page's area above the
+// footer, in vector form (a chart, say).
+using FigurePage = std::function<void(QPainter& painter, const QRectF& area)>;
+QByteArray pdfOf(const QTextDocument& document, const QString& title, const PageFooter& footer = {},
+                 const std::vector<FigurePage>& figurePages = {});
 
 // Tests answer the dialog and the question instead of the user. An empty function restores them.
 using SaveDialogForTesting =

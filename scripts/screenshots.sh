@@ -118,6 +118,9 @@ trap - EXIT
 # The kept-readings windows and their before-and-after report, on sample readings.
 "$build/tests/readings_screenshots" "$out"
 "$build/tests/metric_screenshots" "$out"
+"$build/tests/chart_screenshots" "$out/efficiency-chart.png"
+"$build/tests/chart_screenshots" "$out/efficiency-chart-dark.png" dark
+QT_SCALE_FACTOR=2 "$build/tests/chart_screenshots" "$out/efficiency-chart-scale2.png"
 pdftoppm -png -r 72 -singlefile "$out/before-after-report.pdf" "$out/before-after-report"
 rm "$out/before-after-report.pdf"
 echo "screenshots in $out"

@@ -118,6 +118,19 @@ protected:
         enter("FuelCost", price);
     }
 
+    // The What If page's worked example through the three pages: natural gas, 600 degrees F, 10.00 %
+    // oxygen and 200 ppm as the window starts; 500 horsepower, 8000 hours a year, 70 %, 5.00 per
+    // 1000 cu. ft.; a desired oxygen of 3.00.
+    void calculateWorkedExample()
+    {
+        click("Button1");
+        enterBoiler("500", 0, "8000", 0, "70", "5.00");
+        click("Button2");
+        clickTab(2);
+        type("DesiredOxygen", "3.00");
+        click("Button3");
+    }
+
     void clickTab(int index)
     {
         auto* tabs = child<QTabBar>(calculator.get(), "TabSet1");

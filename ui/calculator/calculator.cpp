@@ -105,6 +105,8 @@ void TCalculator::createControls()
          .onClick = [this] { SaveReading1Click(); }},
         {.kind = Kind::MenuCommand, .name = "Readings1", .parent = "File1", .text = "&Readings\u2026",
          .onClick = [this] { Readings1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "EfficiencyChart1", .parent = "File1", .text = "Efficiency C&hart\u2026",
+         .onClick = [this] { EfficiencyChart1Click(); }},
         {.kind = Kind::MenuSeparator, .name = "N2", .parent = "File1"},
         {.kind = Kind::MenuCommand, .name = "Exit1", .parent = "File1", .text = "E&xit",
          .onClick = [this] { Exit1Click(); }},
@@ -201,6 +203,7 @@ void TCalculator::UnitsClick(const model::Units& units)
     }
     copyToModel();
     const model::Outcome outcome = m_model.switchUnits(units);
+    followChart();
     // A switch the new units cannot hold leaves the form, and the choice, as they were.
     if (m_model.units() == units)
         preferences::setUnits(units);
@@ -282,6 +285,8 @@ void TCalculator::runStep(model::Outcome (model::Calculator::*step)())
     copyToModel();
     const model::Outcome outcome = (m_model.*step)();
     showOutcome(outcome);
+    if (step == &model::Calculator::calculateEfficiency || step == &model::Calculator::calculateWhatIf)
+        followChart();
     if (outcome.error)
         throw std::runtime_error(*outcome.error);
 }
@@ -349,8 +354,26 @@ void TCalculator::About1Click()
     follow(this, "About1Click");
 }
 
+void TCalculator::EfficiencyChart1Click()
+{
+    if (!m_chart)
+        m_chart = std::make_unique<TEfficiencyChartForm>();
+    m_chart->follow(m_model);
+    m_chart->show();
+    m_chart->raise();
+    m_chart->activateWindow();
+}
+
+void TCalculator::followChart()
+{
+    if (m_chart && m_chart->isVisible())
+        m_chart->follow(m_model);
+}
+
 void TCalculator::FormClose()
 {
+    if (m_chart)
+        m_chart->close();
     // The readings window opens readings in this calculator: it goes with it.
     if (m_readings)
         m_readings->close();

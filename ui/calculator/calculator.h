@@ -26,6 +26,7 @@
 #include "ui/calculator/fuel_cost_page.h"
 #include "ui/calculator/report.h"
 #include "ui/calculator/what_if_page.h"
+#include "ui/charts/efficiency_chart.h"
 #include "ui/readings/readings.h"
 
 #include "platform/controls.h"
@@ -67,6 +68,7 @@ public:
     void SaveReport1Click();  // the same as a PDF report, and a CSV table beside it if chosen
     void SaveReading1Click(); // keeps the last calculations as a reading of a boiler (readings.cpp)
     void Readings1Click();    // the window of kept readings
+    void EfficiencyChart1Click(); // the efficiency curves around the reading last calculated
     void ClearForm1Click();   // empties the Efficiency inputs and the boiler rating and hours
     void MainMenu2Click();    // closes the calculator, back to the start window
     void Exit1Click();        // ends the program at once
@@ -122,6 +124,9 @@ private:
     // Who and what the saved report is for: the reading last saved or opened.
     report::ReportHeader m_reportHeader;
     std::unique_ptr<TReadingsForm> m_readings;
+    // The efficiency chart, once opened: it follows every calculation of an efficiency.
+    std::unique_ptr<TEfficiencyChartForm> m_chart;
+    void followChart();
 
     model::Calculator m_model;
     std::array<QWidget*, model::kTextCount> m_textControls{};

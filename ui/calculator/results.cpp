@@ -85,8 +85,13 @@ void TCalculator::SaveReport1Click()
     const QList<report::Row> rows = resultRows();
     QTextDocument document;
     report::writeDocument(document, rows, assumptionsText(m_model.units()), now, m_reportHeader);
-    std::vector<platform::FileContents> files{{withSuffix(choice->path, QStringLiteral("pdf")),
-                                               platform::pdfOf(document, report::title(), report::pageFooter)}};
+    // The efficiency chart on a page of its own after the figures, drawn as lines, not a picture.
+    std::vector<platform::FigurePage> charts;
+    if (model::efficiencyCurves(m_model, 2))
+        charts.push_back([this](QPainter& painter, const QRectF& area) { drawEfficiencyCharts(painter, area, m_model); });
+    std::vector<platform::FileContents> files{
+        {withSuffix(choice->path, QStringLiteral("pdf")),
+         platform::pdfOf(document, report::title(), report::pageFooter, charts)}};
     if (choice->fileType == static_cast<int>(ReportForm::PdfAndCsv))
         files.push_back({withSuffix(choice->path, QStringLiteral("csv")), report::commaSeparated(rows)});
 

@@ -516,13 +516,7 @@ TEST_F(ReadableCalculatorTest, every_text_is_whole_on_every_page_after_flows_wit
 {
     expectEveryPageWhole("fresh window");
 
-    // The worked example through all three flows.
-    click("Button1");
-    enterBoiler("500", 0, "8000", 0, "70", "5.00");
-    click("Button2");
-    clickTab(2);
-    type("DesiredOxygen", "3.00");
-    click("Button3");
+    calculateWorkedExample();
     ASSERT_EQ(text("NewFuel"), "120,941,935");
     expectEveryPageWhole("worked example: " + figures().toStdString());
 

@@ -1,6 +1,7 @@
 # The calculator window's tests: its flows, field checks, printout and what a person reads.
 add_executable(calculator_tests
     ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/typing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/units_window_test.cpp
 )
@@ -49,3 +50,7 @@ add_executable(metric_screenshots
     ${CMAKE_CURRENT_LIST_DIR}/metric_screenshots.cpp
 )
 target_link_libraries(metric_screenshots PRIVATE ui Qt6::Test)
+add_executable(chart_screenshots
+    ${CMAKE_CURRENT_LIST_DIR}/chart_screenshots.cpp
+)
+target_link_libraries(chart_screenshots PRIVATE ui Qt6::Test)

@@ -37,16 +37,10 @@ protected:
         return list;
     }
 
-    // The worked example of the What If page, in US units: 600 degrees F, 10.00 % oxygen, 200 ppm;
-    // 500 horsepower, 8000 hours a year, 70 %, 5.00 per 1000 cu. ft.; desired oxygen 3.00.
+    // The worked example of the What If page, in US units.
     void workedExample()
     {
-        click("Button1");
-        enterBoiler("500", 0, "8000", 0, "70", "5.00");
-        click("Button2");
-        clickTab(2);
-        type("DesiredOxygen", "3.00");
-        click("Button3");
+        calculateWorkedExample();
         ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
         ASSERT_EQ(text("Savings"), "$66,709");
     }
