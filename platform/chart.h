@@ -5,10 +5,13 @@
 // painter, a rectangle and the chart's data, so the same code draws the widget, a page of a report
 // (QPdfWriter, vector) and an SVG file (QSvgGenerator).
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -87,6 +90,16 @@ struct ChartLayout {
     QRectF plot;             // the plot area: every line and marker lies inside it
     QList<QRectF> textRects; // the rectangle of each text drawn (title, ticks, captions, legend, labels)
     QStringList texts;       // the texts, in the order of textRects
+    // The legend's samples of each series' line and marker, in the series' colours (the one place
+    // outside the plot where they are drawn), in the order of the series named in the legend.
+    QList<QRectF> legendRects;
+    // The axes' ticks and the rectangle inside the plot that their ranges map onto (the plot less
+    // room for a marker, so that a point at the end of a range is drawn whole).
+    Ticks xTicks;
+    Ticks yTicks;
+    QRectF data;
+    // Where a value of the axes lies in the painter's coordinates.
+    QPointF position(const QPointF& value) const;
 };
 
 // Draws the chart into `area` with the painter's current font; returns where its parts went.
@@ -106,6 +119,16 @@ ChartTable chartTable(const ChartData& data);
 QByteArray chartSvg(const ChartData& data, const QSize& size, const QColor& background = Qt::white);
 QImage chartImage(const ChartData& data, const QSize& size, qreal devicePixelRatio = 1,
                   const QColor& background = Qt::white);
+// The same, telling where the parts went (in the picture's device-independent pixels).
+QImage chartImage(const ChartData& data, const QSize& size, qreal devicePixelRatio, const QColor& background,
+                  ChartLayout* layout);
+
+// A value in the default text form of an axis whose ticks are `step` apart: a plain number in the
+// locale's form, with as many decimals as the step needs.
+QString defaultTickText(double value, double step);
+// A value of an axis in its text form (its tickText, or the default), for a point rather than a
+// tick: two decimals finer than the ticks.
+QString axisText(const ChartAxis& axis, const Ticks& ticks, double value);
 
 // A chart on the screen: drawn by drawChart in the window's palette, with the accessible name and
 // description of its data, a tooltip naming the point under the mouse, and a context menu with
@@ -116,6 +139,8 @@ public:
     ChartView(QWidget* parent, const QString& objectName);
 
     void setData(ChartData data);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     const ChartData& data() const { return m_data; }
     // Where the last paint put the parts, in widget coordinates.
     const ChartLayout& layout() const { return m_layout; }
@@ -132,6 +157,12 @@ public:
         int index;
     };
     std::optional<Hit> pointAt(const QPointF& position) const;
+    // The text naming a point: the series' pointText, or "x, y" in the axes' text forms.
+    QString pointDescription(const Hit& hit) const;
+    // The point chosen last by a click or the keyboard.
+    std::optional<Hit> chosen() const { return m_chosen; }
+    // The colours the widget paints in: those of a chart on the palette's Base colour.
+    ChartPalette chartPalette() const;
 
 Q_SIGNALS:
     // A point clicked (or chosen with the keyboard: Left and Right step through the points).
@@ -143,8 +174,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void choose(const Hit& hit);
+    void stepPoint(int direction);
+
     ChartData m_data;
     ChartLayout m_layout;
+    std::optional<Hit> m_chosen;
 };
 
 } // namespace platform

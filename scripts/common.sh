@@ -5,7 +5,7 @@
 VELTRIX_RUN_PACKAGES=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libgl-dev libcups2-dev
-    libqt6sql6-sqlite libsqlite3-dev
+    libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev
     fonts-liberation
 )
 

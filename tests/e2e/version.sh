@@ -25,6 +25,7 @@ for library in $(ldd "$program" | grep -o 'libQt6[A-Za-z]*' | sort -u); do
     libQt6Widgets) expect "Qt Widgets" ;;
     libQt6PrintSupport) expect "Qt Print Support" ;;
     libQt6Sql) expect "Qt SQL with its SQLite" ;;
+    libQt6Svg) expect "Qt SVG" ;;
     libQt6DBus) expect "Qt D-Bus" ;;
     *) echo "linked with $library, which --version does not name" >&2; fail=1 ;;
     esac

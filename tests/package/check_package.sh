@@ -27,7 +27,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for package in libqt6widgets6 libqt6printsupport6 libqt6gui6 libc6 libstdc++6 fonts-liberation libqt6sql6-sqlite; do
+for package in libqt6widgets6 libqt6printsupport6 libqt6gui6 libc6 libstdc++6 fonts-liberation libqt6sql6-sqlite libqt6svg6; do
     grep -qxF "$package" <<<"$depended" || fail "the package does not depend on $package: $depends"
 done
 
