@@ -6,18 +6,36 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
 #include <memory>
-
 #include <string>
 #include <vector>
 
 namespace store::schema {
 
-// One version of the schema: the statements that take a file of the version before it to this one.
+// One version of the schema: the statements that take a file of the version before it to this one,
+// then, where plain SQL cannot reach (the values inside a reading's encoded text), C++ that fills
+// what the statements added, inside the same transaction.
 struct Step {
+    using Fill = std::function<void(QSqlDatabase& db, const std::string& path)>;
+    Step(int version, std::vector<std::string> statements, Fill fill = {})
+        : version(version)
+        , statements(std::move(statements))
+        , fill(std::move(fill))
+    {
+    }
     int version;
     std::vector<std::string> statements;
+    Fill fill;
 };
+
+// The version that gave a reading its trend columns (taken_unix, efficiency, oxygen, oxygen_dry,
+// flue_temperature_f, mark): a file of an earlier ladder (the migration tests make them) has none.
+constexpr int kTrendVersion = 2;
+
+// The query of Store::trendOf, served by the indexes reading_trend and reading_by_mark; its values in
+// order: from, columns, to - from + 1, the boiler, from, to.
+const char* trendQuery();
 
 // Every version of the store's schema, the first one first.
 const std::vector<Step>& steps();

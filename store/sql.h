@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,24 @@ namespace store::sql {
 
 QString qt(std::string_view text);
 std::string text(const QVariant& value);
+
+// A value to bind, NULL when there is none.
+inline QVariant orNull(const std::optional<double>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+inline QVariant orNull(const std::optional<std::int64_t>& value)
+{
+    return value ? QVariant::fromValue<qlonglong>(*value) : QVariant();
+}
+inline QVariant orNull(const std::optional<std::string>& value)
+{
+    return value ? QVariant(qt(*value)) : QVariant();
+}
+inline QVariant orNull(const std::optional<bool>& value)
+{
+    return value ? QVariant::fromValue<qlonglong>(*value ? 1 : 0) : QVariant();
+}
 
 // The StoreError for a failed statement on the file at `path`: what failed, in words a user can act
 // on, with the database's own message after them.

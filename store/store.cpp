@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 
 namespace store {
 
@@ -88,6 +90,17 @@ Reading readingOf(const QSqlQuery& q, const std::string& path)
     return r;
 }
 
+// The insert of a reading, with the trend columns (see TrendFigures) where the file has them: a file
+// of an earlier version has none (the migration tests make such files through the store).
+const char* readingInsert(bool trend)
+{
+    return trend ? "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file, source_line,"
+                   " reading_values, taken_unix, efficiency, oxygen, oxygen_dry, flue_temperature_f, mark)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                 : "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file, source_line,"
+                   " reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+}
+
 class SqliteStore;
 
 // The insert of an import, run on SQLite's own statement of the Qt connection: a million rows through
@@ -95,16 +108,15 @@ class SqliteStore;
 // stay the same from one reading to the next (time, label, technician, note, log) are bound once.
 class BulkInsert {
 public:
-    BulkInsert(QSqlDatabase& db, const std::string& path)
+    BulkInsert(QSqlDatabase& db, const std::string& path, bool trend)
         : m_path(path)
     {
         const QVariant handle = db.driver()->handle();
         if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
             throw StoreError(Failure::Other, path + ": the SQLite driver gives no connection to import with");
         m_db = *static_cast<sqlite3* const*>(handle.constData());
-        const char* statement = "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file,"
-                                " source_line, reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-        check(sqlite3_prepare_v2(m_db, statement, -1, &m_statement, nullptr));
+        check(sqlite3_prepare_v2(m_db, readingInsert(trend), -1, &m_statement, nullptr));
+        m_trend = trend;
     }
     ~BulkInsert() { sqlite3_finalize(m_statement); }
     BulkInsert(const BulkInsert&) = delete;
@@ -126,6 +138,27 @@ public:
         m_bound = true;
         check(sqlite3_bind_int64(m_statement, 7, r.sourceLine));
         check(sqlite3_bind_text(m_statement, 8, values.data(), static_cast<int>(values.size()), SQLITE_STATIC));
+        if (m_trend) {
+            const TrendFigures f = trendFiguresOf(r.takenAt, r.label, r.values);
+            const auto integer = [this](int at, std::optional<std::int64_t> n) {
+                check(n ? sqlite3_bind_int64(m_statement, at, *n) : sqlite3_bind_null(m_statement, at));
+            };
+            const auto real = [this](int at, std::optional<double> d) {
+                check(d ? sqlite3_bind_double(m_statement, at, *d) : sqlite3_bind_null(m_statement, at));
+            };
+            integer(9, f.takenUnix);
+            real(10, f.efficiency);
+            real(11, f.oxygen);
+            integer(12, f.oxygenDry ? std::optional<std::int64_t>(*f.oxygenDry ? 1 : 0) : std::nullopt);
+            real(13, f.flueTemperatureF);
+            if (f.mark != m_mark || !m_markBound) {
+                m_mark = f.mark;
+                m_markBound = true;
+                check(m_mark ? sqlite3_bind_text(m_statement, 14, m_mark->data(), static_cast<int>(m_mark->size()),
+                                                 SQLITE_STATIC)
+                             : sqlite3_bind_null(m_statement, 14));
+            }
+        }
         const int stepped = sqlite3_step(m_statement);
         sqlite3_reset(m_statement);
         if (stepped != SQLITE_DONE)
@@ -142,6 +175,9 @@ private:
     const std::string& m_path;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    bool m_trend = false;
+    std::optional<std::string> m_mark; // bound until it changes, as the texts are
+    bool m_markBound = false;
     bool m_bound = false;
     Id m_boilerId = 0;
     std::array<std::string, 5> m_texts;
@@ -304,13 +340,23 @@ public:
     void updateReading(const Reading& reading) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(
-            db(), "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ? WHERE id = ?", m_path);
+        // The trend's time and mark follow the reading's; its figures are of the values, which stay.
+        QSqlQuery q = sql::prepare(db(),
+                                   m_trend ? "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?,"
+                                             " taken_unix = ?, mark = ? WHERE id = ?"
+                                           : "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?"
+                                             " WHERE id = ?",
+                                   m_path);
         bindText(q, 0, reading.takenAt);
         bindText(q, 1, reading.label);
         bindText(q, 2, reading.technician);
         bindText(q, 3, reading.note);
-        q.bindValue(4, QVariant::fromValue<qlonglong>(reading.id));
+        int at = 4;
+        if (m_trend) {
+            q.bindValue(at++, sql::orNull(unixTimeOf(reading.takenAt)));
+            q.bindValue(at++, sql::orNull(markOf(reading.label)));
+        }
+        q.bindValue(at, QVariant::fromValue<qlonglong>(reading.id));
         changeOne(q, "save the reading", "reading", reading.id);
         t.commit();
     }
@@ -372,6 +418,80 @@ public:
             throw sql::failure(q.lastError(), m_path, "read the readings");
     }
 
+    std::vector<TrendColumn> trendOf(Id boilerId, std::int64_t from, std::int64_t to, int columns) const override
+    {
+        requireTrend();
+        if (columns < 1 || to < from)
+            return {};
+        // A column is (time - from) * columns / (to - from + 1) in integer arithmetic: every time of
+        // the range falls in 0 .. columns - 1, a range of one instant too. A span too long for that
+        // product is no span of readings.
+        std::int64_t span = 0;
+        if (__builtin_sub_overflow(to, from, &span) || span >= std::numeric_limits<std::int64_t>::max() / columns)
+            throw StoreError(Failure::Invalid, m_path + ": the time range of the trend is too long");
+        QSqlQuery q = sql::prepare(db(), schema::trendQuery(), m_path);
+        const auto integer = [&q](int at, std::int64_t n) { q.bindValue(at, QVariant::fromValue<qlonglong>(n)); };
+        integer(0, from);
+        integer(1, columns);
+        integer(2, span + 1);
+        integer(3, boilerId);
+        integer(4, from);
+        integer(5, to);
+        sql::run(q, m_path, "read the trend");
+        std::vector<TrendColumn> trend;
+        while (q.next()) {
+            TrendColumn c;
+            int i = 0;
+            const auto next = [&q, &i] { return q.value(i++); };
+            c.column = next().toInt();
+            c.count = next().toLongLong();
+            c.firstUnix = next().toLongLong();
+            c.lastUnix = next().toLongLong();
+            for (TrendFigure* f : {&c.efficiency, &c.oxygen, &c.flueTemperatureF}) {
+                f->count = next().toLongLong();
+                const QVariant low = next();
+                const QVariant high = next();
+                if (f->count > 0) {
+                    f->low = TrendPoint{low.toDouble(), 0, 0};
+                    f->high = TrendPoint{high.toDouble(), 0, 0};
+                }
+            }
+            c.oxygenDryCount = next().toLongLong();
+            for (TrendFigure* f : {&c.efficiency, &c.oxygen, &c.flueTemperatureF})
+                for (std::optional<TrendPoint>* point : {&f->low, &f->high}) {
+                    const QVariant id = next();
+                    const QVariant taken = next();
+                    if (*point) {
+                        (*point)->id = id.toLongLong();
+                        (*point)->takenUnix = taken.toLongLong();
+                    }
+                }
+            for (std::optional<TrendLabelled>* labelled : {&c.before, &c.after}) {
+                const QVariant id = next();
+                const QVariant taken = next();
+                if (!id.isNull())
+                    *labelled = TrendLabelled{id.toLongLong(), taken.toLongLong()};
+            }
+            trend.push_back(c);
+        }
+        if (q.lastError().isValid())
+            throw sql::failure(q.lastError(), m_path, "read the trend");
+        return trend;
+    }
+
+    std::optional<TimeSpan> timeSpanOf(Id boilerId) const override
+    {
+        requireTrend();
+        QSqlQuery q = sql::prepare(
+            db(), "SELECT MIN(taken_unix), MAX(taken_unix) FROM reading WHERE boiler_id = ? AND taken_unix IS NOT NULL",
+            m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
+        sql::run(q, m_path, "read the trend");
+        if (!q.next() || q.value(0).isNull())
+            return std::nullopt;
+        return TimeSpan{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    }
+
     std::unique_ptr<Import> beginImport(Id boilerId) override
     {
         return std::make_unique<SqliteImport>(*this, boilerId);
@@ -408,15 +528,9 @@ public:
         t.commit();
     }
 
-    QSqlQuery prepareReadingInsert()
-    {
-        return sql::prepare(db(),
-                            "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file,"
-                            " source_line, reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                            m_path);
-    }
+    QSqlQuery prepareReadingInsert() { return sql::prepare(db(), readingInsert(m_trend), m_path); }
 
-    static void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values)
+    void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values) const
     {
         q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
         bindText(q, 1, r.takenAt);
@@ -428,7 +542,20 @@ public:
         values.clear();
         encodeValues(r.values, values);
         bindText(q, 7, values);
+        if (m_trend) {
+            const TrendFigures f = trendFiguresOf(r.takenAt, r.label, r.values);
+            q.bindValue(8, sql::orNull(f.takenUnix));
+            q.bindValue(9, sql::orNull(f.efficiency));
+            q.bindValue(10, sql::orNull(f.oxygen));
+            q.bindValue(11, sql::orNull(f.oxygenDry));
+            q.bindValue(12, sql::orNull(f.flueTemperatureF));
+            q.bindValue(13, sql::orNull(f.mark));
+        }
     }
+
+    // Whether the file has the trend columns: every file but one of an earlier ladder of versions.
+    bool trend() const { return m_trend; }
+    void findTrendColumns() { m_trend = db().record(QStringLiteral("reading")).contains(QStringLiteral("taken_unix")); }
 
 private:
     // Inserts inside the caller's transaction.
@@ -481,6 +608,12 @@ private:
         bindText(q, at++, b.priceUnit);
     }
 
+    void requireTrend() const
+    {
+        if (!m_trend)
+            throw StoreError(Failure::Other, m_path + ": the store's version keeps no trend of its readings");
+    }
+
     void changeOne(QSqlQuery& q, const char* doing, const char* what, Id id)
     {
         sql::run(q, m_path, doing);
@@ -500,12 +633,13 @@ private:
     std::string m_path;
     sql::Connection m_connection;
     std::vector<std::string> m_notices;
+    bool m_trend = false;
 };
 
 SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
     : m_boilerId(boilerId)
     , m_transaction(store.db(), store.path())
-    , m_insert(store.db(), store.path())
+    , m_insert(store.db(), store.path(), store.trend())
 {
     QSqlQuery q = sql::prepare(store.db(), "SELECT count(*) FROM boiler WHERE id = ?", store.path());
     q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
@@ -724,6 +858,7 @@ std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vect
     if (notice)
         store->addNotice(*notice);
     schema::migrate(store->db(), ladder, path);
+    store->findTrendColumns();
     return store;
 }
 

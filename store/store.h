@@ -157,6 +157,47 @@ struct SiteTree {
     Site site;
     std::vector<BoilerTree> boilers;
 };
+// A time of a reading (ISO 8601) in seconds since 1970 UTC; nullopt when it is no such time.
+std::optional<std::int64_t> unixTimeOf(std::string_view takenAt);
+
+// A boiler's trend thinned to the columns of a plot: the readings taken in [from, to] (seconds since
+// 1970 UTC, both ends in) fall into `columns` equal spans of that time, and each span that holds a
+// reading gives the lowest and highest of each figure with the reading it comes from, so that a
+// million readings draw as `columns` pairs of points and each point leads back to its reading.
+struct TrendPoint {
+    double value = 0;
+    Id id = 0;                  // the reading; of several with the same value, the earliest (then the lowest id)
+    std::int64_t takenUnix = 0; // its time
+};
+struct TrendFigure {
+    std::int64_t count = 0; // the readings of the column that have the figure
+    std::optional<TrendPoint> low;
+    std::optional<TrendPoint> high;
+};
+// A reading of the column labelled "before" or "after" (in any case, spaces around it aside): the
+// earliest of them (then the lowest id).
+struct TrendLabelled {
+    Id id = 0;
+    std::int64_t takenUnix = 0;
+};
+struct TrendColumn {
+    int column = 0;         // 0 to columns - 1, from `from`
+    std::int64_t count = 0; // readings in the column
+    std::int64_t firstUnix = 0;
+    std::int64_t lastUnix = 0;
+    TrendFigure efficiency;          // %
+    TrendFigure oxygen;              // % as given, wet or dry
+    std::int64_t oxygenDryCount = 0; // of oxygen.count, those given dry
+    TrendFigure flueTemperatureF;    // degrees F, whichever unit the reading was given in
+    std::optional<TrendLabelled> before;
+    std::optional<TrendLabelled> after;
+};
+// The first and last time of a boiler's readings, for "the whole history"; nullopt: none.
+struct TimeSpan {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
 class Store {
 public:
     // Opens the store in `path`, creating the file (and its folder) when there is none. Opening a
@@ -190,6 +231,10 @@ public:
                                           const std::optional<PageStart>& after = std::nullopt) const = 0;
     // Every reading of a boiler, oldest first, one at a time: memory does not grow with them.
     virtual void forEachReading(Id boilerId, const std::function<void(const Reading&)>& visit) const = 0;
+    // The boiler's trend over [from, to] in `columns` columns (at least 1), the columns without a
+    // reading left out, in column order: one query, at most `columns` rows, however many readings.
+    virtual std::vector<TrendColumn> trendOf(Id boilerId, std::int64_t from, std::int64_t to, int columns) const = 0;
+    virtual std::optional<TimeSpan> timeSpanOf(Id boilerId) const = 0;
 
     virtual std::unique_ptr<Import> beginImport(Id boilerId) = 0;
     // Adds the sites with their boilers and readings, all in one transaction, each given a new id.

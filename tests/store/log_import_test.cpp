@@ -89,6 +89,37 @@ TEST_F(LogImportTest, TheGoodRowsAreStoredAndEachFailedRowIsToldByItsLine)
     ASSERT_NE(newest[0].find("efficiency"), nullptr);
 }
 
+// The imported readings fill the trend's figures: a log's readings all share the time of the import,
+// so they are one column, and its flue gas temperatures (300 to 699 F, row by row), oxygen (4.5 % wet) and
+// efficiencies are those the rows gave.
+TEST_F(LogImportTest, TheImportedReadingsFillTheTrend)
+{
+    const std::string log = writeLog("log.csv", 500);
+    const cli::BatchCounts counts = import(log, {});
+    ASSERT_EQ(counts.failed, 0);
+    const std::int64_t taken = *store::unixTimeOf(m_readings.takenAt);
+    const std::vector<store::TrendColumn> trend = m_store->trendOf(m_boiler, taken - 3600, taken + 3600, 800);
+    ASSERT_EQ(trend.size(), 1u);
+    const store::TrendColumn& c = trend.front();
+    EXPECT_EQ(c.count, 500);
+    EXPECT_EQ(c.flueTemperatureF.count, 500);
+    EXPECT_DOUBLE_EQ(c.flueTemperatureF.low->value, 300);
+    EXPECT_EQ(m_store->reading(c.flueTemperatureF.low->id).sourceLine, 401); // row 400
+    EXPECT_DOUBLE_EQ(c.flueTemperatureF.high->value, 699);
+    EXPECT_EQ(m_store->reading(c.flueTemperatureF.high->id).sourceLine, 400); // row 399: the header is line 1
+    EXPECT_DOUBLE_EQ(c.oxygen.low->value, 4.5);
+    EXPECT_DOUBLE_EQ(c.oxygen.high->value, 4.5);
+    EXPECT_EQ(c.oxygenDryCount, 0);
+    EXPECT_EQ(c.efficiency.count, 500);
+    const store::Reading best = m_store->reading(c.efficiency.high->id);
+    EXPECT_NEAR(c.efficiency.high->value, static_cast<double>(*store::plainValue(best.find("efficiency")->plain)),
+                0.05);
+    EXPECT_GT(c.efficiency.high->value, c.efficiency.low->value);
+    // The log's readings are labelled "before" as the import was asked to.
+    ASSERT_TRUE(c.before);
+    EXPECT_EQ(m_store->reading(c.before->id).sourceLine, 2);
+}
+
 TEST_F(LogImportTest, ACancelFromAnotherThreadStoresNothingAndLeavesTheStoreFitForTheNext)
 {
     const std::string log = writeLog("big.csv", 200000);

@@ -11,6 +11,7 @@ target_include_directories(store_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 add_executable(store_tests
     ${CMAKE_CURRENT_LIST_DIR}/store_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_files_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/trend_test.cpp
 )
 target_link_libraries(store_tests PRIVATE store_test_support GTest::gtest_main)
 gtest_discover_tests(store_tests DISCOVERY_MODE PRE_TEST)

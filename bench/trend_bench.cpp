@@ -1,0 +1,128 @@
+// A boiler's trend fetched at a plot's 800 columns for a boiler of 1,000,000 readings against one of
+// 1,000: the query thins the readings to the columns, so the goal is the large one within 3x the
+// small one.
+//   build/bench/trend_bench [--benchmark_repetitions=N]
+// The store is made once in a temporary folder through the store's bulk import (a minute or so for
+// the million readings), the readings five minutes apart, their figures varying.
+#include "store/store.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr int kColumns = 800;
+// 2020-01-01T00:00:00Z
+constexpr std::int64_t kStart = 1577836800;
+constexpr std::int64_t kStep = 300;
+
+std::string isoOf(std::int64_t unix)
+{
+    const std::time_t t = static_cast<std::time_t>(unix);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+struct Boiler {
+    store::Id id = 0;
+    std::int64_t first = kStart;
+    std::int64_t last = kStart;
+};
+
+struct Bench {
+    QTemporaryDir folder;
+    std::unique_ptr<store::Store> store;
+    Boiler small;
+    Boiler large;
+};
+
+Boiler fill(store::Store& s, store::Id site, const char* name, int count)
+{
+    Boiler b;
+    b.id = s.boilerNamed(site, name, "Natural Gas");
+    using Kind = store::ReadingValue::Kind;
+    store::Reading r;
+    r.technician = "R. Ortiz";
+    r.sourceFile = "/logs/analyzer.csv";
+    r.values = {
+        {"fuel", Kind::Input, "Natural Gas", "", "", ""},
+        {"flueGasTemperature", Kind::Input, "", "Degrees F", "", ""},
+        {"percentOxygen", Kind::Input, "", "%", "", ""},
+        {"oxygenBasis", Kind::Input, "Wet", "", "", ""},
+        {"combustibles", Kind::Input, "0", "PPM", "0", ""},
+        {"efficiency", Kind::Result, "", "%", "", ""},
+    };
+    auto import = s.beginImport(b.id);
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t t = kStart + i * kStep;
+        r.takenAt = isoOf(t);
+        r.sourceLine = i + 2;
+        r.label = i % 5000 == 100 ? "before" : i % 5000 == 101 ? "after" : "";
+        const std::string temperature = std::to_string(300 + (i * 7) % 400);
+        const std::string oxygen = std::to_string(2 + (i * 13) % 80 / 10) + "." + std::to_string(i % 10);
+        const std::string efficiency = std::to_string(75 + (i * 11) % 12) + "." + std::to_string((i * 3) % 10);
+        r.values[1].shown = r.values[1].plain = temperature;
+        r.values[2].shown = r.values[2].plain = oxygen;
+        r.values[5].shown = r.values[5].plain = efficiency;
+        import->add(r);
+        b.last = t;
+    }
+    import->commit();
+    return b;
+}
+
+Bench& bench()
+{
+    static Bench b = [] {
+        Bench made;
+        made.store = store::Store::open(made.folder.filePath(QStringLiteral("trend.sqlite")).toStdString());
+        const store::Id site = made.store->siteNamed("Bench");
+        made.small = fill(*made.store, site, "A thousand readings", 1000);
+        made.large = fill(*made.store, site, "A million readings", 1000000);
+        return made;
+    }();
+    return b;
+}
+
+// The whole history, as the window asks for it first.
+void fetch(benchmark::State& state, const Boiler& boiler)
+{
+    store::Store& s = *bench().store;
+    std::size_t columns = 0;
+    for (auto _ : state) {
+        const std::optional<store::TimeSpan> span = s.timeSpanOf(boiler.id);
+        const std::vector<store::TrendColumn> trend = s.trendOf(boiler.id, span->first, span->last, kColumns);
+        columns = trend.size();
+        benchmark::DoNotOptimize(trend.data());
+    }
+    state.counters["columns"] = static_cast<double>(columns);
+}
+
+void BM_FetchAThousand(benchmark::State& state)
+{
+    fetch(state, bench().small);
+}
+void BM_FetchAMillion(benchmark::State& state)
+{
+    fetch(state, bench().large);
+}
+BENCHMARK(BM_FetchAThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAMillion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
