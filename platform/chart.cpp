@@ -1026,19 +1026,20 @@ void ChartView::copy()
     QApplication::clipboard()->setMimeData(mime);
 }
 
-void ChartView::showAsTable()
+std::unique_ptr<QDialog> chartTableDialog(QWidget* parent, const ChartData& data)
 {
-    const ChartTable table = chartTable(m_data);
-    QDialog dialog(this);
+    const ChartTable table = chartTable(data);
+    auto owned = std::make_unique<QDialog>(parent);
+    QDialog& dialog = *owned;
     dialog.setObjectName(QStringLiteral("ChartTableDialog"));
-    const QString title = m_data.title.isEmpty() ? QStringLiteral("Chart") : m_data.title;
+    const QString title = data.title.isEmpty() ? QStringLiteral("Chart") : data.title;
     dialog.setWindowTitle(title);
     dialog.setAccessibleName(QStringLiteral("%1 as a table").arg(title));
     auto* box = new QVBoxLayout(&dialog);
     auto* grid = new QTableWidget(static_cast<int>(table.rows.size()), static_cast<int>(table.header.size()), &dialog);
     grid->setObjectName(QStringLiteral("ChartTable"));
     grid->setAccessibleName(title);
-    grid->setAccessibleDescription(m_data.description);
+    grid->setAccessibleDescription(data.description);
     grid->setHorizontalHeaderLabels(table.header);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setVisible(false);
@@ -1048,10 +1049,17 @@ void ChartView::showAsTable()
     grid->resizeColumnsToContents();
     box->addWidget(grid);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    buttons->setAccessibleName(QStringLiteral("Close the table"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     box->addWidget(buttons);
     dialog.resize(std::max(320, grid->horizontalHeader()->length() + 40), 360);
-    runDialog(dialog);
+    return owned;
+}
+
+void ChartView::showAsTable()
+{
+    const std::unique_ptr<QDialog> dialog = chartTableDialog(this, m_data);
+    runDialog(*dialog);
 }
 
 } // namespace platform

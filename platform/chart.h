@@ -17,9 +17,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QPainter;
 
 namespace platform {
@@ -129,6 +131,9 @@ QString defaultTickText(double value, double step);
 // A value of an axis in its text form (its tickText, or the default), for a point rather than a
 // tick: two decimals finer than the ticks.
 QString axisText(const ChartAxis& axis, const Ticks& ticks, double value);
+
+// The "Show as Table" dialog of a chart: a named table of chartTable's rows and a Close button.
+std::unique_ptr<QDialog> chartTableDialog(QWidget* parent, const ChartData& data);
 
 // A chart on the screen: drawn by drawChart in the window's palette, with the accessible name and
 // description of its data, a tooltip naming the point under the mouse, and a context menu with

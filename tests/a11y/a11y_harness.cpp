@@ -6,16 +6,19 @@
 #include "tests/support/sample_readings.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/charts/efficiency_chart.h"
 #include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
 #include "ui/readings/save_reading.h"
 #include "ui/shell/windowset.h"
 
+#include "platform/chart.h"
 #include "platform/form.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -66,6 +69,22 @@ int main(int argc, char* argv[])
                 for (const int row : {0, 1})
                     table->selectionModel()->select(table->model()->index(row, 0),
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+    }
+    // The efficiency chart of the calculation, and its oxygen chart as a table (not modal here); the
+    // table's rows go to the file the checking script names, to be held against what it reads.
+    std::unique_ptr<QDialog> chartTable;
+    if (!calculate) {
+        set.Calculator->EfficiencyChart1Click();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* chart = qobject_cast<ui::TEfficiencyChartForm*>(window)) {
+                chartTable = platform::chartTableDialog(nullptr, chart->OxygenChart->data());
+                chartTable->show();
+                QFile rows(qEnvironmentVariable("A11Y_CHART_TABLE"));
+                if (!rows.fileName().isEmpty() && rows.open(QIODevice::WriteOnly)) {
+                    for (const QStringList& row : platform::chartTable(chart->OxygenChart->data()).rows)
+                        rows.write((row.join('\t') + '\n').toUtf8());
+                }
             }
     }
     ui::TSaveReadingDialog saveReading(

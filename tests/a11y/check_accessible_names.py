@@ -8,6 +8,7 @@ name, and no name has blanks around it. Windows: each is a frame named by its ca
 subject; the start window's greeting, drawn twice for its shadow, is read once. Results: after Calculate Efficiency, Calculate Annual Fuel Cost and Calc What If, each result
 reads as its caption and its value, and the change reaches the screen reader as an event from the
 result itself."""
+import os
 import re
 import subprocess
 import sys
@@ -113,7 +114,7 @@ def window_label(window):
 
 # Each window: a frame named by its caption and its subject (its visible caption stays the caption);
 # a dialog is a dialog.
-DIALOGS = {"SaveReadingDialog", "ImportLogDialog"}
+DIALOGS = {"SaveReadingDialog", "ImportLogDialog", "ChartTableDialog"}
 WINDOWS = {
     "StartUpForm": "Korvex - Veltrix: Start",
     "Calculator": "Korvex - Veltrix: Calculator",
@@ -128,6 +129,8 @@ WINDOWS = {
     "ReadingsForm": "Korvex - Veltrix: Kept Readings",
     "SaveReadingDialog": "Korvex - Veltrix: Save Reading",
     "ImportLogDialog": "Korvex - Veltrix: Import Log",
+    "EfficiencyChartForm": "Korvex - Veltrix: Efficiency Chart",
+    "ChartTableDialog": "Efficiency against Flue Gas Oxygen as a table",
 }
 GREETING = "Thank you for your interest in Korvex - Veltrix products."
 
@@ -275,6 +278,34 @@ FLOWS = [
 ]
 
 
+def check_chart_table(app):
+    """The chart shown as a table reads, cell by cell, the figures the chart was drawn from."""
+    path = os.environ.get("A11Y_CHART_TABLE", "")
+    try:
+        with open(path, encoding="utf-8") as f:
+            expected = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    except OSError:
+        return [f"chart table: the harness wrote no rows to {path!r}"]
+    table_node = find(app, pyatspi.ROLE_TABLE, r"Efficiency against Flue Gas Oxygen")
+    if table_node is None:
+        return ["chart table: no table named 'Efficiency against Flue Gas Oxygen'"]
+    table = table_node.queryTable()
+    problems = []
+    if table.nRows != len(expected):
+        problems.append(f"chart table: {table.nRows} rows read, {len(expected)} drawn")
+    # The first rows and the last, where the marked readings stand.
+    for r in list(range(min(5, len(expected)))) + list(range(max(0, len(expected) - 2), len(expected))):
+        if r >= table.nRows:
+            break
+        read = []
+        for c in range(table.nColumns):
+            cell = table.getAccessibleAt(r, c)
+            read.append((cell.name or text_of(cell) or "") if cell is not None else "")
+        if read != expected[r]:
+            problems.append(f"chart table row {r}: read {read!r}, drawn {expected[r]!r}")
+    return problems
+
+
 def check_results(harness):
     failures = []
     proc, app = launch(harness, "0", "calculate")
@@ -323,6 +354,9 @@ def expect_named(app, role, pattern, what):
 
 def main():
     harness = sys.argv[1]
+    rows = tempfile.NamedTemporaryFile(prefix="chart-table-", suffix=".tsv", delete=False)
+    rows.close()
+    os.environ["A11Y_CHART_TABLE"] = rows.name
     pages = sys.argv[2:] or ["0", "1", "2", "3"]
     failures = []
     for page in pages:
@@ -362,6 +396,7 @@ def main():
                 failures += expect_named(app, pyatspi.ROLE_PUSH_BUTTON, r"Before and After Report.*",
                                          "before-and-after report")
                 failures += expect_named(app, pyatspi.ROLE_LABEL, r"Annual Fuel Savings: .*", "compared readings")
+                failures += check_chart_table(app)
         finally:
             proc.terminate()
             proc.wait(10)
