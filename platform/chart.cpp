@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QAccessible>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -910,6 +911,10 @@ void ChartView::choose(const Hit& hit)
 {
     m_chosen = hit;
     update();
+    // A screen reader hears the point chosen, as a sighted user sees it marked.
+    setAccessibleDescription(QStringLiteral("%1 Chosen: %2.").arg(m_data.description, pointDescription(hit)));
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
     Q_EMIT pointChosen(hit.series, hit.index);
 }
 

@@ -543,6 +543,10 @@ TEST_F(ChartViewTest, left_and_right_step_through_the_first_series_passing_over_
     EXPECT_EQ(chosen.size(), 3);
     ASSERT_TRUE(view->chosen());
     EXPECT_EQ(view->chosen()->index, 0);
+    // A screen reader hears which point was chosen.
+    EXPECT_TRUE(view->accessibleDescription().endsWith(
+        QStringLiteral("Chosen: %1.").arg(view->pointDescription(*view->chosen()))))
+        << view->accessibleDescription().toStdString();
 }
 
 TEST_F(ChartViewTest, the_context_menu_offers_saving_copying_and_the_table)
