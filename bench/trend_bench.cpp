@@ -1,16 +1,23 @@
 // A boiler's trend fetched at a plot's 800 columns for a boiler of 1,000,000 readings against one of
-// 1,000: the query thins the readings to the columns, so the goal is the large one within 3x the
-// small one.
+// 1,000, and fetched and drawn as the readings window draws it (the chart's data from the thinned
+// columns, painted by the chart drawing into a picture): the query thins the readings to the
+// columns, so the goal is the large one within 3x the small one.
 //   build/bench/trend_bench [--benchmark_repetitions=N]
 // The store is made once in a temporary folder through the store's bulk import (a minute or so for
 // the million readings), the readings five minutes apart, their figures varying.
+#include "ui/readings/trend.h"
+
+#include "platform/chart.h"
 #include "store/store.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -116,11 +123,56 @@ void BM_FetchAMillion(benchmark::State& state)
 BENCHMARK(BM_FetchAThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchAMillion)->Unit(benchmark::kMillisecond);
 
+// Fetched, made into the chart's data and drawn: a plot of 800 columns in a picture of the window's
+// chart size.
+void fetchAndDraw(benchmark::State& state, const Boiler& boiler)
+{
+    store::Store& s = *bench().store;
+    std::size_t points = 0;
+    // Where the time goes, a share of each iteration: the query, the chart's data, the drawing.
+    using Clock = std::chrono::steady_clock;
+    std::array<double, 3> spent{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const std::optional<store::TimeSpan> span = s.timeSpanOf(boiler.id);
+        const std::vector<store::TrendColumn> trend = s.trendOf(boiler.id, span->first, span->last, kColumns);
+        const Clock::time_point fetched = Clock::now();
+        std::vector<store::TrendPoint> behind;
+        const platform::ChartData data = ui::trendChart(trend, ui::TrendFigure::Efficiency, span->first, span->last,
+                                                        QStringLiteral("Boiler"), &behind);
+        const Clock::time_point made = Clock::now();
+        const QImage picture = platform::chartImage(data, QSize(960, 420));
+        benchmark::DoNotOptimize(picture.constBits());
+        const Clock::time_point drawn = Clock::now();
+        points = behind.size();
+        spent[0] += std::chrono::duration<double, std::milli>(fetched - start).count();
+        spent[1] += std::chrono::duration<double, std::milli>(made - fetched).count();
+        spent[2] += std::chrono::duration<double, std::milli>(drawn - made).count();
+    }
+    state.counters["points"] = static_cast<double>(points);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["fetch_ms"] = spent[0] / iterations;
+    state.counters["chart_ms"] = spent[1] / iterations;
+    state.counters["draw_ms"] = spent[2] / iterations;
+}
+
+void BM_FetchAndDrawAThousand(benchmark::State& state)
+{
+    fetchAndDraw(state, bench().small);
+}
+void BM_FetchAndDrawAMillion(benchmark::State& state)
+{
+    fetchAndDraw(state, bench().large);
+}
+BENCHMARK(BM_FetchAndDrawAThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAndDrawAMillion)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -119,8 +119,8 @@ const std::vector<Step> kSteps = {
 // subqueries find the first reading of the column at each extreme (the earliest, then the lowest
 // id: the index's own order, so each stops at its first match) and the first marked "before" and
 // "after" (the index reading_by_mark: a seek, not a walk); the outer joins fetch those readings' times
-// by id. Plain SQL that any server database runs: a common table expression, integer division,
-// CASE, LIMIT.
+// (and the marked readings' figures) by id. Plain SQL that any server database runs: a common table expression, integer
+// division, CASE, LIMIT.
 const char* const kTrendQuery =
     "WITH col AS ("
     " SELECT col, MIN(boiler_id) AS boiler, COUNT(*) AS n, MIN(taken_unix) AS t0, MAX(taken_unix) AS t1,"
@@ -152,7 +152,9 @@ const char* const kTrendQuery =
     " FROM col c)"
     " SELECT x.col, x.n, x.t0, x.t1, x.en, x.elo, x.ehi, x.onn, x.olo, x.ohi, x.tn, x.tlo, x.thi, x.odry,"
     " x.elo_id, a.taken_unix, x.ehi_id, b.taken_unix, x.olo_id, c.taken_unix, x.ohi_id, d.taken_unix,"
-    " x.tlo_id, e.taken_unix, x.thi_id, f.taken_unix, x.before_id, g.taken_unix, x.after_id, h.taken_unix"
+    " x.tlo_id, e.taken_unix, x.thi_id, f.taken_unix,"
+    " x.before_id, g.taken_unix, g.efficiency, g.oxygen, g.flue_temperature_f,"
+    " x.after_id, h.taken_unix, h.efficiency, h.oxygen, h.flue_temperature_f"
     " FROM ext x"
     " LEFT JOIN reading a ON a.id = x.elo_id LEFT JOIN reading b ON b.id = x.ehi_id"
     " LEFT JOIN reading c ON c.id = x.olo_id LEFT JOIN reading d ON d.id = x.ohi_id"

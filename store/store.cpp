@@ -469,8 +469,12 @@ public:
             for (std::optional<TrendLabelled>* labelled : {&c.before, &c.after}) {
                 const QVariant id = next();
                 const QVariant taken = next();
+                TrendLabelled l{id.toLongLong(), taken.toLongLong(), {}, {}, {}};
+                for (std::optional<double>* figure : {&l.efficiency, &l.oxygen, &l.flueTemperatureF})
+                    if (const QVariant v = next(); !v.isNull())
+                        *figure = v.toDouble();
                 if (!id.isNull())
-                    *labelled = TrendLabelled{id.toLongLong(), taken.toLongLong()};
+                    *labelled = l;
             }
             trend.push_back(c);
         }

@@ -179,6 +179,10 @@ struct TrendFigure {
 struct TrendLabelled {
     Id id = 0;
     std::int64_t takenUnix = 0;
+    // Its figures, where it has them, so that a mark sits on the line it marks.
+    std::optional<double> efficiency;
+    std::optional<double> oxygen;
+    std::optional<double> flueTemperatureF;
 };
 struct TrendColumn {
     int column = 0;         // 0 to columns - 1, from `from`

@@ -120,7 +120,7 @@ std::vector<TrendColumn> expectedTrend(const std::vector<Reading>& readings, std
             const QString lower = QString::fromStdString(r.label).trimmed().toLower();
             if (lower == QLatin1String(label) &&
                 (!*mark || std::pair(t, r.id) < std::pair((*mark)->takenUnix, (*mark)->id)))
-                *mark = TrendLabelled{r.id, t};
+                *mark = TrendLabelled{r.id, t, number("efficiency", true), number("percentOxygen", false), temperature};
         }
     }
     std::vector<TrendColumn> trend;
@@ -163,6 +163,11 @@ void expectSameTrend(const std::vector<TrendColumn>& actual, const std::vector<T
             if (*x) {
                 EXPECT_EQ((*x)->id, (*y)->id);
                 EXPECT_EQ((*x)->takenUnix, (*y)->takenUnix);
+                EXPECT_EQ((*x)->efficiency.has_value(), (*y)->efficiency.has_value());
+                EXPECT_NEAR((*x)->efficiency.value_or(0), (*y)->efficiency.value_or(0), 1e-9);
+                EXPECT_EQ((*x)->oxygen, (*y)->oxygen);
+                EXPECT_EQ((*x)->flueTemperatureF.has_value(), (*y)->flueTemperatureF.has_value());
+                EXPECT_NEAR((*x)->flueTemperatureF.value_or(0), (*y)->flueTemperatureF.value_or(0), 1e-9);
             }
         }
     }

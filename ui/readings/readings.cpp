@@ -5,6 +5,7 @@
 #include "ui/readings/comparison_report.h"
 #include "ui/readings/import_log.h"
 #include "ui/readings/kept_readings.h"
+#include "ui/readings/trend.h"
 
 #include "model/calculator.h"
 #include "model/kept_reading.h"
@@ -45,6 +46,9 @@ namespace {
 // A page of readings is what the window reads at a time: a boiler of a million readings opens as
 // fast as one of ten.
 constexpr std::size_t kPageSize = 200;
+// A reading chosen on the trend is looked for this far down the list, a page at a time: further
+// than that the list would read more than the window keeps in memory at once.
+constexpr std::size_t kChosenSearchRows = 20000;
 
 enum Column { Taken, Label, Oxygen, Temperature, Efficiency, AnnualCost, ColumnCount };
 
@@ -145,6 +149,23 @@ public:
 
     const store::Reading& reading(int row) const { return m_readings[static_cast<std::size_t>(row)]; }
 
+    // The row of a reading, the pages down to it read first; none when it is not within `limit`
+    // rows of the top.
+    std::optional<int> rowOf(store::Id id, std::size_t limit)
+    {
+        for (std::size_t row = 0;; ++row) {
+            if (row == m_readings.size()) {
+                if (row >= limit || !canFetchMore({}))
+                    return std::nullopt;
+                fetchMore({});
+                if (row == m_readings.size())
+                    return std::nullopt;
+            }
+            if (m_readings[row].id == id)
+                return static_cast<int>(row);
+        }
+    }
+
     int rowCount(const QModelIndex& parent) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(m_readings.size());
@@ -224,7 +245,7 @@ TReadingsForm::TReadingsForm(OpenInCalculator open)
     // As the program's other secondary windows: Escape closes it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    resize(960, 680);
+    resize(1000, 740);
 }
 
 TReadingsForm::~TReadingsForm() = default;
@@ -325,9 +346,14 @@ void TReadingsForm::buildControls()
         buttons->addWidget(b);
     buttons->addStretch();
 
+    m_trend = new TTrendPane(this);
+    connect(m_trend, &TTrendPane::readingChosen, this,
+            [this](store::Id id) { platform::guarded([this, id] { selectReading(id); }); });
+
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(m_readings);
-    right->setAccessibleName(QStringLiteral("Readings and their comparison"));
+    right->addWidget(m_trend);
+    right->setAccessibleName(QStringLiteral("Readings, their trend and their comparison"));
     auto* comparePane = new QWidget(right);
     comparePane->setAccessibleName(QStringLiteral("Comparison"));
     auto* compareLayout = new QVBoxLayout(comparePane);
@@ -343,9 +369,11 @@ void TReadingsForm::buildControls()
     split->setSizes({200, 760});
     // A screen reader reads a splitter's handle as a panel of its own.
     split->handle(1)->setAccessibleName(QStringLiteral("Divider of boilers and readings"));
-    right->handle(1)->setAccessibleName(QStringLiteral("Divider of readings and comparison"));
+    right->handle(1)->setAccessibleName(QStringLiteral("Divider of readings and trend"));
+    right->handle(2)->setAccessibleName(QStringLiteral("Divider of trend and comparison"));
     right->setStretchFactor(0, 2);
     right->setStretchFactor(1, 3);
+    right->setStretchFactor(2, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
@@ -404,6 +432,7 @@ void TReadingsForm::chooseBoiler()
         }
     }
     m_model->show(m_boiler ? std::optional(m_boiler->id) : std::nullopt);
+    m_trend->showBoiler(m_boiler);
     // The columns take the width of the first page's texts, once: later pages scroll in without
     // measuring every row again.
     m_readings->resizeColumnsToContents();
@@ -531,6 +560,22 @@ void TReadingsForm::compareChosen()
     m_savings->setText(c->savings.isEmpty()
                            ? c->savingsBasis
                            : QStringLiteral("Annual Fuel Savings: %1. %2").arg(c->savings, c->savingsBasis));
+}
+
+void TReadingsForm::selectReading(store::Id id)
+{
+    const std::optional<int> row = m_model->rowOf(id, kChosenSearchRows);
+    const QModelIndex index = row ? m_filtered->mapFromSource(m_model->index(*row, 0)) : QModelIndex();
+    if (!index.isValid()) {
+        const QString why = row ? QStringLiteral("the search hides it")
+                                : QStringLiteral("it is further down the list "
+                                                 "than the window reads at once");
+        throw std::runtime_error(
+            QStringLiteral("The reading chosen on the trend cannot be shown in the list: %1.").arg(why).toStdString());
+    }
+    m_readings->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_readings->scrollTo(index);
 }
 
 void TReadingsForm::OpenInCalculatorClick()

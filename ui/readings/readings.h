@@ -1,8 +1,9 @@
 #pragma once
 
 // The readings window: the kept readings by site and boiler, newest first, with search, rename,
-// delete, Open in Calculator, two readings compared, the before-and-after report, a log imported
-// into a boiler, and the whole store exported and imported as one backup file.
+// delete, the chosen boiler's trend (ui/readings/trend.h), Open in Calculator, two readings
+// compared, the before-and-after report, a log imported into a boiler, and the whole store exported
+// and imported as one backup file.
 
 #include "ui/readings/comparison_report.h"
 
@@ -25,6 +26,7 @@ class QTreeWidgetItem;
 namespace ui {
 
 class ReadingsModel;
+class TTrendPane;
 
 // The reading chosen to open, with the site and boiler it is of.
 struct OpenedReading {
@@ -51,6 +53,8 @@ public:
     void ComparisonReportClick();
     void ExportAllClick();
     void ImportAllClick();
+    // Selects the reading in the list (a point chosen on the trend), its page read first.
+    void selectReading(store::Id id);
 
 private:
     void buildControls();
@@ -67,6 +71,7 @@ private:
     QTableView* m_readings = nullptr;
     ReadingsModel* m_model = nullptr;
     QSortFilterProxyModel* m_filtered = nullptr;
+    TTrendPane* m_trend = nullptr;
     QTableWidget* m_comparison = nullptr;
     QLabel* m_savings = nullptr;
     QPushButton* m_openButton = nullptr;

@@ -5,13 +5,15 @@ add_executable(readings_screenshots
 target_link_libraries(readings_screenshots PRIVATE sample_readings Qt6::Test)
 
 # Kept readings through the windows, on real store files in temporary folders: Save Reading, the
-# readings window, the before-and-after report and a log imported into a boiler.
+# readings window and a boiler's trend in it, the before-and-after report and a log imported into a
+# boiler.
 add_executable(readings_tests
     ${CMAKE_CURRENT_LIST_DIR}/comparison_report_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_log_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/readings_window_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/trend_window_test.cpp
 )
-target_link_libraries(readings_tests PRIVATE ui_test_support store_test_support ui)
+target_link_libraries(readings_tests PRIVATE ui_test_support store_test_support sample_readings ui)
 # The log import is checked against the readings `veltrix-calc store import` stores.
 target_compile_definitions(readings_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>")
 add_dependencies(readings_tests veltrix-calc)
