@@ -55,8 +55,24 @@ void BM_TwoCurvesOf200Points(benchmark::State& state)
 {
     draw(state, twoCurves());
 }
+// A trend as the readings window draws a long history: each of 800 columns' lowest and highest in
+// time order, a line folding up and down the whole plot.
+platform::ChartData trendOf800Columns()
+{
+    platform::ChartData data = emptyChart();
+    platform::ChartSeries series;
+    for (int i = 0; i < 1600; ++i)
+        series.points.emplace_back(i / 2, i % 2 ? 60 : 90);
+    data.series.push_back(std::move(series));
+    return data;
+}
+void BM_TrendOf800Columns(benchmark::State& state)
+{
+    draw(state, trendOf800Columns());
+}
 BENCHMARK(BM_EmptyChart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoCurvesOf200Points)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrendOf800Columns)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -538,9 +538,30 @@ ChartLayout drawChart(QPainter& painter, const QRectF& area, const ChartData& da
             painter.setBrush(Qt::NoBrush);
             painter.setPen(linePen(colour, s.line, m.pen));
             QPolygonF run;
+            // A solid line goes in short pieces: the stroke of one long polyline that folds back on
+            // itself (a trend's lows and highs) is filled as one outline, at a cost that grows far
+            // faster than its points. Round caps join the pieces as a join would.
+            const bool solid = s.line == LineStyle::Solid;
+            if (solid) {
+                QPen pen = painter.pen();
+                pen.setCapStyle(Qt::RoundCap);
+                painter.setPen(pen);
+            }
+            constexpr qsizetype kPiece = 16;
+            // A series of more points than the plot has columns for is a band of lines folding back
+            // and forth (a trend's lows and highs): drawn without antialiasing, whose cost is in the
+            // pixels each fold covers, it looks the same and draws many times faster.
+            constexpr std::size_t kDense = 400;
+            painter.setRenderHint(QPainter::Antialiasing, n <= kDense);
             auto flush = [&] {
-                if (run.size() > 1)
-                    painter.drawPolyline(run);
+                if (run.size() > 1) {
+                    if (!solid) {
+                        painter.drawPolyline(run);
+                    } else {
+                        for (qsizetype at = 0; at + 1 < run.size(); at += kPiece)
+                            painter.drawPolyline(run.constData() + at, static_cast<int>(std::min(kPiece + 1, run.size() - at)));
+                    }
+                }
                 run.clear();
             };
             for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -565,6 +586,7 @@ ChartLayout drawChart(QPainter& painter, const QRectF& area, const ChartData& da
                     flush();
             }
             flush();
+            painter.setRenderHint(QPainter::Antialiasing);
         }
         for (std::size_t i = 0; i < n; ++i) {
             if (!finite(s.points[i]))
@@ -582,6 +604,9 @@ ChartLayout drawChart(QPainter& painter, const QRectF& area, const ChartData& da
     // The marks, larger, outlined, each with its label inside the plot beside it.
     const QRectF labelRoom = plot.adjusted(m.unit * 2, m.unit * 2, -m.unit * 2, -m.unit * 2);
     QList<QRectF> labels;
+    // Looking past a mark's corners for room costs a pass over the plot against every label placed:
+    // for a few marks only, where a label matters most (a trend has hundreds).
+    const bool searchFurther = data.marks.size() <= 40;
     for (const ChartMark& mark : data.marks) {
         if (!finite(mark.at))
             continue;
@@ -613,6 +638,8 @@ ChartLayout drawChart(QPainter& painter, const QRectF& area, const ChartData& da
                 break;
             }
         }
+        if (chosen.isNull() && !searchFurther)
+            continue; // among many marks, one whose corners are taken goes without its label
         if (chosen.isNull()) {
             // No corner free: the free place nearest to the mark, on a line of the plot to its right
             // or left; none, and the label is left out (the table still lists it).

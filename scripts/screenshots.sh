@@ -117,6 +117,8 @@ trap - EXIT
 
 # The kept-readings windows and their before-and-after report, on sample readings.
 "$build/tests/readings_screenshots" "$out"
+"$build/tests/readings_screenshots" trend "$out/trend-dark.png" dark
+QT_SCALE_FACTOR=2 "$build/tests/readings_screenshots" trend "$out/trend-scale2.png"
 "$build/tests/metric_screenshots" "$out"
 "$build/tests/chart_screenshots" "$out/efficiency-chart.png"
 "$build/tests/chart_screenshots" "$out/efficiency-chart-dark.png" dark

@@ -14,6 +14,8 @@
 #include "platform/saving.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -45,9 +48,23 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: readings_screenshots OUTPUT_FOLDER\n");
+    // "trend FILE [dark]": the boiler's trend alone, under a dark desktop palette if asked (and at
+    // the scale the environment sets).
+    const bool trendOnly = argc >= 3 && std::strcmp(argv[1], "trend") == 0;
+    if (argc != 2 && !trendOnly) {
+        std::fprintf(stderr, "usage: readings_screenshots OUTPUT_FOLDER | trend OUTPUT_FILE [dark]\n");
         return 2;
+    }
+    if (trendOnly && argc > 3 && std::strcmp(argv[3], "dark") == 0) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette dark;
+        const QColor window(53, 53, 53);
+        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::ToolTipBase})
+            dark.setColor(role, window);
+        dark.setColor(QPalette::Base, QColor(42, 42, 42));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+            dark.setColor(role, Qt::white);
+        QApplication::setPalette(dark);
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
@@ -70,6 +87,8 @@ int main(int argc, char* argv[])
     for (const int row : {0, 1})
         table->selectionModel()->select(table->model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (trendOnly)
+        return save(form->findChild<QWidget*>(QStringLiteral("TrendPane")), QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     bool ok = save(form, out + QStringLiteral("/readings.png"));
     // Their before-and-after report, as a PDF for scripts/screenshots.sh to make a picture of; the
     // pictures of an earlier run are replaced.
