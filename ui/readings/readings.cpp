@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -674,6 +675,18 @@ void TReadingsForm::ImportLogClick()
     refresh();
 }
 
+std::vector<platform::FigurePage> TReadingsForm::trendPage() const
+{
+    // The boiler's trend as the window shows it, on a page of its own after the figures, as lines.
+    const platform::ChartData trend = m_trend->chart()->data();
+    if (trend.series.empty())
+        return {};
+    return {[trend](QPainter& painter, const QRectF& area) {
+        platform::drawChart(painter, QRectF(area.topLeft(), QSizeF(area.width(), area.height() * 0.5)), trend,
+                            platform::chartPaletteFor(Qt::white));
+    }};
+}
+
 void TReadingsForm::ComparisonReportClick()
 {
     const std::optional<report::Comparison> c = comparison();
@@ -694,7 +707,8 @@ void TReadingsForm::ComparisonReportClick()
                              ? choice->path.left(choice->path.size() - 4)
                              : choice->path;
     std::vector<platform::FileContents> files{
-        {base + QStringLiteral(".pdf"), platform::pdfOf(document, report::comparisonTitle(), report::pageFooter)}};
+        {base + QStringLiteral(".pdf"),
+         platform::pdfOf(document, report::comparisonTitle(), report::pageFooter, trendPage())}};
     if (choice->fileType == 1)
         files.push_back({base + QStringLiteral(".csv"), report::comparisonCsv(*c)});
     QStringList existing;

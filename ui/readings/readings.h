@@ -9,6 +9,8 @@
 
 #include "store/store.h"
 
+#include "platform/saving.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +66,8 @@ private:
     void renamed(QTreeWidgetItem* item);
     std::vector<store::Reading> chosenReadings() const;
     std::optional<report::Comparison> comparison() const;
+    // The trend on a page of the before-and-after report.
+    std::vector<platform::FigurePage> trendPage() const;
 
     OpenInCalculator m_open;
     QLineEdit* m_search = nullptr;

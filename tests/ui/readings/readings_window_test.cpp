@@ -472,6 +472,15 @@ TEST_F(ReadingsWindowTest, the_before_and_after_report_says_the_savings_and_a_re
     EXPECT_TRUE(pdf.contains("Northside School"));
     EXPECT_TRUE(pdf.contains("J. Rivera"));
     EXPECT_TRUE(pdf.contains(whatIfSavings)) << pdf.toStdString();
+    // The boiler's trend on the last page, drawn as lines: no picture there.
+    const int pages = testing_support::pageCount(report);
+    const QString last = testing_support::runTool(
+        "pdftotext", {"-layout", "-f", QString::number(pages), "-l", QString::number(pages), report, "-"});
+    EXPECT_TRUE(last.contains("Efficiency of Boiler 2")) << last.toStdString();
+    EXPECT_TRUE(last.contains("before") && last.contains("after")) << last.toStdString();
+    const QString images = testing_support::runTool(
+        "pdfimages", {"-list", "-f", QString::number(pages), "-l", QString::number(pages), report});
+    EXPECT_EQ(images.split('\n', Qt::SkipEmptyParts).size(), 2) << images.toStdString();
     QFile csv(tempDir.filePath(QStringLiteral("before-after.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().contains("Percent Oxygen,10.00,3.00,%,-7.00"));
