@@ -27,15 +27,6 @@ constexpr int kColumns = 800;
 constexpr std::int64_t kStart = 1577836800;
 constexpr std::int64_t kStep = 300;
 
-std::string isoOf(std::int64_t unix)
-{
-    const std::time_t t = static_cast<std::time_t>(unix);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
 
 struct Boiler {
     store::Id id = 0;
@@ -69,7 +60,7 @@ Boiler fill(store::Store& s, store::Id site, const char* name, int count)
     auto import = s.beginImport(b.id);
     for (int i = 0; i < count; ++i) {
         const std::int64_t t = kStart + i * kStep;
-        r.takenAt = isoOf(t);
+        r.takenAt = store::takenAtOf(t);
         r.sourceLine = i + 2;
         r.label = i % 5000 == 100 ? "before" : i % 5000 == 101 ? "after" : "";
         const std::string temperature = std::to_string(300 + (i * 7) % 400);

@@ -159,6 +159,8 @@ struct SiteTree {
 };
 // A time of a reading (ISO 8601) in seconds since 1970 UTC; nullopt when it is no such time.
 std::optional<std::int64_t> unixTimeOf(std::string_view takenAt);
+// The other way: seconds since 1970 as a reading's time, "2026-12-15T14:03:00Z".
+std::string takenAtOf(std::int64_t unixTime);
 
 // A boiler's trend thinned to the columns of a plot: the readings taken in [from, to] (seconds since
 // 1970 UTC, both ends in) fall into `columns` equal spans of that time, and each span that holds a

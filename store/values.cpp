@@ -139,6 +139,11 @@ std::optional<std::int64_t> unixTimeOf(std::string_view takenAt)
     return when.toSecsSinceEpoch();
 }
 
+std::string takenAtOf(std::int64_t unixTime)
+{
+    return QDateTime::fromSecsSinceEpoch(unixTime, Qt::UTC).toString(Qt::ISODate).toStdString();
+}
+
 std::optional<std::string> markOf(std::string_view label)
 {
     const auto first = label.find_first_not_of(" \t");

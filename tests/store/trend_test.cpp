@@ -27,15 +27,6 @@ constexpr std::int64_t kDay = 86400;
 // 2026-10-01T00:00:00Z: the season's first day.
 constexpr std::int64_t kSeasonStart = 1790812800;
 
-std::string isoOf(std::int64_t unix)
-{
-    const std::time_t t = static_cast<std::time_t>(unix);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
 
 struct Figures {
     std::optional<double> efficiency;
@@ -50,7 +41,7 @@ Reading readingAt(Id boiler, std::int64_t unix, const Figures& f, const std::str
     using Kind = ReadingValue::Kind;
     Reading r;
     r.boilerId = boiler;
-    r.takenAt = isoOf(unix);
+    r.takenAt = store::takenAtOf(unix);
     r.label = label;
     r.values.push_back({"fuel", Kind::Input, "Natural Gas", "", "", ""});
     if (f.temperature) {
@@ -221,6 +212,13 @@ protected:
     Id m_other = 0;
 };
 
+TEST(ReadingTime, goes_to_seconds_since_1970_and_back)
+{
+    EXPECT_EQ(store::takenAtOf(1797343380), "2026-12-15T14:03:00Z");
+    EXPECT_EQ(store::unixTimeOf("2026-12-15T14:03:00Z"), 1797343380);
+    EXPECT_EQ(store::unixTimeOf(store::takenAtOf(-86400)), -86400);
+}
+
 TEST_F(TrendTest, EachColumnHoldsTheLowestAndHighestOfItsReadingsAndWhichReadingsTheyAre)
 {
     const std::vector<Reading> readings = add(season(m_boiler));
@@ -241,7 +239,7 @@ TEST_F(TrendTest, EachColumnHoldsTheLowestAndHighestOfItsReadingsAndWhichReading
         {*unixTimeOf(readings[10].takenAt), *unixTimeOf(readings[90].takenAt), 9}, // ends on readings
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(isoOf(c.from) + " to " + isoOf(c.to) + " in " + std::to_string(c.columns));
+        SCOPED_TRACE(store::takenAtOf(c.from) + " to " + store::takenAtOf(c.to) + " in " + std::to_string(c.columns));
         const std::vector<TrendColumn> trend = m_store->trendOf(m_boiler, c.from, c.to, c.columns);
         const std::vector<TrendColumn> expected = expectedTrend(readings, c.from, c.to, c.columns);
         ASSERT_FALSE(expected.empty());
@@ -328,7 +326,7 @@ TEST_F(TrendTest, AReadingMovedInTimeMovesInTheTrend)
 {
     std::vector<Reading> readings = add(season(m_boiler));
     Reading& moved = readings[100];
-    moved.takenAt = isoOf(kSeasonStart + 400 * kDay);
+    moved.takenAt = store::takenAtOf(kSeasonStart + 400 * kDay);
     m_store->updateReading(moved);
     const std::int64_t from = kSeasonStart;
     const std::int64_t to = kSeasonStart + 401 * kDay;

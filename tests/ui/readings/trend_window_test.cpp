@@ -29,16 +29,6 @@ using testing_support::child;
 
 namespace {
 
-std::string isoOf(std::int64_t unix)
-{
-    const std::time_t t = static_cast<std::time_t>(unix);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 class TrendWindowTest : public testing_support::WindowTest {
 protected:
     void SetUp() override
@@ -176,7 +166,7 @@ TEST_F(TrendWindowTest, a_boiler_of_many_readings_is_drawn_from_its_columns_lowe
     double lowest = 1e9;
     double highest = -1e9;
     for (int i = 0; i < 6000; ++i) {
-        r.takenAt = isoOf(start + i * 600);
+        r.takenAt = store::takenAtOf(start + i * 600);
         const double temperature = 400 + (i * 37) % 251 + (i == 4321 ? 300 : 0);
         lowest = std::min(lowest, temperature);
         highest = std::max(highest, temperature);
