@@ -18,7 +18,6 @@
 
 #include <array>
 #include <chrono>
-#include <ctime>
 
 namespace {
 
@@ -26,7 +25,6 @@ constexpr int kColumns = 800;
 // 2020-01-01T00:00:00Z
 constexpr std::int64_t kStart = 1577836800;
 constexpr std::int64_t kStep = 300;
-
 
 struct Boiler {
     store::Id id = 0;
@@ -160,12 +158,4 @@ BENCHMARK(BM_FetchAndDrawAMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/window_bench_main.h"

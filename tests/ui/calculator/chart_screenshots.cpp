@@ -2,6 +2,8 @@
 // a desired reading at other combustibles, under a light or a dark desktop palette (at the scale the
 // environment sets, QT_SCALE_FACTOR).
 // Usage: chart_screenshots OUTPUT_FILE [dark]   (scripts/screenshots.sh runs it under Xvfb)
+#include "tests/support/screenshots.h"
+
 #include "ui/calculator/calculator.h"
 #include "ui/charts/efficiency_chart.h"
 
@@ -10,33 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-QPalette darkPalette()
-{
-    const QColor window(53, 53, 53);
-    QPalette dark;
-    dark.setColor(QPalette::Window, window);
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Base, QColor(42, 42, 42));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Button, window);
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    dark.setColor(QPalette::ToolTipBase, window);
-    dark.setColor(QPalette::ToolTipText, Qt::white);
-    return dark;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -47,10 +28,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: chart_screenshots OUTPUT_FILE [dark]\n");
         return 2;
     }
-    if (argc > 2 && std::strcmp(argv[2], "dark") == 0) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
-    }
+    if (argc > 2 && std::strcmp(argv[2], "dark") == 0)
+        testing_support::useDarkDesktopTheme();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     int failures = 0;
     platform::setErrorSinkForTesting([&failures](const QString& message) {
@@ -60,7 +39,9 @@ int main(int argc, char* argv[])
     ui::TCalculator calculator;
     calculator.Show();
     const auto field = [&](const char* name) { return calculator.findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    const auto press = [&](const char* name) { calculator.findChild<QPushButton*>(QString::fromLatin1(name))->click(); };
+    const auto press = [&](const char* name) {
+        calculator.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    };
     press("Button1");
     field("BoilerRating")->setText(QStringLiteral("500"));
     field("HoursOfOperation")->setText(QStringLiteral("8000"));
@@ -77,10 +58,6 @@ int main(int argc, char* argv[])
             chart = top;
     if (!chart)
         return 1;
-    QApplication::processEvents();
-    QTest::qWait(300);
-    const bool saved = chart->grab().save(QString::fromLocal8Bit(argv[1]));
-    if (!saved)
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    const bool saved = testing_support::saveScreenshot(chart, QString::fromLocal8Bit(argv[1]));
     return saved && failures == 0 ? 0 : 1;
 }

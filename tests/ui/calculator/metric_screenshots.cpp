@@ -5,7 +5,9 @@
 
 #include "platform/errorbox.h"
 
+#include "tests/support/screenshots.h"
 #include <QAction>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,16 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-bool save(QWidget* window, const QString& path)
-{
-    QApplication::processEvents();
-    QTest::qWait(300);
-    const bool saved = window->grab().save(path);
-    if (!saved)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return saved;
-}
 
 } // namespace
 
@@ -51,7 +43,9 @@ int main(int argc, char* argv[])
     ui::TCalculator calculator;
     calculator.Show();
     const auto field = [&](const char* name) { return calculator.findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    const auto trigger = [&](const char* name) { calculator.findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+    const auto trigger = [&](const char* name) {
+        calculator.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
     const auto tab = [&](int index) {
         auto* tabs = calculator.findChild<QTabBar*>(QStringLiteral("TabSet1"));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
@@ -81,7 +75,8 @@ int main(int argc, char* argv[])
         // The Assumptions page at its end, where the metric factors are.
         if (page == 3)
             calculator.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->moveCursor(QTextCursor::End);
-        saved = save(&calculator, out + QStringLiteral("/calculator-metric-%1.png").arg(QLatin1String(names[page]))) &&
+        saved = testing_support::saveScreenshot(
+                    &calculator, out + QStringLiteral("/calculator-metric-%1.png").arg(QLatin1String(names[page]))) &&
                 saved;
     }
     return saved && failures == 0 ? 0 : 1;

@@ -13,9 +13,9 @@
 #include "platform/dialogs.h"
 #include "platform/saving.h"
 
+#include "tests/support/screenshots.h"
+
 #include <QApplication>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -32,16 +32,6 @@
 
 namespace {
 
-bool save(QWidget* window, const QString& path)
-{
-    QApplication::processEvents();
-    QTest::qWait(300);
-    const bool saved = window->grab().save(path);
-    if (!saved)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return saved;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -55,17 +45,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: readings_screenshots OUTPUT_FOLDER | trend OUTPUT_FILE [dark]\n");
         return 2;
     }
-    if (trendOnly && argc > 3 && std::strcmp(argv[3], "dark") == 0) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QPalette dark;
-        const QColor window(53, 53, 53);
-        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::ToolTipBase})
-            dark.setColor(role, window);
-        dark.setColor(QPalette::Base, QColor(42, 42, 42));
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
-            dark.setColor(role, Qt::white);
-        QApplication::setPalette(dark);
-    }
+    if (trendOnly && argc > 3 && std::strcmp(argv[3], "dark") == 0)
+        testing_support::useDarkDesktopTheme();
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
     ui::setKeptReadingsPathForTesting(folder.filePath(QStringLiteral("readings.sqlite")));
@@ -88,8 +69,11 @@ int main(int argc, char* argv[])
         table->selectionModel()->select(table->model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (trendOnly)
-        return save(form->findChild<QWidget*>(QStringLiteral("TrendPane")), QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-    bool ok = save(form, out + QStringLiteral("/readings.png"));
+        return testing_support::saveScreenshot(form->findChild<QWidget*>(QStringLiteral("TrendPane")),
+                                               QString::fromLocal8Bit(argv[2]))
+                   ? 0
+                   : 1;
+    bool ok = testing_support::saveScreenshot(form, out + QStringLiteral("/readings.png"));
     // Their before-and-after report, as a PDF for scripts/screenshots.sh to make a picture of; the
     // pictures of an earlier run are replaced.
     platform::setQuestionForTesting([](const QString&) { return true; });
@@ -111,7 +95,7 @@ int main(int argc, char* argv[])
                                        QStringLiteral("Boiler 2 at Northside School"), log);
         importing.show();
         ok = QTest::qWaitFor([&importing] { return importing.hasEnded(); }, 60000) && ok;
-        ok = save(&importing, out + QStringLiteral("/import-log.png")) && ok;
+        ok = testing_support::saveScreenshot(&importing, out + QStringLiteral("/import-log.png")) && ok;
     }
 
     // The Save Reading dialog over the calculator, with a field changed since the calculation.
@@ -125,7 +109,7 @@ int main(int argc, char* argv[])
         dialog.findChild<QLineEdit*>(QStringLiteral("Technician"))->setText(QStringLiteral("R. Ortiz"));
         dialog.findChild<QPlainTextEdit*>(QStringLiteral("ReadingNote"))
             ->setPlainText(QStringLiteral("Burner tuned, linkage reset."));
-        ok = save(&dialog, out + QStringLiteral("/save-reading.png")) && ok;
+        ok = testing_support::saveScreenshot(&dialog, out + QStringLiteral("/save-reading.png")) && ok;
         return static_cast<int>(QDialog::Rejected);
     });
     calculator.SaveReading1Click();

@@ -23,7 +23,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <ctime>
 
 using testing_support::child;
 
