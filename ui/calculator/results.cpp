@@ -87,8 +87,10 @@ void TCalculator::SaveReport1Click()
     report::writeDocument(document, rows, assumptionsText(m_model.units()), now, m_reportHeader);
     // The efficiency chart on a page of its own after the figures, drawn as lines, not a picture.
     std::vector<platform::FigurePage> charts;
-    if (model::efficiencyCurves(m_model, 2))
-        charts.push_back([this](QPainter& painter, const QRectF& area) { drawEfficiencyCharts(painter, area, m_model); });
+    if (const std::optional<model::EfficiencyCurves> curves = model::efficiencyCurves(m_model))
+        charts.push_back([curves = *curves, format = m_model.format()](QPainter& painter, const QRectF& area) {
+            drawEfficiencyCharts(painter, area, curves, format);
+        });
     std::vector<platform::FileContents> files{
         {withSuffix(choice->path, QStringLiteral("pdf")),
          platform::pdfOf(document, report::title(), report::pageFooter, charts)}};

@@ -158,19 +158,16 @@ platform::ChartData temperatureChart(const std::optional<model::EfficiencyCurves
     return data;
 }
 
-bool drawEfficiencyCharts(QPainter& painter, const QRectF& area, const model::Calculator& calculator)
+void drawEfficiencyCharts(QPainter& painter, const QRectF& area, const model::EfficiencyCurves& curves,
+                          const model::NumberFormat& format)
 {
-    const std::optional<model::EfficiencyCurves> curves = model::efficiencyCurves(calculator);
-    if (!curves)
-        return false;
     const platform::ChartPalette palette = platform::chartPaletteFor(Qt::white);
     const qreal gap = area.height() * 0.04;
     const qreal height = (area.height() - gap) / 2;
     platform::drawChart(painter, QRectF(area.left(), area.top(), area.width(), height),
-                        oxygenChart(curves, calculator.format()), palette);
+                        oxygenChart(curves, format), palette);
     platform::drawChart(painter, QRectF(area.left(), area.top() + height + gap, area.width(), height),
-                        temperatureChart(curves, calculator.format()), palette);
-    return true;
+                        temperatureChart(curves, format), palette);
 }
 
 TEfficiencyChartForm::TEfficiencyChartForm()

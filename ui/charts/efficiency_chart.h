@@ -19,9 +19,9 @@ platform::ChartData oxygenChart(const std::optional<model::EfficiencyCurves>& cu
 platform::ChartData temperatureChart(const std::optional<model::EfficiencyCurves>& curves,
                                      const model::NumberFormat& format);
 
-// Both charts on one page of a report, one above the other, in vector form on any painter; nothing
-// when no efficiency has been calculated. Returns whether it drew.
-bool drawEfficiencyCharts(QPainter& painter, const QRectF& area, const model::Calculator& calculator);
+// Both charts on one page of a report, one above the other, in vector form on any painter.
+void drawEfficiencyCharts(QPainter& painter, const QRectF& area, const model::EfficiencyCurves& curves,
+                          const model::NumberFormat& format);
 
 class TEfficiencyChartForm : public QWidget {
     Q_OBJECT
