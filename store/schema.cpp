@@ -189,13 +189,15 @@ int versionOf(QSqlDatabase& db, const std::string& path)
     // Reading the list of tables is the first read of the file: a damaged one fails here.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        throw sql::failure(probe.lastError(), path, "read the file");
+        throw sql::failure(probe, path, "read the file");
     probe.next();
     const int tables = probe.value(0).toInt();
     if (tables == 0)
         return 0;
-    if (!hasTable(db, "schema_version"))
-        return -1;
+    // A store has all of its own tables; another program's database may share a name or two.
+    for (const char* table : {"schema_version", "site", "boiler", "reading"})
+        if (!hasTable(db, table))
+            return -1;
     QSqlQuery query = sql::prepare(db, "SELECT version FROM schema_version", path);
     sql::run(query, path, "read the version of the store");
     if (!query.next())

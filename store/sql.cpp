@@ -1,8 +1,16 @@
 #include "store/sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 namespace store::sql {
 
@@ -16,43 +24,115 @@ std::string text(const QVariant& value)
     return value.toString().toStdString();
 }
 
-StoreError failure(const QSqlError& error, const std::string& path, const char* doing)
+namespace {
+
+// SQLite's message for a failure, or Qt's where SQLite gave none.
+std::string detailOf(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text().toStdString() : error.databaseText().toStdString();
+}
+
+// The system's error behind SQLite's last failure on the connection, 0 when none is known.
+int systemErrorOf(const QSqlDriver* driver)
+{
+    if (!driver)
+        return 0;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return 0;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    return db ? sqlite3_system_errno(db) : 0;
+}
+
+StoreError failureOf(const QSqlError& error, const QSqlDriver* driver, const std::string& path, const char* doing)
 {
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber);
-    const std::string detail = error.databaseText().isEmpty() ? error.text().toStdString()
-                                                              : error.databaseText().toStdString();
     if (!isNumber)
-        return StoreError(Failure::Other, path + ": could not " + doing + " (" + detail + ")");
-    return failure(code, detail, path, doing);
+        return StoreError(Failure::Other, path + ": could not " + doing + " (" + detailOf(error) + ")");
+    return failure(code, systemErrorOf(driver), detailOf(error), path, doing);
 }
 
-StoreError failure(int resultCode, const std::string& detail, const std::string& path, const char* doing)
+} // namespace
+
+StoreError failure(const QSqlQuery& query, const std::string& path, const char* doing)
+{
+    return failureOf(query.lastError(), query.driver(), path, doing);
+}
+
+StoreError failure(const QSqlDatabase& db, const std::string& path, const char* doing)
+{
+    return failureOf(db.lastError(), db.driver(), path, doing);
+}
+
+StoreError failure(int resultCode, int systemError, const std::string& detail, const std::string& path,
+                   const char* doing)
 {
     // The low byte of a result code is the primary code whatever the extended one says.
     const int code = resultCode & 0xff;
     const std::string where = path + ": ";
     switch (code) {
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
         return StoreError(Failure::Corrupt, where + "the file is damaged or is not a store of readings (" + detail + ")");
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return StoreError(Failure::Locked,
                           where + "the file is in use by another program and stayed locked; try again (" + detail + ")");
-    case 8: // SQLITE_READONLY
-    case 3: // SQLITE_PERM
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
         return StoreError(Failure::ReadOnly, where + "the file cannot be written (read-only); nothing was saved (" +
                                                  detail + ")");
-    case 13: // SQLITE_FULL
-        return StoreError(Failure::DiskFull, where + "the disk is full; nothing was saved (" + detail + ")");
-    case 10: // SQLITE_IOERR: a failed write is most often a full disk or a size limit
-        return StoreError(Failure::DiskFull, where + "the file could not be read or written (the disk may be full); "
-                                                     "nothing was saved (" + detail + ")");
-    case 14: // SQLITE_CANTOPEN
-        return StoreError(Failure::CannotOpen, where + "the file cannot be opened (" + detail + ")");
+    case SQLITE_FULL:
+        // SQLite says full when a write found no room on the device: the system's words for it.
+        return StoreError(Failure::DiskFull, where + "the disk is full; nothing was saved (" + std::strerror(ENOSPC) + ")");
+    case SQLITE_IOERR: {
+        const std::string reason = systemError != 0 ? std::strerror(systemError) : detail;
+        if (systemError == ENOSPC || systemError == EDQUOT)
+            return StoreError(Failure::DiskFull, where + "the disk is full; nothing was saved (" + reason + ")");
+        if (systemError == EFBIG)
+            return StoreError(Failure::DiskFull, where + "the file may not grow larger; nothing was saved (" + reason + ")");
+        return StoreError(Failure::Other, where + "the file could not be read or written; nothing was saved (" +
+                                              reason + ")");
+    }
+    case SQLITE_CANTOPEN:
+        return StoreError(Failure::CannotOpen, where + "the file cannot be opened (" +
+                                                   (systemError != 0 ? std::strerror(systemError) : detail) + ")");
     default:
         return StoreError(Failure::Other, where + "could not " + doing + " (" + detail + ")");
+    }
+}
+
+void refuseDamaged(QSqlDatabase& db, const std::string& path)
+{
+    QSqlQuery check(db);
+    check.setForwardOnly(true);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const StoreError error = failure(check, path, "check the file");
+        if (error.failure != Failure::Corrupt)
+            throw error;
+        throw StoreError(Failure::Corrupt, path + ": the file is damaged (" + detailOf(check.lastError()) +
+                                               "); it was left as it is");
+    }
+    std::string verdict = check.next() ? text(check.value(0)) : std::string("no answer");
+    if (verdict != "ok")
+        throw StoreError(Failure::Corrupt, path + ": the file is damaged (" + verdict + "); it was left as it is");
+}
+
+void retryWhileBusy(const std::function<void()>& step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    auto pause = std::chrono::milliseconds(2);
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const StoreError& error) {
+            if (error.failure != Failure::Locked || std::chrono::steady_clock::now() + pause > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
 }
 
@@ -61,21 +141,21 @@ QSqlQuery prepare(QSqlDatabase& db, const char* statement, const std::string& pa
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QString::fromLatin1(statement)))
-        throw failure(query.lastError(), path, "read the store");
+        throw failure(query, path, "read the store");
     return query;
 }
 
 void run(QSqlQuery& query, const std::string& path, const char* doing)
 {
     if (!query.exec())
-        throw failure(query.lastError(), path, doing);
+        throw failure(query, path, doing);
 }
 
 void exec(QSqlDatabase& db, const std::string& statement, const std::string& path, const char* doing)
 {
     QSqlQuery query(db);
     if (!query.exec(qt(statement)))
-        throw failure(query.lastError(), path, doing);
+        throw failure(query, path, doing);
 }
 
 namespace {
@@ -101,7 +181,7 @@ Connection::Connection(const std::string& path, bool readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     m_db.setConnectOptions(options);
     if (!m_db.open())
-        throw failure(m_db.lastError(), path, "open the store");
+        throw failure(m_db, path, "open the store");
 }
 
 Connection::~Connection()

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +40,18 @@ inline QVariant orNull(const std::optional<bool>& value)
 }
 
 // The StoreError for a failed statement on the file at `path`: what failed, in words a user can act
-// on, with the database's own message after them.
-StoreError failure(const QSqlError& error, const std::string& path, const char* doing);
-// The same from SQLite's own result code (its primary or extended code) and message.
-StoreError failure(int code, const std::string& detail, const std::string& path, const char* doing);
+// on, with the system's own message ("No space left on device") where the failure came from the
+// system, else the database's.
+StoreError failure(const QSqlQuery& query, const std::string& path, const char* doing);
+// The same for a connection that could not be opened.
+StoreError failure(const QSqlDatabase& db, const std::string& path, const char* doing);
+// The same from SQLite's own result code (its primary or extended code), the system's error number
+// behind it (0: none) and SQLite's message.
+StoreError failure(int code, int systemError, const std::string& detail, const std::string& path, const char* doing);
+
+// Refuses a store SQLite finds damaged (its quick check: every page and index, not the rows' own
+// checks) with Failure::Corrupt naming the file, before anything is written to it.
+void refuseDamaged(QSqlDatabase& db, const std::string& path);
 
 // Prepares `statement`; throws StoreError.
 QSqlQuery prepare(QSqlDatabase& db, const char* statement, const std::string& path);
@@ -53,6 +62,11 @@ void exec(QSqlDatabase& db, const std::string& statement, const std::string& pat
 
 // How long a statement waits for another program's write to end before it fails as locked.
 constexpr int kBusyTimeoutMs = 10000;
+
+// Runs `step` again while it fails as locked (Failure::Locked), for at most kBusyTimeoutMs in all.
+// For what SQLite answers busy at once instead of waiting: a change of the journal mode, the first
+// read of a file another program is just making.
+void retryWhileBusy(const std::function<void()>& step);
 
 // A connection to the file at `path`, closed and forgotten with its owner. Throws StoreError.
 class Connection {

@@ -169,7 +169,7 @@ private:
     void check(int code)
     {
         if (code != SQLITE_OK && code != SQLITE_DONE)
-            throw sql::failure(code, sqlite3_errmsg(m_db), m_path, "save the readings");
+            throw sql::failure(code, sqlite3_system_errno(m_db), sqlite3_errmsg(m_db), m_path, "save the readings");
     }
 
     const std::string& m_path;
@@ -185,35 +185,41 @@ private:
 
 class SqliteImport : public Import {
 public:
+    // Into an existing boiler.
     SqliteImport(SqliteStore& store, Id boilerId);
+    // Into the boiler of that name at the site of that name, each made when there is none, in the
+    // import's own transaction: an import that does not commit leaves no site or boiler either.
+    SqliteImport(SqliteStore& store, const std::string& site, const std::string& boiler, const std::string& fuel);
     void add(const Reading& reading) override;
     void commit() override;
 
 private:
-    Id m_boilerId;
     sql::Transaction m_transaction;
+    Id m_boilerId;
     BulkInsert m_insert;
     std::string m_values;
 };
 
 class SqliteStore : public Store {
 public:
-    SqliteStore(std::string path)
+    SqliteStore(std::string path, bool readOnly)
         : m_path(std::move(path))
-        , m_connection(m_path, false)
+        , m_readOnly(readOnly)
+        , m_connection(m_path, readOnly)
     {
         QSqlDatabase& db = m_connection.db();
         // Settings of the connection, SQLite's own, made here at the opening and nowhere else.
         sql::exec(db, "PRAGMA foreign_keys = ON", m_path, "open the store");
         sql::exec(db, "PRAGMA busy_timeout = " + std::to_string(sql::kBusyTimeoutMs), m_path, "open the store");
-        QSqlQuery journal(db);
-        if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
-            throw sql::failure(journal.lastError(), m_path, "open the store");
-        sql::exec(db, "PRAGMA synchronous = FULL", m_path, "open the store");
+        if (!readOnly) {
+            sql::retryWhileBusy([this] { useWriteAheadLog(); });
+            sql::exec(db, "PRAGMA synchronous = FULL", m_path, "open the store");
+        }
         // A large import's pages stay in memory up to this much before they go to the journal.
         sql::exec(db, "PRAGMA cache_size = -32768", m_path, "open the store");
     }
 
+    bool readOnly() const override { return m_readOnly; }
     const std::string& path() const override { return m_path; }
     const std::vector<std::string>& notices() const override { return m_notices; }
     void addNotice(std::string notice) { m_notices.push_back(std::move(notice)); }
@@ -233,14 +239,7 @@ public:
     Id siteNamed(const std::string& name) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM site WHERE name = ?", m_path);
-        bindText(q, 0, name);
-        sql::run(q, m_path, "read the sites");
-        if (q.next() && !q.value(0).isNull())
-            return q.value(0).toLongLong();
-        Site site;
-        site.name = name;
-        const Id id = insertSite(site);
+        const Id id = findOrMakeSite(name);
         t.commit();
         return id;
     }
@@ -280,17 +279,7 @@ public:
     Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel) override
     {
         sql::Transaction t(db(), m_path);
-        QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM boiler WHERE site_id = ? AND name = ?", m_path);
-        q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
-        bindText(q, 1, name);
-        sql::run(q, m_path, "read the boilers");
-        if (q.next() && !q.value(0).isNull())
-            return q.value(0).toLongLong();
-        Boiler boiler;
-        boiler.siteId = siteId;
-        boiler.name = name;
-        boiler.fuel = fuel;
-        const Id id = insertBoiler(boiler);
+        const Id id = findOrMakeBoiler(siteId, name, fuel);
         t.commit();
         return id;
     }
@@ -415,7 +404,7 @@ public:
         while (q.next())
             visit(readingOf(q, m_path));
         if (q.lastError().isValid())
-            throw sql::failure(q.lastError(), m_path, "read the readings");
+            throw sql::failure(q, m_path, "read the readings");
     }
 
     std::vector<TrendColumn> trendOf(Id boilerId, std::int64_t from, std::int64_t to, int columns) const override
@@ -479,7 +468,7 @@ public:
             trend.push_back(c);
         }
         if (q.lastError().isValid())
-            throw sql::failure(q.lastError(), m_path, "read the trend");
+            throw sql::failure(q, m_path, "read the trend");
         return trend;
     }
 
@@ -499,6 +488,12 @@ public:
     std::unique_ptr<Import> beginImport(Id boilerId) override
     {
         return std::make_unique<SqliteImport>(*this, boilerId);
+    }
+
+    std::unique_ptr<Import> beginImport(const std::string& site, const std::string& boiler,
+                                        const std::string& fuel) override
+    {
+        return std::make_unique<SqliteImport>(*this, site, boiler, fuel);
     }
 
     void addAll(const std::vector<SiteTree>& sites) override
@@ -560,6 +555,34 @@ public:
     // Whether the file has the trend columns: every file but one of an earlier ladder of versions.
     bool trend() const { return m_trend; }
     void findTrendColumns() { m_trend = db().record(QStringLiteral("reading")).contains(QStringLiteral("taken_unix")); }
+
+    // Inside the caller's transaction: the oldest site or boiler of the name, made when there is none.
+    Id findOrMakeSite(const std::string& name)
+    {
+        QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM site WHERE name = ?", m_path);
+        bindText(q, 0, name);
+        sql::run(q, m_path, "read the sites");
+        if (q.next() && !q.value(0).isNull())
+            return q.value(0).toLongLong();
+        Site site;
+        site.name = name;
+        return insertSite(site);
+    }
+
+    Id findOrMakeBoiler(Id siteId, const std::string& name, const std::string& fuel)
+    {
+        QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM boiler WHERE site_id = ? AND name = ?", m_path);
+        q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
+        bindText(q, 1, name);
+        sql::run(q, m_path, "read the boilers");
+        if (q.next() && !q.value(0).isNull())
+            return q.value(0).toLongLong();
+        Boiler boiler;
+        boiler.siteId = siteId;
+        boiler.name = name;
+        boiler.fuel = fuel;
+        return insertBoiler(boiler);
+    }
 
 private:
     // Inserts inside the caller's transaction.
@@ -634,15 +657,42 @@ private:
         t.commit();
     }
 
+    // The write-ahead log lets readers read while a writer writes. A file already in it is left
+    // alone: the switch takes every lock of the file, and SQLite answers busy at once rather than
+    // wait for another program's reader (the caller retries).
+    void useWriteAheadLog()
+    {
+        QSqlDatabase& db = m_connection.db();
+        QSqlQuery mode(db);
+        // The first read tells the connection the file's journal mode.
+        if (!mode.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
+            !mode.exec(QStringLiteral("PRAGMA journal_mode")))
+            throw sql::failure(mode, m_path, "open the store");
+        if (mode.next() && mode.value(0).toString() == QLatin1String("wal"))
+            return;
+        mode.finish();
+        if (!mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            throw sql::failure(mode, m_path, "open the store");
+    }
+
     std::string m_path;
+    bool m_readOnly;
     sql::Connection m_connection;
     std::vector<std::string> m_notices;
     bool m_trend = false;
 };
 
+SqliteImport::SqliteImport(SqliteStore& store, const std::string& site, const std::string& boiler,
+                           const std::string& fuel)
+    : m_transaction(store.db(), store.path())
+    , m_boilerId(store.findOrMakeBoiler(store.findOrMakeSite(site), boiler, fuel))
+    , m_insert(store.db(), store.path(), store.trend())
+{
+}
+
 SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
-    : m_boilerId(boilerId)
-    , m_transaction(store.db(), store.path())
+    : m_transaction(store.db(), store.path())
+    , m_boilerId(boilerId)
     , m_insert(store.db(), store.path(), store.trend())
 {
     QSqlQuery q = sql::prepare(store.db(), "SELECT count(*) FROM boiler WHERE id = ?", store.path());
@@ -664,56 +714,75 @@ void SqliteImport::commit()
     m_transaction.commit();
 }
 
-// The side files a connection leaves beside a file in WAL mode that it made itself: a refused file
-// is to be left as it was found, side files and all.
-class SideFiles {
-public:
-    explicit SideFiles(const std::string& path)
-        : m_wal(path + "-wal")
-        , m_shm(path + "-shm")
-        , m_hadWal(std::filesystem::exists(m_wal))
-        , m_hadShm(std::filesystem::exists(m_shm))
-    {
-    }
-    void removeOurs() const
-    {
-        std::error_code error;
-        if (!m_hadWal && std::filesystem::file_size(m_wal, error) == 0 && !error)
-            std::filesystem::remove(m_wal, error);
-        if (!m_hadShm)
-            std::filesystem::remove(m_shm, error);
-    }
-
-private:
-    std::string m_wal;
-    std::string m_shm;
-    bool m_hadWal;
-    bool m_hadShm;
-};
-
-// Checks a file before anything is written to it, through a connection that cannot write: that it
-// is a store at all, and not from a newer program. Returns its version (0: no tables yet).
-int inspect(const std::string& path, int newest)
+// Whether the file's size is other than its pages, as SQLite sees them once it has read its log:
+// a file cut short, or a change whose copy from the log into the file was cut off.
+bool sizeDisagrees(QSqlDatabase& db, const std::string& path)
 {
-    files::refuseUnlikeDatabase(path);
-    const SideFiles sideFiles(path);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next())
+        throw sql::failure(q, path, "read the file");
+    const std::int64_t pages = q.value(0).toLongLong();
+    if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
+        throw sql::failure(q, path, "read the file");
+    const std::int64_t pageSize = q.value(0).toLongLong();
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size != static_cast<std::uintmax_t>(pages * pageSize);
+}
+
+// A look at the file through a connection that cannot write: that SQLite takes it as a database
+// (its header, its log recovered), that it is a store and not from a newer program, and, when its
+// size and its pages disagree, that SQLite finds every page sound. Returns its version (0: no
+// tables yet).
+int lookAt(QSqlDatabase& db, const std::string& path, int newest)
+{
     int version = 0;
     try {
-        sql::Connection connection(path, true);
-        version = schema::versionOf(connection.db(), path);
-    } catch (const StoreError&) {
-        sideFiles.removeOurs();
+        version = schema::versionOf(db, path);
+    } catch (const StoreError& error) {
+        if (error.failure == Failure::Corrupt)
+            throw StoreError(Failure::Corrupt, std::string(error.what()) + "; it was left as it is");
         throw;
     }
-    if (version >= 0 && version <= newest)
-        return version;
-    sideFiles.removeOurs();
     if (version < 0)
-        throw StoreError(Failure::Invalid, path + ": the file is an SQLite database but not a store of readings");
-    throw StoreError(Failure::NewerVersion,
-                     path + ": the store was written by a newer version of the program (store version " +
-                         std::to_string(version) + ", this program reads up to " + std::to_string(newest) +
-                         "); it was left as it is");
+        throw StoreError(Failure::Invalid, path + ": the file is an SQLite database but not a store of readings; it "
+                                                  "was left as it is");
+    if (version > newest)
+        throw StoreError(Failure::NewerVersion,
+                         path + ": the store was written by a newer version of the program (store version " +
+                             std::to_string(version) + ", this program reads up to " + std::to_string(newest) +
+                             "); it was left as it is");
+    if (sizeDisagrees(db, path))
+        sql::refuseDamaged(db, path);
+    return version;
+}
+
+// A file that is refused is left as it was found. A look at a file in WAL mode makes SQLite's side
+// files beside it; SQLite removes them itself when its last connection that may write closes, and
+// leaves them while another program has the file open.
+void letSqliteTidy(const std::string& path)
+{
+    try {
+        sql::Connection tidy(path, false);
+        QSqlQuery(tidy.db()).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const StoreError&) {
+        // Nothing to tidy that SQLite can reach.
+    }
+}
+
+int inspect(const std::string& path, int newest, bool writable)
+{
+    const bool hadSideFiles = std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm");
+    try {
+        sql::Connection look(path, true);
+        return lookAt(look.db(), path, newest);
+    } catch (const StoreError& error) {
+        if (error.failure != Failure::Locked && writable && !hadSideFiles &&
+            (std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm")))
+            letSqliteTidy(path);
+        throw;
+    }
 }
 
 } // namespace
@@ -841,27 +910,47 @@ std::unique_ptr<Store> Store::open(const std::string& path)
 
 std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vector<Step>& ladder)
 {
-    const bool exists = std::filesystem::exists(path);
-    std::optional<std::string> notice;
+    const int newest = ladder.back().version;
+    const bool exists = files::refuseUnlikeFile(path);
+    if (!exists)
+        files::makeFolderFor(path);
+    const bool writable = files::mayWrite(path);
+    int version = 0;
+    std::vector<std::string> notices;
     if (exists) {
-        const int version = inspect(path, ladder.back().version);
-        if (version >= 1 && version < ladder.back().version) {
+        // Another program making the file this moment may keep SQLite from reading it for a while.
+        sql::retryWhileBusy([&] { version = inspect(path, newest, writable); });
+        if (version >= 1 && version < newest) {
+            if (!writable)
+                throw StoreError(Failure::ReadOnly, path + ": the store is of an earlier version of the program and "
+                                                           "cannot be brought up to date: the file cannot be written "
+                                                           "(read-only); it was left as it is");
             files::backUp(path, files::BackupReason::BeforeMigration);
-        } else if (version >= 1) {
-            // A day's copy that cannot be made (a full disk) must not keep the user from the store.
+        } else if (version >= 1 && writable) {
+            // A day's copy that cannot be made (a full disk) must not keep the user from the store; a
+            // store found damaged on the way must.
             try {
                 files::backUp(path, files::BackupReason::Daily);
             } catch (const StoreError& error) {
-                notice = std::string("the daily backup was not made: ") + error.what();
+                if (error.failure == Failure::Corrupt)
+                    throw;
+                notices.push_back(std::string("the daily backup was not made: ") + error.what());
             }
         }
-    } else {
-        files::makeFolderFor(path);
     }
-    auto store = std::make_unique<SqliteStore>(path);
-    if (notice)
-        store->addNotice(*notice);
-    schema::migrate(store->db(), ladder, path);
+    const bool readOnly = exists && !writable;
+    if (readOnly && version == 0)
+        throw StoreError(Failure::ReadOnly, path + ": the file cannot be written (read-only) and holds no store yet");
+    auto store = std::make_unique<SqliteStore>(path, readOnly);
+    if (readOnly)
+        notices.insert(notices.begin(), path + ": the file cannot be written (read-only): its readings can be read, "
+                                               "and nothing can be saved to it");
+    for (std::string& notice : notices)
+        store->addNotice(std::move(notice));
+    // Only a file that is not yet at the last version takes the write lock at its opening: readers
+    // of a current store never wait for a writer.
+    if (version < newest)
+        schema::migrate(store->db(), ladder, path);
     store->findTrendColumns();
     return store;
 }

@@ -206,17 +206,24 @@ struct TimeSpan {
 
 class Store {
 public:
-    // Opens the store in `path`, creating the file (and its folder) when there is none. Opening a
-    // file of an earlier version copies it aside and migrates it; a copy is also kept at most once a
-    // day, the last five of them beside the file. Throws StoreError.
+    // Opens the store in `path`, creating the file (and its folder) when there is none. The file is
+    // looked at through SQLite before anything is written to it; opening a current store takes no
+    // write lock. Opening a file of an earlier version copies it aside and migrates it; a copy is
+    // also kept at most once a day, the last five of them beside the file. Throws StoreError: a
+    // path that is no regular file, a file that is no store or is damaged, from a newer program, or
+    // locked past the busy timeout, each left as it was.
     static std::unique_ptr<Store> open(const std::string& path);
     // Where the store lives when no file is named: the user's data folder. Nothing is created.
     static std::string defaultPath();
 
     virtual ~Store() = default;
     virtual const std::string& path() const = 0;
-    // What the opening has to say without refusing the store: a daily backup that could not be made.
+    // What the opening has to say without refusing the store: a daily backup that could not be made,
+    // a store opened for reading only.
     virtual const std::vector<std::string>& notices() const = 0;
+    // A store this user may not change (the file or its folder read-only) is opened for reading: its
+    // readings are read as any store's, and every change is refused with Failure::ReadOnly.
+    virtual bool readOnly() const = 0;
 
     virtual Id addSite(const Site& site) = 0;
     virtual void updateSite(const Site& site) = 0;
@@ -243,6 +250,10 @@ public:
     virtual std::optional<TimeSpan> timeSpanOf(Id boilerId) const = 0;
 
     virtual std::unique_ptr<Import> beginImport(Id boilerId) = 0;
+    // An import into the boiler of that name at the site of that name, as siteNamed and boilerNamed
+    // find or make them, inside the import's transaction: without commit() neither is kept.
+    virtual std::unique_ptr<Import> beginImport(const std::string& site, const std::string& boiler,
+                                                const std::string& fuel) = 0;
     // Adds the sites with their boilers and readings, all in one transaction, each given a new id.
     virtual void addAll(const std::vector<SiteTree>& sites) = 0;
 

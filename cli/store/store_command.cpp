@@ -345,9 +345,7 @@ std::string defaultDatabase()
 BatchCounts importLog(const ImportRequest& request, Batch& batch, const model::NumberFormat& format)
 {
     auto s = openStore(request.database);
-    const store::Id site = s->siteNamed(request.site);
-    const store::Id boiler = s->boilerNamed(site, request.boiler, request.boilerFuel);
-    auto import = s->beginImport(boiler);
+    auto import = s->beginImport(request.site, request.boiler, request.boilerFuel);
     LogRows rows(*import, request, format);
     const BatchCounts counts = batch.run(rows);
     import->commit();
