@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -683,6 +684,32 @@ public:
     bool brokenPipe;
 };
 
+// The temporary files of outputs to `hidden` (".<name>") that programs killed before they could
+// remove them left behind: named ".<name>.part-<pid>-XXXXXX" by a process that is gone.
+void removeLeftOvers(const std::string& hidden)
+{
+    const auto slash = hidden.rfind('/');
+    const std::string folder = hidden.substr(0, slash);
+    const std::string prefix = hidden.substr(slash + 1) + ".part-";
+    DIR* entries = opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() < prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.size() - dash - 1 != 6 || dash > 10 ||
+            rest.find_first_not_of("0123456789") != dash)
+            continue;
+        const long pid = std::stol(rest.substr(0, dash));
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink((folder + "/" + name).c_str());
+    }
+    closedir(entries);
+}
+
 class OutputFile {
 public:
     explicit OutputFile(const std::string& name)
@@ -703,7 +730,9 @@ public:
         const auto slash = m_target.rfind('/');
         const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
         const std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
-        const std::string pattern = folder + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
+        const std::string hidden = folder + (slash == std::string::npos ? "/." : ".") + base;
+        removeLeftOvers(hidden);
+        const std::string pattern = hidden + ".part-" + std::to_string(getpid()) + "-XXXXXX";
         if (pattern.size() >= sizeof g_temporaryPath)
             throw UsageError("cannot write " + name + ": " + std::strerror(ENAMETOOLONG));
         std::memcpy(g_temporaryPath, pattern.c_str(), pattern.size() + 1);
@@ -1036,6 +1065,10 @@ int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
         if (args.positional.size() != 2)
             throw UsageError("store export needs one output: a file, or - for standard output");
         const std::string& name = args.positional[1];
+        // The batch refuses to write over its input; an export refuses to write over its store.
+        if (command::isTheStore(database, name == "-" ? "/dev/stdout" : name))
+            throw UsageError("the output " + (name == "-" ? std::string("(standard output)") : name) + " is the store " +
+                             database + ": it would be overwritten");
         std::optional<OutputFile> file;
         if (name != "-")
             file.emplace(name);

@@ -771,18 +771,15 @@ void letSqliteTidy(const std::string& path)
     }
 }
 
-int inspect(const std::string& path, int newest, bool writable)
+bool hasSideFiles(const std::string& path)
 {
-    const bool hadSideFiles = std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm");
-    try {
-        sql::Connection look(path, true);
-        return lookAt(look.db(), path, newest);
-    } catch (const StoreError& error) {
-        if (error.failure != Failure::Locked && writable && !hadSideFiles &&
-            (std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm")))
-            letSqliteTidy(path);
-        throw;
-    }
+    return std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm");
+}
+
+int inspect(const std::string& path, int newest)
+{
+    sql::Connection look(path, true);
+    return lookAt(look.db(), path, newest);
 }
 
 } // namespace
@@ -918,24 +915,31 @@ std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vect
     int version = 0;
     std::vector<std::string> notices;
     if (exists) {
-        // Another program making the file this moment may keep SQLite from reading it for a while.
-        sql::retryWhileBusy([&] { version = inspect(path, newest, writable); });
-        if (version >= 1 && version < newest) {
-            if (!writable)
-                throw StoreError(Failure::ReadOnly, path + ": the store is of an earlier version of the program and "
-                                                           "cannot be brought up to date: the file cannot be written "
-                                                           "(read-only); it was left as it is");
-            files::backUp(path, files::BackupReason::BeforeMigration);
-        } else if (version >= 1 && writable) {
-            // A day's copy that cannot be made (a full disk) must not keep the user from the store; a
-            // store found damaged on the way must.
-            try {
-                files::backUp(path, files::BackupReason::Daily);
-            } catch (const StoreError& error) {
-                if (error.failure == Failure::Corrupt)
-                    throw;
-                notices.push_back(std::string("the daily backup was not made: ") + error.what());
+        const bool hadSideFiles = hasSideFiles(path);
+        try {
+            // Another program making the file this moment may keep SQLite from reading it for a while.
+            sql::retryWhileBusy([&] { version = inspect(path, newest); });
+            if (version >= 1 && version < newest) {
+                if (!writable)
+                    throw StoreError(Failure::ReadOnly, path + ": the store is of an earlier version of the program "
+                                                               "and cannot be brought up to date: the file cannot be "
+                                                               "written (read-only); it was left as it is");
+                files::backUp(path, files::BackupReason::BeforeMigration);
+            } else if (version >= 1 && writable) {
+                // A day's copy that cannot be made (a full disk) must not keep the user from the store; a
+                // store found damaged on the way must.
+                try {
+                    files::backUp(path, files::BackupReason::Daily);
+                } catch (const StoreError& error) {
+                    if (error.failure == Failure::Corrupt)
+                        throw;
+                    notices.push_back(std::string("the daily backup was not made: ") + error.what());
+                }
             }
+        } catch (const StoreError& error) {
+            if (error.failure != Failure::Locked && writable && !hadSideFiles && hasSideFiles(path))
+                letSqliteTidy(path);
+            throw;
         }
     }
     const bool readOnly = exists && !writable;

@@ -2,6 +2,7 @@
 
 #include "cli/csv.h"
 
+#include "store/files.h"
 #include "store/store.h"
 #include "store/values.h"
 
@@ -336,6 +337,11 @@ std::unique_ptr<store::Store> openStore(const std::string& database)
 }
 
 } // namespace
+
+bool isTheStore(const std::string& database, const std::string& output)
+{
+    return store::files::isStoreFile(database, output);
+}
 
 std::string defaultDatabase()
 {

@@ -84,6 +84,9 @@ enum class ListForm { Csv, Json };
 void list(const std::string& database, ListWhat what, ListForm form, const std::optional<std::string>& site,
           const std::optional<std::string>& boiler, std::FILE* out);
 
+// Whether `output` is the store at `database` or one of its side files, however either is named.
+bool isTheStore(const std::string& database, const std::string& output);
+
 // The whole store as one JSON file, and a file of that form added to the store.
 void exportBackup(const std::string& database, std::FILE* out);
 void importBackup(const std::string& database, const std::string& backupFile);

@@ -2,6 +2,7 @@
 // the batch reader, listed and backed up; a log refused, a damaged store, a kill in the middle of an
 // import and two imports at once.
 
+#include "tests/store/calc_process.h"
 #include "tests/store/store_fixture.h"
 
 #include <QProcess>
@@ -19,26 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class StoreCommandTest : public StoreFolder {
 protected:
-    Outcome run(const QStringList& arguments)
-    {
-        QProcess program;
-        program.start(QStringLiteral(VELTRIX_CALC_PATH), arguments);
-        program.closeWriteChannel();
-        program.waitForFinished(120000);
-        Outcome r;
-        r.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        r.out = program.readAllStandardOutput().toStdString();
-        r.err = program.readAllStandardError().toStdString();
-        return r;
-    }
+    Outcome run(const QStringList& arguments) { return runCalc(arguments); }
 
     QString db() const { return QString::fromStdString(file("store.sqlite")); }
 
