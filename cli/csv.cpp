@@ -290,4 +290,11 @@ void appendCsvField(std::string& line, std::string_view field, char delimiter)
     line += '"';
 }
 
+std::string hexEscape(unsigned char c)
+{
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+    return escaped;
+}
+
 } // namespace cli

@@ -450,13 +450,6 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-std::string hexEscape(unsigned char c)
-{
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-    return escaped;
-}
-
 // A message fit for a terminal: control characters from a log (an escape sequence, a NUL) shown as
 // \x1b and the like, so that they neither act on the terminal nor cut the message.
 std::string forTerminal(std::string_view text)
@@ -466,7 +459,7 @@ std::string forTerminal(std::string_view text)
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F)
-            out += hexEscape(u);
+            out += cli::hexEscape(u);
         else
             out += c;
     }
@@ -501,7 +494,7 @@ std::string jsonString(const std::string& text)
             out.append(text, i, length);
             i += length - 1;
         } else {
-            out += '\\' + hexEscape(u);
+            out += '\\' + cli::hexEscape(u);
         }
     }
     return out + "\"";
@@ -1056,7 +1049,7 @@ int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
         if ((list == command::ListWhat::Sites && (site || boiler)) || (list == command::ListWhat::Boilers && boiler))
             throw UsageError("store list " + what + " takes no " + (boiler ? "--boiler" : "--site"));
         command::list(database, list, args.flag("--json") ? command::ListForm::Json : command::ListForm::Csv, site,
-                      boiler, stdout);
+                      boiler, format, stdout);
         if (std::fflush(stdout) != 0)
             throw WriteFailure("standard output", errno);
         return kSuccess;
@@ -1143,8 +1136,9 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    int status = kSuccess;
     try {
-        return run(argc, argv);
+        status = run(argc, argv);
     } catch (const UsageError& error) {
         say(error.what());
         std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
@@ -1153,4 +1147,12 @@ int main(int argc, char** argv)
         say(error.what());
         return kCalculationError;
     }
+    // What a command printed last (a flow's result, an import's summary) has reached its reader, or
+    // the run did not succeed.
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == kSuccess) {
+        say(std::string("cannot write standard output: ") + (errno ? std::strerror(errno) : "write error"));
+        return kCalculationError;
+    }
+    return status;
 }

@@ -7,6 +7,7 @@
 #include "store/values.h"
 
 #include "model/items.h"
+#include "model/result_table.h"
 
 #include <cerrno>
 #include <cstring>
@@ -192,14 +193,33 @@ const store::Boiler& boilerNamed(const std::vector<store::Boiler>& boilers, cons
     throw std::runtime_error("the site has no boiler named '" + name + "'");
 }
 
+// A field of the list as a spreadsheet takes it without running it (a name "=HYPERLINK(...)" is
+// text, as in Copy Results), its control characters other than tab and line ends written as the
+// text \x00, so that no tool cuts the field at a NUL or acts on an escape.
+std::string listedCell(std::string_view field, const model::NumberFormat& format)
+{
+    std::string shown;
+    shown.reserve(field.size());
+    for (const char c : field) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F)
+            shown += hexEscape(u);
+        else
+            shown += c;
+    }
+    // A number of the list's locale or a plain one stays a number.
+    static const model::NumberFormat plain;
+    return model::readsAsNumber(shown, plain) ? shown : model::inertCell(shown, format);
+}
+
 // A CSV line: fields quoted where they must be, as the batch writes them.
-void csvLine(std::FILE* out, const std::vector<std::string>& fields)
+void csvLine(std::FILE* out, const std::vector<std::string>& fields, const model::NumberFormat& format)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        appendCsvField(line, fields[i], ',');
+        appendCsvField(line, listedCell(fields[i], format), ',');
     }
     line += "\r\n";
     put(out, line);
@@ -291,7 +311,7 @@ std::vector<std::string> valuesOf(const std::vector<std::pair<std::string, std::
 
 // The readings of a boiler as CSV: the reading's own columns, then for each input or result its text
 // as shown, its unit and its exact value where it has one, in the order the readings first name them.
-void listReadingsCsv(const store::Store& s, store::Id boiler, std::FILE* out)
+void listReadingsCsv(const store::Store& s, store::Id boiler, std::FILE* out, const model::NumberFormat& format)
 {
     std::vector<std::string> keys;
     std::map<std::string, bool> exact; // key -> some reading has an exact value for it
@@ -311,7 +331,7 @@ void listReadingsCsv(const store::Store& s, store::Id boiler, std::FILE* out)
         if (exact[key])
             header.push_back(key + " exact");
     }
-    csvLine(out, header);
+    csvLine(out, header, format);
     s.forEachReading(boiler, [&](const store::Reading& r) {
         std::vector<std::string> fields = valuesOf(readingMembers(r));
         for (const std::string& key : keys) {
@@ -321,7 +341,7 @@ void listReadingsCsv(const store::Store& s, store::Id boiler, std::FILE* out)
             if (exact[key])
                 fields.push_back(v ? v->exact : std::string());
         }
-        csvLine(out, fields);
+        csvLine(out, fields, format);
     });
 }
 
@@ -393,7 +413,7 @@ BatchCounts importLogFile(store::Store& s, store::Id boiler, const std::string& 
 }
 
 void list(const std::string& database, ListWhat what, ListForm form, const std::optional<std::string>& siteName,
-          const std::optional<std::string>& boilerName, std::FILE* out)
+          const std::optional<std::string>& boilerName, const model::NumberFormat& format, std::FILE* out)
 {
     auto s = openStore(database);
     const std::vector<store::Site> sites = s->sites();
@@ -403,9 +423,9 @@ void list(const std::string& database, ListWhat what, ListForm form, const std::
         if (json)
             list.emplace(out);
         else
-            csvLine(out, namesOf(siteMembers({})));
+            csvLine(out, namesOf(siteMembers({})), format);
         for (const store::Site& site : sites)
-            json ? list->object(siteMembers(site)) : csvLine(out, valuesOf(siteMembers(site)));
+            json ? list->object(siteMembers(site)) : csvLine(out, valuesOf(siteMembers(site)), format);
         if (json)
             list->close();
         return;
@@ -415,12 +435,13 @@ void list(const std::string& database, ListWhat what, ListForm form, const std::
         if (json)
             list.emplace(out);
         else
-            csvLine(out, namesOf(boilerMembers({}, {})));
+            csvLine(out, namesOf(boilerMembers({}, {})), format);
         for (const store::Site& site : sites) {
             if (siteName && site.name != *siteName)
                 continue;
             for (const store::Boiler& boiler : s->boilers(site.id))
-                json ? list->object(boilerMembers(site, boiler)) : csvLine(out, valuesOf(boilerMembers(site, boiler)));
+                json ? list->object(boilerMembers(site, boiler))
+                     : csvLine(out, valuesOf(boilerMembers(site, boiler)), format);
         }
         if (siteName)
             siteNamed(sites, *siteName); // a site that is not there is an error, not an empty list
@@ -431,7 +452,7 @@ void list(const std::string& database, ListWhat what, ListForm form, const std::
     const store::Site& site = siteNamed(sites, *siteName);
     const store::Boiler boiler = boilerNamed(s->boilers(site.id), *boilerName);
     if (!json) {
-        listReadingsCsv(*s, boiler.id, out);
+        listReadingsCsv(*s, boiler.id, out, format);
         return;
     }
     JsonList list(out);

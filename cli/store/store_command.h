@@ -80,9 +80,11 @@ BatchCounts importLogFile(store::Store& s, store::Id boiler, const std::string& 
 enum class ListWhat { Sites, Boilers, Readings };
 enum class ListForm { Csv, Json };
 // Writes the list to `out`: every site, the boilers of one site (or all), the readings of one boiler.
+// CSV cells that a spreadsheet would run as a formula are made inert as Copy Results makes them
+// (a number of `format` or a plain one is left as it is), control characters written as \x00.
 // Throws store::StoreError, or std::runtime_error naming a site or boiler that is not there.
 void list(const std::string& database, ListWhat what, ListForm form, const std::optional<std::string>& site,
-          const std::optional<std::string>& boiler, std::FILE* out);
+          const std::optional<std::string>& boiler, const model::NumberFormat& format, std::FILE* out);
 
 // Whether `output` is the store at `database` or one of its side files, however either is named.
 bool isTheStore(const std::string& database, const std::string& output);

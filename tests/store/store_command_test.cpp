@@ -208,4 +208,41 @@ TEST_F(StoreCommandTest, TwoImportsAtOnceBothStoreEverything)
     EXPECT_EQ(rowsIn(db().toStdString(), "site"), 1);
 }
 
+TEST_F(StoreCommandTest, TheListIsInertInASpreadsheetAndPlainText)
+{
+    {
+        auto s = store::Store::open(db().toStdString());
+        for (const char* name : {"=HYPERLINK(\"http://x\",\"y\")", "+cmd|' /C calc'!A0", "-12.5", "@SUM(A1)"}) {
+            store::Site site = sampleSite(0);
+            site.name = name;
+            site.notes = std::string("bell\a nul") + '\0' + " escape\x1b[31m tab\t line\n end";
+            s->addSite(site);
+        }
+    }
+    const Outcome sites = run({"store", "list", "sites", "--database", db()});
+    ASSERT_EQ(sites.status, 0) << sites.err;
+    for (const char* cell : {"\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"", ",'+cmd|' /C calc'!A0,", ",-12.5,",
+                             ",'@SUM(A1),", "\"bell\\x07 nul\\x00 escape\\x1b[31m tab\t line\n end\""})
+        EXPECT_NE(sites.out.find(cell), std::string::npos) << cell << " in\n" << sites.out;
+    for (const char control : {'\a', '\0', '\x1b'})
+        EXPECT_EQ(sites.out.find(control), std::string::npos) << int(control);
+    // The JSON list keeps every text exactly.
+    const Outcome json = run({"store", "list", "sites", "--json", "--database", db()});
+    EXPECT_NE(json.out.find("\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""), std::string::npos) << json.out;
+}
+
+TEST_F(StoreCommandTest, AnOutputThatCannotBeWrittenIsNoSuccess)
+{
+    const std::string log = writeLog("log.csv", 3);
+    RunOptions toFullDisk;
+    toFullDisk.outputFile = QStringLiteral("/dev/full");
+    for (const QStringList& arguments :
+         {QStringList{"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B"},
+          QStringList{"store", "list", "sites"}, QStringList{"store", "export", "-"}}) {
+        const Outcome r = runCalc(arguments + "--database" + db().toStdString().c_str(), toFullDisk);
+        EXPECT_EQ(r.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
+}
+
 } // namespace
