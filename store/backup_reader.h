@@ -33,7 +33,7 @@ constexpr std::size_t kLongestBackupText = 1 << 20;
 // Reads the backup document from `in` a piece at a time, handing its records to `sink` as it goes;
 // memory is bounded by a piece of the stream, one record and kLongestBackupText, whatever the size
 // of the document. The records carry no ids (all 0): each belongs to the one handed on before it.
-// A document refused part way has handed on the records before the fault, so a caller keeps them
+// A document refused midway has handed on the records before the fault, so a caller keeps them
 // only once this returns (an import in one transaction, say). Throws StoreError naming `origin`:
 // Failure::Invalid for a document that is no backup of the store (its first fault named, with the
 // byte it is at when the JSON itself is wrong), Failure::NewerVersion for a backup of a newer

@@ -132,6 +132,11 @@ bool mayWrite(const std::string& path)
 {
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return false;
+    return mayMakeSideFiles(path);
+}
+
+bool mayMakeSideFiles(const std::string& path)
+{
     return access(folderOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
@@ -197,7 +202,7 @@ void backUp(const std::string& path, BackupReason reason)
         return; // one was made this second
     const std::string part = target + std::string(kPartInfix) + "-" + std::to_string(getpid());
     {
-        sql::Connection connection(path, true);
+        sql::Connection connection(path, sql::Access::ReadOnly);
         // A damaged store is not copied over a sound backup, nor is it written to after this.
         sql::refuseDamaged(connection.db(), path);
         QSqlQuery copy(connection.db());

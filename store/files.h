@@ -18,6 +18,9 @@ bool refuseUnlikeFile(const std::string& path);
 // Whether this user may change the store at `path`: the file, when there is one, and its folder,
 // where SQLite keeps its side files while the store is open.
 bool mayWrite(const std::string& path);
+// Whether this user may make files in the store's folder, as SQLite does beside a file in WAL mode
+// even to read it.
+bool mayMakeSideFiles(const std::string& path);
 
 // Makes the folder the file is to go into. Throws StoreError.
 void makeFolderFor(const std::string& path);

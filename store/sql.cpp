@@ -2,6 +2,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace store::sql {
@@ -168,17 +170,27 @@ QString connectionName()
 
 } // namespace
 
-Connection::Connection(const std::string& path, bool readOnly)
+Connection::Connection(const std::string& path, Access access)
     : m_name(connectionName())
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw StoreError(Failure::CannotOpen, path + ": the store cannot be opened: Qt's SQLite driver is not "
                                                      "installed (Debian package libqt6sql6-sqlite)");
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(qt(path));
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
-    if (readOnly)
+    if (access != Access::ReadWrite)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (access == Access::Unchanging) {
+        // SQLite takes such a file by its URI alone; every other character of the path is written
+        // as it is, escaped where a URI needs it.
+        const QByteArray absolute = std::filesystem::absolute(path).string().c_str();
+        m_db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                           QString::fromUtf8(absolute), QByteArrayLiteral("/"))) +
+                             QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    } else {
+        m_db.setDatabaseName(qt(path));
+    }
     m_db.setConnectOptions(options);
     if (!m_db.open())
         throw failure(m_db, path, "open the store");

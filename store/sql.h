@@ -68,10 +68,20 @@ constexpr int kBusyTimeoutMs = 10000;
 // read of a file another program is just making.
 void retryWhileBusy(const std::function<void()>& step);
 
+// How a connection may use its file.
+enum class Access {
+    ReadWrite,
+    ReadOnly,
+    // Read-only, and the file taken as one nobody changes while it is open: SQLite reads it without
+    // locks or side files, for a store in a folder this user may not write, where SQLite could not
+    // make the side files a file in WAL mode is otherwise read with.
+    Unchanging,
+};
+
 // A connection to the file at `path`, closed and forgotten with its owner. Throws StoreError.
 class Connection {
 public:
-    Connection(const std::string& path, bool readOnly);
+    Connection(const std::string& path, Access access);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

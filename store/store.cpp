@@ -202,16 +202,16 @@ private:
 
 class SqliteStore : public Store {
 public:
-    SqliteStore(std::string path, bool readOnly)
+    SqliteStore(std::string path, sql::Access access)
         : m_path(std::move(path))
-        , m_readOnly(readOnly)
-        , m_connection(m_path, readOnly)
+        , m_readOnly(access != sql::Access::ReadWrite)
+        , m_connection(m_path, access)
     {
         QSqlDatabase& db = m_connection.db();
         // Settings of the connection, SQLite's own, made here at the opening and nowhere else.
         sql::exec(db, "PRAGMA foreign_keys = ON", m_path, "open the store");
         sql::exec(db, "PRAGMA busy_timeout = " + std::to_string(sql::kBusyTimeoutMs), m_path, "open the store");
-        if (!readOnly) {
+        if (!m_readOnly) {
             sql::retryWhileBusy([this] { useWriteAheadLog(); });
             sql::exec(db, "PRAGMA synchronous = FULL", m_path, "open the store");
         }
@@ -764,7 +764,7 @@ int lookAt(QSqlDatabase& db, const std::string& path, int newest)
 void letSqliteTidy(const std::string& path)
 {
     try {
-        sql::Connection tidy(path, false);
+        sql::Connection tidy(path, sql::Access::ReadWrite);
         QSqlQuery(tidy.db()).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const StoreError&) {
         // Nothing to tidy that SQLite can reach.
@@ -776,9 +776,9 @@ bool hasSideFiles(const std::string& path)
     return std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm");
 }
 
-int inspect(const std::string& path, int newest)
+int inspect(const std::string& path, int newest, sql::Access access)
 {
-    sql::Connection look(path, true);
+    sql::Connection look(path, access);
     return lookAt(look.db(), path, newest);
 }
 
@@ -912,13 +912,21 @@ std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vect
     if (!exists)
         files::makeFolderFor(path);
     const bool writable = files::mayWrite(path);
+    // A store this user may only read is read where it is; in a folder where SQLite could not make
+    // its side files, as a file that nobody changes meanwhile, when no program is writing it (no log).
+    const sql::Access access = writable || !exists ? sql::Access::ReadWrite
+                               : !files::mayMakeSideFiles(path) && !std::filesystem::exists(path + "-wal")
+                                   ? sql::Access::Unchanging
+                                   : sql::Access::ReadOnly;
     int version = 0;
     std::vector<std::string> notices;
     if (exists) {
         const bool hadSideFiles = hasSideFiles(path);
         try {
             // Another program making the file this moment may keep SQLite from reading it for a while.
-            sql::retryWhileBusy([&] { version = inspect(path, newest); });
+            sql::retryWhileBusy([&] {
+                version = inspect(path, newest, writable ? sql::Access::ReadOnly : access);
+            });
             if (version >= 1 && version < newest) {
                 if (!writable)
                     throw StoreError(Failure::ReadOnly, path + ": the store is of an earlier version of the program "
@@ -945,7 +953,7 @@ std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vect
     const bool readOnly = exists && !writable;
     if (readOnly && version == 0)
         throw StoreError(Failure::ReadOnly, path + ": the file cannot be written (read-only) and holds no store yet");
-    auto store = std::make_unique<SqliteStore>(path, readOnly);
+    auto store = std::make_unique<SqliteStore>(path, access);
     if (readOnly)
         notices.insert(notices.begin(), path + ": the file cannot be written (read-only): its readings can be read, "
                                                "and nothing can be saved to it");

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 namespace store_test {
 
 struct Outcome {
@@ -24,6 +26,9 @@ struct RunOptions {
     // Where standard output goes: empty for a pipe the test reads.
     QString outputFile;
     int timeLimitMs = 120000;
+    // Run as a user who owns none of the test's files (nobody), when the tests run as root: root may
+    // write any file, so a read-only file is read-only only to another user.
+    bool asNobodyWhenRoot = false;
 };
 
 inline Outcome runCalc(const QStringList& arguments, const RunOptions& options = {})
@@ -42,7 +47,14 @@ inline Outcome runCalc(const QStringList& arguments, const RunOptions& options =
     // Appended to, never cut short first: the file may be the very store the program is to refuse.
     if (!options.outputFile.isEmpty())
         program.setStandardOutputFile(options.outputFile, QIODevice::Append);
-    program.start(QStringLiteral(VELTRIX_CALC_PATH), arguments);
+    if (options.asNobodyWhenRoot && geteuid() == 0)
+        program.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"),
+                                                             QStringLiteral("--regid=65534"),
+                                                             QStringLiteral("--clear-groups"),
+                                                             QStringLiteral(VELTRIX_CALC_PATH)} +
+                                                     arguments);
+    else
+        program.start(QStringLiteral(VELTRIX_CALC_PATH), arguments);
     program.closeWriteChannel();
     Outcome r;
     if (!program.waitForFinished(options.timeLimitMs)) {

@@ -262,4 +262,54 @@ TEST_F(StoreFaultTest, AStoreWithADamagedPageIsRefusedAndLeftByteForByte)
             << entry.path() << ": a copy of a damaged store was kept as a backup";
 }
 
+TEST_F(StoreFaultTest, AStoreTheUserMayNotWriteIsReadAndNothingIsSavedToIt)
+{
+    const std::string log = writeAnalyzerLog(file("log.csv"), 4);
+    const fs::path top = fs::path(db()).parent_path();
+    const std::string fileReadOnly = (top / "file" / "store.sqlite").string();
+    const std::string folderReadOnly = (top / "folder" / "store.sqlite").string();
+    for (const std::string& path : {fileReadOnly, folderReadOnly})
+        ASSERT_EQ(runCalc({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B",
+                           "--database", QString::fromStdString(path)})
+                      .status,
+                  0);
+    // Root runs the program as nobody: the files are root's, readable by all, writable by none but
+    // root; the first folder is open to all, the second is not.
+    using fs::perms;
+    const bool root = geteuid() == 0;
+    fs::permissions(top, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                             perms::others_exec);
+    fs::permissions(top / "file", root ? perms::all : perms::owner_all);
+    fs::permissions(top / "folder", perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                        perms::others_read | perms::others_exec | (root ? perms::owner_write : perms::none));
+    for (const std::string& path : {fileReadOnly, folderReadOnly})
+        fs::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+
+    RunOptions other;
+    other.asNobodyWhenRoot = true;
+    for (const std::string& path : {fileReadOnly, folderReadOnly}) {
+        SCOPED_TRACE(path);
+        const QString database = QString::fromStdString(path);
+        const std::string before = readAll(path);
+        const Outcome sites = runCalc({"store", "list", "sites", "--database", database}, other);
+        EXPECT_EQ(sites.status, 0) << sites.err;
+        EXPECT_NE(sites.out.find("\r\n1,S,"), std::string::npos) << sites.out;
+        EXPECT_NE(sites.err.find(path + ": the file cannot be written (read-only)"), std::string::npos) << sites.err;
+        const Outcome readings =
+            runCalc({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", database}, other);
+        EXPECT_EQ(std::count(readings.out.begin(), readings.out.end(), '\n'), 1 + 4) << readings.err;
+        EXPECT_EQ(runCalc({"store", "export", "-", "--database", database}, other).status, 0);
+
+        const Outcome saved = runCalc({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B",
+                                       "--database", database},
+                                      other);
+        EXPECT_EQ(saved.status, 1);
+        EXPECT_NE(saved.err.find(path + ": the file cannot be written (read-only); nothing was saved"),
+                  std::string::npos)
+            << saved.err;
+        EXPECT_TRUE(readAll(path) == before);
+    }
+    fs::permissions(top / "folder", perms::owner_all);
+}
+
 } // namespace
