@@ -1,16 +1,12 @@
+#include "store/backup_reader.h"
 #include "store/store.h"
 #include "store/values.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include <streambuf>
 
 namespace store {
 
 namespace {
-
-constexpr const char* kBackupFormat = "veltrix-readings-backup";
 
 // Writes one JSON object's members in order.
 class ObjectWriter {
@@ -86,100 +82,26 @@ void writeReading(std::string& out, const Reading& r)
     w.close();
 }
 
-// Reading a backup: every member is required and of its type, so that a damaged or foreign file is
-// refused whole rather than half taken.
-class ObjectReader {
+// The records of a backup kept in memory, for a document small enough to hold whole.
+class Collected : public BackupSink {
 public:
-    ObjectReader(const QJsonValue& value, const std::string& origin, const char* what)
-        : m_object(value.toObject())
-        , m_origin(origin)
-        , m_what(what)
-    {
-        if (!value.isObject())
-            fail(std::string("a ") + what + " is not a JSON object");
-    }
-    std::string text(const char* name) const
-    {
-        const QJsonValue value = m_object.value(QLatin1String(name));
-        if (!value.isString())
-            fail(std::string("a ") + m_what + " has no text \"" + name + "\"");
-        return value.toString().toStdString();
-    }
-    std::int64_t whole(const char* name) const
-    {
-        const QJsonValue value = m_object.value(QLatin1String(name));
-        const double number = value.toDouble(-1);
-        if (!value.isDouble() || number < 0 || number > 9.0e15 || number != static_cast<double>(static_cast<std::int64_t>(number)))
-            fail(std::string("a ") + m_what + " has no whole number \"" + name + "\"");
-        return static_cast<std::int64_t>(number);
-    }
-    QJsonArray array(const char* name) const
-    {
-        const QJsonValue value = m_object.value(QLatin1String(name));
-        if (!value.isArray())
-            fail(std::string("a ") + m_what + " has no list \"" + name + "\"");
-        return value.toArray();
-    }
-    [[noreturn]] void fail(const std::string& why) const
-    {
-        throw StoreError(Failure::Invalid, m_origin + ": not a backup of the store this program reads: " + why);
-    }
+    void site(const Site& site) override { sites.push_back({site, {}}); }
+    void boiler(const Boiler& boiler) override { sites.back().boilers.push_back({boiler, {}}); }
+    void reading(const Reading& reading) override { sites.back().boilers.back().readings.push_back(reading); }
 
-private:
-    QJsonObject m_object;
-    const std::string& m_origin;
-    const char* m_what;
+    std::vector<SiteTree> sites;
 };
 
-Reading readingFrom(const QJsonValue& value, const std::string& origin)
-{
-    const ObjectReader r(value, origin, "reading");
-    Reading reading;
-    reading.takenAt = r.text("takenAt");
-    reading.label = r.text("label");
-    reading.technician = r.text("technician");
-    reading.note = r.text("note");
-    reading.sourceFile = r.text("sourceFile");
-    reading.sourceLine = r.whole("sourceLine");
-    const QByteArray values = QJsonDocument(r.array("values")).toJson(QJsonDocument::Compact);
-    if (!decodeValues(std::string_view(values.constData(), static_cast<std::size_t>(values.size())), reading.values))
-        r.fail("a reading's values are not [key, kind, shown, unit, plain, exact] texts");
-    return reading;
-}
-
-BoilerTree boilerFrom(const QJsonValue& value, const std::string& origin)
-{
-    const ObjectReader r(value, origin, "boiler");
-    BoilerTree tree;
-    Boiler& b = tree.boiler;
-    b.name = r.text("name");
-    b.fuel = r.text("fuel");
-    b.rating = {r.text("rating"), r.text("ratingPlain")};
-    b.ratingUnit = r.text("ratingUnit");
-    b.hours = {r.text("hours"), r.text("hoursPlain")};
-    b.period = r.text("period");
-    b.firingRate = {r.text("firingRate"), r.text("firingRatePlain")};
-    b.price = {r.text("price"), r.text("pricePlain")};
-    b.priceUnit = r.text("priceUnit");
-    for (const QJsonValue& reading : r.array("readings"))
-        tree.readings.push_back(readingFrom(reading, origin));
-    return tree;
-}
-
-SiteTree siteFrom(const QJsonValue& value, const std::string& origin)
-{
-    const ObjectReader r(value, origin, "site");
-    SiteTree tree;
-    Site& s = tree.site;
-    s.name = r.text("name");
-    s.client = r.text("client");
-    s.address = r.text("address");
-    s.contact = r.text("contact");
-    s.notes = r.text("notes");
-    for (const QJsonValue& boiler : r.array("boilers"))
-        tree.boilers.push_back(boilerFrom(boiler, origin));
-    return tree;
-}
+// A text read as a stream, in place.
+class TextStream : private std::streambuf, public std::istream {
+public:
+    explicit TextStream(std::string_view text)
+        : std::istream(static_cast<std::streambuf*>(this))
+    {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
 
 } // namespace
 
@@ -187,7 +109,7 @@ void exportBackup(const Store& store, const std::function<void(std::string_view)
 {
     std::string out;
     ObjectWriter document(out);
-    document.text("format", kBackupFormat);
+    document.text("format", std::string(kBackupFormat));
     document.number("version", kBackupVersion);
     document.key("sites");
     out += "[\n";
@@ -234,32 +156,23 @@ void exportBackup(const Store& store, const std::function<void(std::string_view)
 
 std::vector<SiteTree> parseBackup(std::string_view json, const std::string& origin)
 {
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw StoreError(Failure::Invalid, origin + ": not a backup of the store: the JSON is not valid at byte " +
-                                               std::to_string(error.offset) + " (" +
-                                               error.errorString().toStdString() + ")");
-    const ObjectReader top(document.object(), origin, "backup");
-    if (!document.isObject() || top.text("format") != kBackupFormat)
-        top.fail("it does not say it is one (\"format\": \"" + std::string(kBackupFormat) + "\")");
-    const std::int64_t version = top.whole("version");
-    if (version > kBackupVersion)
-        throw StoreError(Failure::NewerVersion, origin + ": the backup was written by a newer version of the program "
-                                                         "(backup version " + std::to_string(version) +
-                                                    ", this program reads up to " + std::to_string(kBackupVersion) + ")");
-    if (version < 1)
-        top.fail("its version " + std::to_string(version) + " is unknown");
-    std::vector<SiteTree> sites;
-    for (const QJsonValue& site : top.array("sites"))
-        sites.push_back(siteFrom(site, origin));
-    return sites;
+    TextStream in(json);
+    Collected collected;
+    readBackup(in, origin, collected);
+    return std::move(collected.sites);
+}
+
+void importBackup(Store& store, std::istream& in, const std::string& origin)
+{
+    const std::unique_ptr<Restore> restore = store.beginRestore();
+    readBackup(in, origin, *restore);
+    restore->commit();
 }
 
 void importBackup(Store& store, std::string_view json, const std::string& origin)
 {
-    store.addAll(parseBackup(json, origin));
+    TextStream in(json);
+    importBackup(store, in, origin);
 }
 
 } // namespace store

@@ -11,7 +11,6 @@ namespace store {
 
 namespace {
 
-constexpr std::string_view kBackupFormat = "veltrix-readings-backup";
 // The piece of the stream taken at a time: large enough that the stream is asked seldom.
 constexpr std::size_t kPiece = std::size_t(1) << 16;
 // The member names the reader knows are short; a longer name is none of them, and is kept no further.

@@ -10,22 +10,13 @@
 // texts before "boilers", a boiler's before "readings"), as the program writes them; a reading's
 // members may come in any order, since it goes on only once it is whole.
 
-#include "store/store.h"
+#include "store/store.h" // BackupSink
 
 #include <cstddef>
 #include <istream>
 #include <string>
 
 namespace store {
-
-// Receives a backup's records in document order, each once it is whole and checked.
-class BackupSink {
-public:
-    virtual ~BackupSink() = default;
-    virtual void site(const Site& site) = 0;          // before its boilers
-    virtual void boiler(const Boiler& boiler) = 0;    // before its readings; belongs to the last site
-    virtual void reading(const Reading& reading) = 0; // belongs to the last boiler
-};
 
 // The longest text a backup may hold in one member (bytes of UTF-8).
 constexpr std::size_t kLongestBackupText = 1 << 20;

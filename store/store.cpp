@@ -496,36 +496,7 @@ public:
         return std::make_unique<SqliteImport>(*this, site, boiler, fuel);
     }
 
-    void addAll(const std::vector<SiteTree>& sites) override
-    {
-        sql::Transaction t(db(), m_path);
-        QSqlQuery site = sql::prepare(
-            db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)", m_path);
-        QSqlQuery boiler =
-            sql::prepare(db(),
-                         "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
-                         " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         m_path);
-        QSqlQuery reading = prepareReadingInsert();
-        std::string values;
-        for (const SiteTree& s : sites) {
-            bindSite(site, s.site);
-            sql::run(site, m_path, "save the site");
-            const QVariant siteId = site.lastInsertId();
-            for (const BoilerTree& b : s.boilers) {
-                boiler.bindValue(0, siteId);
-                bindBoiler(boiler, b.boiler, 1);
-                sql::run(boiler, m_path, "save the boiler");
-                const Id boilerId = boiler.lastInsertId().toLongLong();
-                for (const Reading& r : b.readings) {
-                    bindReading(reading, r, boilerId, values);
-                    sql::run(reading, m_path, "save the reading");
-                }
-            }
-        }
-        t.commit();
-    }
+    std::unique_ptr<Restore> beginRestore() override;
 
     QSqlQuery prepareReadingInsert() { return sql::prepare(db(), readingInsert(m_trend), m_path); }
 
@@ -584,29 +555,48 @@ public:
         return insertBoiler(boiler);
     }
 
-private:
-    // Inserts inside the caller's transaction.
-    Id insertSite(const Site& site)
+    QSqlQuery prepareSiteInsert()
     {
-        QSqlQuery q = sql::prepare(
-            db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)", m_path);
+        return sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
+                            m_path);
+    }
+
+    // Inserts inside the caller's transaction.
+    Id insertSite(QSqlQuery& q, const Site& site)
+    {
         bindSite(q, site);
         sql::run(q, m_path, "save the site");
         return q.lastInsertId().toLongLong();
     }
 
-    Id insertBoiler(const Boiler& boiler)
+    QSqlQuery prepareBoilerInsert()
     {
-        QSqlQuery q =
-            sql::prepare(db(),
-                         "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
-                         " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         m_path);
+        return sql::prepare(db(),
+                            "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
+                            " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
+                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            m_path);
+    }
+
+    Id insertBoiler(QSqlQuery& q, const Boiler& boiler)
+    {
         q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
         bindBoiler(q, boiler, 1);
         sql::run(q, m_path, "save the boiler");
         return q.lastInsertId().toLongLong();
+    }
+
+private:
+    Id insertSite(const Site& site)
+    {
+        QSqlQuery q = prepareSiteInsert();
+        return insertSite(q, site);
+    }
+
+    Id insertBoiler(const Boiler& boiler)
+    {
+        QSqlQuery q = prepareBoilerInsert();
+        return insertBoiler(q, boiler);
     }
 
     static void bindSite(QSqlQuery& q, const Site& s)
@@ -712,6 +702,51 @@ void SqliteImport::add(const Reading& reading)
 void SqliteImport::commit()
 {
     m_transaction.commit();
+}
+
+class SqliteRestore : public Restore {
+public:
+    explicit SqliteRestore(SqliteStore& store)
+        : m_store(store)
+        , m_transaction(store.db(), store.path())
+        , m_site(store.prepareSiteInsert())
+        , m_boiler(store.prepareBoilerInsert())
+        , m_readings(store.db(), store.path(), store.trend())
+    {
+    }
+
+    void site(const Site& site) override { m_siteId = m_store.insertSite(m_site, site); }
+
+    void boiler(const Boiler& boiler) override
+    {
+        Boiler mine = boiler;
+        mine.siteId = m_siteId;
+        m_boilerId = m_store.insertBoiler(m_boiler, mine);
+    }
+
+    void reading(const Reading& reading) override
+    {
+        m_values.clear();
+        encodeValues(reading.values, m_values);
+        m_readings.add(m_boilerId, reading, m_values);
+    }
+
+    void commit() override { m_transaction.commit(); }
+
+private:
+    SqliteStore& m_store;
+    sql::Transaction m_transaction;
+    QSqlQuery m_site;
+    QSqlQuery m_boiler;
+    BulkInsert m_readings;
+    std::string m_values;
+    Id m_siteId = 0;
+    Id m_boilerId = 0;
+};
+
+std::unique_ptr<Restore> SqliteStore::beginRestore()
+{
+    return std::make_unique<SqliteRestore>(*this);
 }
 
 // Whether the file's size is other than its pages, as SQLite sees them once it has read its log:
@@ -898,6 +933,20 @@ std::optional<long double> plainValue(std::string_view plain)
     if (plain.empty() || !calc::parseDecimal(plain, ".", value))
         return std::nullopt;
     return value;
+}
+
+void Store::addAll(const std::vector<SiteTree>& sites)
+{
+    const std::unique_ptr<Restore> restore = beginRestore();
+    for (const SiteTree& s : sites) {
+        restore->site(s.site);
+        for (const BoilerTree& b : s.boilers) {
+            restore->boiler(b.boiler);
+            for (const Reading& r : b.readings)
+                restore->reading(r);
+        }
+    }
+    restore->commit();
 }
 
 std::unique_ptr<Store> Store::open(const std::string& path)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -149,6 +150,23 @@ public:
     virtual void commit() = 0;
 };
 
+// Receives a backup's records in document order, each once it is whole and checked.
+class BackupSink {
+public:
+    virtual ~BackupSink() = default;
+    virtual void site(const Site& site) = 0;          // before its boilers
+    virtual void boiler(const Boiler& boiler) = 0;    // before its readings; belongs to the last site
+    virtual void reading(const Reading& reading) = 0; // belongs to the last boiler
+};
+
+// Sites, boilers and readings added as they come (each given a new id, each boiler to the site before
+// it, each reading to the boiler before it), all in one transaction of the file: without commit()
+// none of them are kept, and memory does not grow with them.
+class Restore : public BackupSink {
+public:
+    virtual void commit() = 0;
+};
+
 struct BoilerTree {
     Boiler boiler;
     std::vector<Reading> readings;
@@ -254,8 +272,9 @@ public:
     // find or make them, inside the import's transaction: without commit() neither is kept.
     virtual std::unique_ptr<Import> beginImport(const std::string& site, const std::string& boiler,
                                                 const std::string& fuel) = 0;
+    virtual std::unique_ptr<Restore> beginRestore() = 0;
     // Adds the sites with their boilers and readings, all in one transaction, each given a new id.
-    virtual void addAll(const std::vector<SiteTree>& sites) = 0;
+    void addAll(const std::vector<SiteTree>& sites);
 
     // The site or boiler of that name, created when there is none; the oldest one when there are
     // several. One change: two programs asking for the same new name at once make one between them.
@@ -264,6 +283,7 @@ public:
 };
 
 // The whole store as one JSON document (sites, boilers and readings), versioned, and back.
+constexpr std::string_view kBackupFormat = "veltrix-readings-backup";
 constexpr int kBackupVersion = 1;
 
 // Writes the document in pieces, one reading at a time, so that memory does not grow with the store.
@@ -271,7 +291,10 @@ void exportBackup(const Store& store, const std::function<void(std::string_view)
 // The sites of a backup document; any other text is refused with a StoreError (Failure::Invalid)
 // naming `origin` (a file name, for the message), and so is a backup of a newer version.
 std::vector<SiteTree> parseBackup(std::string_view json, const std::string& origin);
-// Parses the document and adds everything in it to the store in one transaction, new ids given.
+// Reads the document from `in` a reading at a time (store/backup_reader.h) and adds everything in it
+// to the store in one transaction, new ids given: a document refused anywhere adds nothing, and
+// memory does not grow with its size.
+void importBackup(Store& store, std::istream& in, const std::string& origin);
 void importBackup(Store& store, std::string_view json, const std::string& origin);
 
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include "cli/csv.h"
 
+#include "store/backup_reader.h"
 #include "store/files.h"
 #include "store/store.h"
 #include "store/values.h"
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include <sys/stat.h>
 
@@ -476,14 +476,23 @@ void importBackup(const std::string& database, const std::string& backupFile)
     std::ifstream in(backupFile, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + backupFile + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw std::runtime_error("cannot read " + backupFile + ": " + std::strerror(errno));
-    // Parsed whole before the store is opened: a file that is no backup changes nothing.
-    const std::vector<store::SiteTree> sites = store::parseBackup(text.str(), backupFile);
+    // A file is read through once before the store is opened, so that one that is no backup changes
+    // nothing, not even by making a new store; then again, a reading at a time, into the store. A
+    // pipe can be read once only: into the store's transaction, which a refusal rolls back.
+    struct stat info {};
+    if (stat(backupFile.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        struct Nowhere : store::BackupSink {
+            void site(const store::Site&) override {}
+            void boiler(const store::Boiler&) override {}
+            void reading(const store::Reading&) override {}
+        } nowhere;
+        store::readBackup(in, backupFile, nowhere);
+        in.clear();
+        if (!in.seekg(0))
+            throw std::runtime_error("cannot read " + backupFile + " again");
+    }
     auto s = openStore(database);
-    s->addAll(sites);
+    store::importBackup(*s, in, backupFile);
 }
 
 } // namespace cli::store_command

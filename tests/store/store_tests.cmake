@@ -9,6 +9,7 @@ target_include_directories(store_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 
 # The store of kept readings, on real files in temporary folders.
 add_executable(store_tests
+    ${CMAKE_CURRENT_LIST_DIR}/backup_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trend_test.cpp

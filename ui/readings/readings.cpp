@@ -16,6 +16,8 @@
 #include "platform/numbertext.h"
 #include "platform/saving.h"
 
+#include "store/files.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFile>
@@ -37,6 +39,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -217,7 +222,13 @@ public:
         std::optional<store::PageStart> after;
         if (!m_readings.empty())
             after = store::PageStart{m_readings.back().takenAt, m_readings.back().id};
-        std::vector<store::Reading> page = keptReadings().readings(*m_boiler, kPageSize, after);
+        // The view asks for more as it scrolls, outside any handler: a store that fails now is said
+        // in the error box, and the list keeps what it has read.
+        std::vector<store::Reading> page;
+        if (!platform::guarded([&] { page = keptReadings().readings(*m_boiler, kPageSize, after); })) {
+            m_more = false;
+            return;
+        }
         m_more = page.size() == kPageSize;
         if (page.empty())
             return;
@@ -732,6 +743,11 @@ void TReadingsForm::ExportAllClick()
     QString path = choice->path;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".json");
+    if (store::files::isStoreFile(s.path(), path.toStdString()))
+        throw std::runtime_error(QStringLiteral("%1 is the store of kept readings itself: the backup would be written "
+                                                "over it. Choose another file.")
+                                     .arg(path)
+                                     .toStdString());
     QByteArray bytes;
     store::exportBackup(
         s, [&bytes](std::string_view piece) { bytes.append(piece.data(), static_cast<qsizetype>(piece.size())); });
@@ -746,13 +762,13 @@ void TReadingsForm::ImportAllClick()
         platform::askOpenPath(this, QStringLiteral("Import All"), {QStringLiteral("Backup of kept readings (*.json)")});
     if (!path)
         return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read a reading at a time into the store's one transaction: a backup of any size takes the memory
+    // of one reading, and one that is refused anywhere adds nothing.
+    std::ifstream file(path->toStdString(), std::ios::binary);
+    if (!file)
         throw std::runtime_error(
-            QStringLiteral("The file %1 could not be read: %2.").arg(*path, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    store::importBackup(keptReadings(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        path->toStdString());
+            QStringLiteral("The file %1 could not be read: %2.").arg(*path, QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+    store::importBackup(keptReadings(), file, path->toStdString());
     refresh();
 }
 

@@ -28,6 +28,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 using testing_support::CalculatorFixture;
 using testing_support::child;
 
@@ -366,6 +368,45 @@ TEST_F(ReadingsWindowTest, a_store_that_cannot_be_opened_is_said_naming_the_file
     EXPECT_EQ(after.readAll(), bytes);
 }
 
+TEST_F(ReadingsWindowTest, a_store_that_fails_while_its_window_is_open_is_said_and_the_window_works_on)
+{
+    calculateAll();
+    saveReading({});
+    {
+        store::Store& kept = ui::keptReadings();
+        const store::Id boiler = kept.boilers(kept.sites().front().id).front().id;
+        const store::Reading saved = kept.readings(boiler, 1).front();
+        for (int i = 0; i < 450; ++i)
+            kept.addReading(saved);
+    }
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    const int firstPage = readingsTable(form)->model()->rowCount();
+    ASSERT_LT(firstPage, 451);
+
+    // The store's file is taken away and a pipe put in its place: the next page cannot be read.
+    ui::setKeptReadingsPathForTesting(tempDir.filePath(QStringLiteral("pipe.sqlite")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(tempDir.filePath(QStringLiteral("pipe.sqlite"))).constData(), 0600), 0);
+    readingsTable(form)->scrollToBottom();
+    QAbstractItemModel* rows = readingsTable(form)->model();
+    if (rows->canFetchMore({}))
+        rows->fetchMore({});
+    ASSERT_EQ(errors.size(), 1) << errors.join('|').toStdString();
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("pipe.sqlite"))) << errors.front().toStdString();
+    EXPECT_EQ(rows->rowCount(), firstPage) << "the readings read before are kept";
+    errors.clear();
+
+    // The window works on: with its store back, a boiler chosen again lists every reading.
+    ui::setKeptReadingsPathForTesting(databasePath);
+    form->refresh();
+    auto* tree = child<QTreeWidget>(form, "SitesTree");
+    tree->setCurrentItem(tree->findItems(QStringLiteral("Boiler 2"), Qt::MatchExactly | Qt::MatchRecursive).front());
+    while (rows->canFetchMore({}))
+        rows->fetchMore({});
+    EXPECT_EQ(rows->rowCount(), 451);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
 TEST_F(ReadingsWindowTest, the_store_exported_and_imported_into_an_empty_one_gives_back_every_reading)
 {
     calculateAll();
@@ -392,6 +433,28 @@ TEST_F(ReadingsWindowTest, the_store_exported_and_imported_into_an_empty_one_giv
     ASSERT_EQ(boilers.size(), 2U);
     EXPECT_EQ(ui::keptReadings().readingCount(boilers[0].id), 1);
     EXPECT_EQ(ui::keptReadings().readingCount(boilers[1].id), 1);
+}
+
+TEST_F(ReadingsWindowTest, export_all_refuses_to_write_over_its_own_store)
+{
+    calculateAll();
+    saveReading({});
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    const QString link = tempDir.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(databasePath, link));
+    for (const QString& target : {databasePath, link}) {
+        platform::setSaveDialogForTesting([&](const QString&, const QStringList&) {
+            return std::optional(platform::SaveChoice{target, 0});
+        });
+        form->findChild<QAction*>(QStringLiteral("ExportAll1"))->trigger();
+        ASSERT_EQ(errors.size(), 1) << target.toStdString();
+        EXPECT_TRUE(errors.front().contains(QStringLiteral("is the store of kept readings itself")))
+            << errors.front().toStdString();
+        errors.clear();
+    }
+    EXPECT_TRUE(questions.isEmpty()) << "asked to replace the store";
+    EXPECT_EQ(ui::keptReadings().sites().size(), 1U);
 }
 
 TEST_F(ReadingsWindowTest, every_text_of_the_new_windows_is_drawn_whole_with_long_and_right_to_left_names)
