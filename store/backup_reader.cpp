@@ -367,6 +367,9 @@ private:
     void site();
     void boiler();
     void reading();
+    template <std::size_t N, typename HandOn, typename Element>
+    void record(Level level, const std::array<Field, N>& fields, Seen& seen, const char* list,
+                std::int64_t& childNumber, HandOn handOn, Element element);
     void values();
 
     // Reads the member m_name when it is one of `fields`; false when it is none of them.
@@ -716,76 +719,56 @@ void Reader::document()
         m_lex.fault(m_lex.offset(), "something follows the document");
 }
 
-void Reader::site()
+// A site or a boiler: its own texts, then its list, whose elements `element` reads, the record handed
+// on by `handOn` just before them.
+template <std::size_t N, typename HandOn, typename Element>
+void Reader::record(Level level, const std::array<Field, N>& fields, Seen& seen, const char* list,
+                    std::int64_t& childNumber, HandOn handOn, Element element)
 {
-    m_level = Level::Site;
-    m_siteSeen = 0;
+    m_level = level;
+    seen = 0;
     if (valueAhead() != Value::Object)
         invalid(where() + " is not a JSON object");
     m_lex.take();
     bool first = true;
     while (nextMember(first)) {
-        if (ownText(m_siteFields, m_siteSeen))
+        if (ownText(fields, seen))
             continue;
-        if (m_name != "boilers") {
+        if (m_name != list) {
             skip();
             continue;
         }
-        notTwice(m_siteSeen, kList);
-        m_siteSeen |= kList;
-        requireAll(m_siteFields, m_siteSeen, "boilers");
+        notTwice(seen, kList);
+        seen |= kList;
+        requireAll(fields, seen, list);
         if (valueAhead() != Value::Array)
-            missing("list", "boilers", nullptr);
-        m_sink.site(m_site);
+            missing("list", list, nullptr);
+        handOn();
         m_lex.take();
-        m_boilerNumber = 0;
-        bool firstBoiler = true;
-        while (nextElement(firstBoiler)) {
-            ++m_boilerNumber;
-            boiler();
-            m_level = Level::Site;
+        childNumber = 0;
+        bool firstChild = true;
+        while (nextElement(firstChild)) {
+            ++childNumber;
+            element();
+            m_level = level;
         }
     }
-    if (!(m_siteSeen & kList)) {
-        requireAll(m_siteFields, m_siteSeen, nullptr);
-        missing("list", "boilers", nullptr);
+    if (!(seen & kList)) {
+        requireAll(fields, seen, nullptr);
+        missing("list", list, nullptr);
     }
+}
+
+void Reader::site()
+{
+    record(Level::Site, m_siteFields, m_siteSeen, "boilers", m_boilerNumber, [this] { m_sink.site(m_site); },
+           [this] { boiler(); });
 }
 
 void Reader::boiler()
 {
-    m_level = Level::Boiler;
-    m_boilerSeen = 0;
-    if (valueAhead() != Value::Object)
-        invalid(where() + " is not a JSON object");
-    m_lex.take();
-    bool first = true;
-    while (nextMember(first)) {
-        if (ownText(m_boilerFields, m_boilerSeen))
-            continue;
-        if (m_name != "readings") {
-            skip();
-            continue;
-        }
-        notTwice(m_boilerSeen, kList);
-        m_boilerSeen |= kList;
-        requireAll(m_boilerFields, m_boilerSeen, "readings");
-        if (valueAhead() != Value::Array)
-            missing("list", "readings", nullptr);
-        m_sink.boiler(m_boiler);
-        m_lex.take();
-        m_readingNumber = 0;
-        bool firstReading = true;
-        while (nextElement(firstReading)) {
-            ++m_readingNumber;
-            reading();
-            m_level = Level::Boiler;
-        }
-    }
-    if (!(m_boilerSeen & kList)) {
-        requireAll(m_boilerFields, m_boilerSeen, nullptr);
-        missing("list", "readings", nullptr);
-    }
+    record(Level::Boiler, m_boilerFields, m_boilerSeen, "readings", m_readingNumber,
+           [this] { m_sink.boiler(m_boiler); }, [this] { reading(); });
 }
 
 void Reader::reading()

@@ -112,7 +112,7 @@ TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std
     layout->addWidget(m_changes);
     layout->addWidget(m_recalculateButton, 0, Qt::AlignLeft);
     layout->addWidget(buttons);
-    connect(m_site, &QComboBox::currentTextChanged, this, &TSaveReadingDialog::fillBoilers);
+    connect(m_site, &QComboBox::currentTextChanged, this, [this] { platform::guarded([this] { fillBoilers(); }); });
     showChanges();
 }
 
