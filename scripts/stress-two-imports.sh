@@ -22,32 +22,32 @@ readings() { # database boiler -> the number of its readings
 }
 
 failures=0
-round() { # database expected-per-boiler label
-    local db="$1" expected="$2" label="$3" status=0
-    "$calc" store import "$work/log.csv" --site S --boiler B1 --no-progress --database "$db" \
+round() { # database round label: two imports into two new boilers of the store
+    local db="$1" b1="B1-$2" b2="B2-$2" label="$3" status=0
+    "$calc" store import "$work/log.csv" --site S --boiler "$b1" --no-progress --database "$db" \
         >/dev/null 2>"$work/first.err" &
     local first=$!
-    "$calc" store import "$work/log.csv" --site S --boiler B2 --no-progress --database "$db" \
+    "$calc" store import "$work/log.csv" --site S --boiler "$b2" --no-progress --database "$db" \
         >/dev/null 2>"$work/second.err" &
     local second=$!
     wait "$first" || status=1
     wait "$second" || status=1
     local got1 got2
-    got1=$(readings "$db" B1)
-    got2=$(readings "$db" B2)
-    if [ "$status" -ne 0 ] || [ "$got1" -ne "$expected" ] || [ "$got2" -ne "$expected" ]; then
+    got1=$(readings "$db" "$b1")
+    got2=$(readings "$db" "$b2")
+    if [ "$status" -ne 0 ] || [ "$got1" -ne "$rows" ] || [ "$got2" -ne "$rows" ]; then
         failures=$((failures + 1))
-        echo "$label: failed (B1 $got1, B2 $got2 of $expected each)" >&2
+        echo "$label: failed ($b1 $got1, $b2 $got2 of $rows each)" >&2
         cat "$work/first.err" "$work/second.err" >&2
     fi
 }
 
 for ((i = 1; i <= rounds; i++)); do
     rm -f "$work"/new.sqlite*
-    round "$work/new.sqlite" "$rows" "new store, round $i"
+    round "$work/new.sqlite" "$i" "new store, round $i"
 done
 for ((i = 1; i <= rounds; i++)); do
-    round "$work/existing.sqlite" $((rows * i)) "existing store, round $i"
+    round "$work/existing.sqlite" "$i" "existing store, round $i"
 done
 echo "$((2 * rounds)) rounds of two imports of $rows rows at once: $failures failed"
 [ "$failures" -eq 0 ]

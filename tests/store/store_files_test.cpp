@@ -156,15 +156,25 @@ TEST_F(StoreFilesTest, DamagedAndForeignFilesAreRefusedAndLeftAsTheyAre)
     for (char& c : noise)
         c = static_cast<char>(random());
     std::string headerThenNoise = whole.substr(0, 100) + noise;
-    std::string foreignPath = file("foreign.sqlite");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-        db.setDatabaseName(QString::fromStdString(foreignPath));
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE accounts (id INTEGER)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    // Other programs' databases, one of them with a table of the store's name and a version in it.
+    const auto foreign = [this](const char* name, const QStringList& statements) {
+        const std::string path = file(name);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(QString::fromStdString(path));
+            db.open();
+            for (const QString& statement : statements)
+                QSqlQuery(db).exec(statement);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        return path;
+    };
+    const std::string foreignPath = foreign("foreign.sqlite", {QStringLiteral("CREATE TABLE accounts (id INTEGER)")});
+    const std::string versionedPath =
+        foreign("versioned.sqlite", {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+                                     QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"),
+                                     QStringLiteral("CREATE TABLE site (id INTEGER PRIMARY KEY, name TEXT)")});
 
     struct Case {
         const char* what;
@@ -184,6 +194,7 @@ TEST_F(StoreFilesTest, DamagedAndForeignFilesAreRefusedAndLeftAsTheyAre)
         expectRefused(path, c.failure, c.what);
     }
     expectRefused(foreignPath, Failure::Invalid, "another program's database");
+    expectRefused(versionedPath, Failure::Invalid, "another program's database with a version table");
 }
 
 TEST_F(StoreFilesTest, AFileThatCannotBeReadIsRefused)
