@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace store;
@@ -310,6 +311,40 @@ TEST_F(StoreFaultTest, AStoreTheUserMayNotWriteIsReadAndNothingIsSavedToIt)
         EXPECT_TRUE(readAll(path) == before);
     }
     fs::permissions(top / "folder", perms::owner_all);
+}
+
+TEST_F(StoreFaultTest, CopiesLeftByKilledProgramsAreRemovedByTheNextAndThoseOfRunningOnesKept)
+{
+    ASSERT_EQ(import(writeAnalyzerLog(file("small.csv"), 5), "S", "B").status, 0);
+    // A process that has ended, and this one, which runs.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(getpid());
+    const std::string backup = db() + ".backup-20200101-000000";
+    const std::string exportFolder = fs::path(db()).parent_path().string() + "/";
+    const std::vector<std::pair<std::string, bool>> leftovers = {
+        {backup + ".part-" + gone, false},
+        {backup + ".part", false}, // an earlier version's, which named no process
+        {backup + ".part-" + running, true},
+        {exportFolder + ".backup.json.part-" + gone + "-AbC123", false},
+        {exportFolder + ".backup.json.part-" + running + "-AbC123", true},
+        {exportFolder + ".other.json.part-" + gone + "-AbC123", true}, // another file's
+    };
+    for (const auto& [path, kept] : leftovers)
+        writeAll(path, "half a copy");
+
+    const Outcome listed = runCalc({"store", "list", "sites", "--database", qdb()}); // the day's backup
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const Outcome exported =
+        runCalc({"store", "export", QString::fromStdString(exportFolder + "backup.json"), "--database", qdb()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const auto& [path, kept] : leftovers)
+        EXPECT_EQ(fs::exists(path), kept) << path;
+    EXPECT_TRUE(fs::exists(exportFolder + "backup.json"));
 }
 
 } // namespace
