@@ -749,10 +749,15 @@ std::unique_ptr<Restore> SqliteStore::beginRestore()
     return std::make_unique<SqliteRestore>(*this);
 }
 
-// Whether the file's size is other than its pages, as SQLite sees them once it has read its log:
-// a file cut short, or a change whose copy from the log into the file was cut off.
+// Whether the file's size is other than its pages, as SQLite sees them once it has read its log,
+// while the log holds nothing: with changes in the log the file is behind them by design (SQLite
+// reads those pages from the log), and a store open in another program would be checked whole at
+// every opening.
 bool sizeDisagrees(QSqlDatabase& db, const std::string& path)
 {
+    std::error_code noLog;
+    if (std::filesystem::file_size(path + "-wal", noLog) > 0 && !noLog)
+        return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next())
