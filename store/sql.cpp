@@ -26,6 +26,16 @@ std::string text(const QVariant& value)
     return value.toString().toStdString();
 }
 
+sqlite3* handleOf(const QSqlDriver* driver)
+{
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 namespace {
 
 // SQLite's message for a failure, or Qt's where SQLite gave none.
@@ -37,12 +47,7 @@ std::string detailOf(const QSqlError& error)
 // The system's error behind SQLite's last failure on the connection, 0 when none is known.
 int systemErrorOf(const QSqlDriver* driver)
 {
-    if (!driver)
-        return 0;
-    const QVariant handle = driver->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return 0;
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* db = handleOf(driver);
     return db ? sqlite3_system_errno(db) : 0;
 }
 

@@ -16,9 +16,15 @@
 #include <string>
 #include <string_view>
 
+struct sqlite3;
+class QSqlDriver;
+
 namespace store::sql {
 
 QString qt(std::string_view text);
+
+// SQLite's own connection under a Qt SQL driver; null when the driver is not SQLite's.
+sqlite3* handleOf(const QSqlDriver* driver);
 std::string text(const QVariant& value);
 
 // A value to bind, NULL when there is none.

@@ -110,11 +110,10 @@ class BulkInsert {
 public:
     BulkInsert(QSqlDatabase& db, const std::string& path, bool trend)
         : m_path(path)
+        , m_db(sql::handleOf(db.driver()))
     {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        if (!m_db)
             throw StoreError(Failure::Other, path + ": the SQLite driver gives no connection to import with");
-        m_db = *static_cast<sqlite3* const*>(handle.constData());
         check(sqlite3_prepare_v2(m_db, readingInsert(trend), -1, &m_statement, nullptr));
         m_trend = trend;
     }
@@ -122,8 +121,12 @@ public:
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
-    void add(Id boilerId, const Reading& r, const std::string& values)
+    // Adds the reading, its values encoded in a buffer kept from one reading to the next.
+    void add(Id boilerId, const Reading& r)
     {
+        m_values.clear();
+        encodeValues(r.values, m_values);
+        const std::string& values = m_values;
         if (!m_bound || boilerId != m_boilerId) {
             check(sqlite3_bind_int64(m_statement, 1, boilerId));
             m_boilerId = boilerId;
@@ -181,6 +184,7 @@ private:
     bool m_bound = false;
     Id m_boilerId = 0;
     std::array<std::string, 5> m_texts;
+    std::string m_values;
 };
 
 class SqliteImport : public Import {
@@ -197,7 +201,6 @@ private:
     sql::Transaction m_transaction;
     Id m_boilerId;
     BulkInsert m_insert;
-    std::string m_values;
 };
 
 class SqliteStore : public Store {
@@ -694,9 +697,7 @@ SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
 
 void SqliteImport::add(const Reading& reading)
 {
-    m_values.clear();
-    encodeValues(reading.values, m_values);
-    m_insert.add(m_boilerId, reading, m_values);
+    m_insert.add(m_boilerId, reading);
 }
 
 void SqliteImport::commit()
@@ -724,12 +725,7 @@ public:
         m_boilerId = m_store.insertBoiler(m_boiler, mine);
     }
 
-    void reading(const Reading& reading) override
-    {
-        m_values.clear();
-        encodeValues(reading.values, m_values);
-        m_readings.add(m_boilerId, reading, m_values);
-    }
+    void reading(const Reading& reading) override { m_readings.add(m_boilerId, reading); }
 
     void commit() override { m_transaction.commit(); }
 
@@ -739,7 +735,6 @@ private:
     QSqlQuery m_site;
     QSqlQuery m_boiler;
     BulkInsert m_readings;
-    std::string m_values;
     Id m_siteId = 0;
     Id m_boilerId = 0;
 };
