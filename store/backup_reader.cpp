@@ -58,12 +58,19 @@ void appendUtf8(std::string& out, std::uint32_t code)
 // A record's name as a message shows it: quoted, and cut (on a character's edge) when long.
 std::string quoted(const std::string& name)
 {
-    if (name.size() <= kLongestNameShown)
-        return "'" + name + "'";
-    std::size_t cut = kLongestNameShown;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "'" + name.substr(0, cut) + "\xE2\x80\xA6'";
+    std::size_t cut = name.size();
+    if (cut > kLongestNameShown) {
+        cut = kLongestNameShown;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "'" + a string at -O2.
+    std::string shown(1, '\'');
+    shown.append(name, 0, cut);
+    if (cut < name.size())
+        shown += "\xE2\x80\xA6";
+    shown += '\'';
+    return shown;
 }
 
 // The document's bytes and JSON's tokens, a piece of the stream at a time. Every fault of the JSON
