@@ -20,13 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -1060,8 +1060,8 @@ int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
         const std::string& name = args.positional[1];
         // The batch refuses to write over its input; an export refuses to write over its store.
         if (command::isTheStore(database, name == "-" ? "/dev/stdout" : name))
-            throw UsageError("the output " + (name == "-" ? std::string("(standard output)") : name) + " is the store " +
-                             database + ": it would be overwritten");
+            throw UsageError("the output " + (name == "-" ? std::string("(standard output)") : name) +
+                             " is the store " + database + ": it would be overwritten");
         std::optional<OutputFile> file;
         if (name != "-")
             file.emplace(name);

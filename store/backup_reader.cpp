@@ -768,14 +768,16 @@ void Reader::record(Level level, const std::array<Field, N>& fields, Seen& seen,
 
 void Reader::site()
 {
-    record(Level::Site, m_siteFields, m_siteSeen, "boilers", m_boilerNumber, [this] { m_sink.site(m_site); },
-           [this] { boiler(); });
+    record(
+        Level::Site, m_siteFields, m_siteSeen, "boilers", m_boilerNumber, [this] { m_sink.site(m_site); },
+        [this] { boiler(); });
 }
 
 void Reader::boiler()
 {
-    record(Level::Boiler, m_boilerFields, m_boilerSeen, "readings", m_readingNumber,
-           [this] { m_sink.boiler(m_boiler); }, [this] { reading(); });
+    record(
+        Level::Boiler, m_boilerFields, m_boilerSeen, "readings", m_readingNumber, [this] { m_sink.boiler(m_boiler); },
+        [this] { reading(); });
 }
 
 void Reader::reading()

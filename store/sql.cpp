@@ -92,15 +92,17 @@ StoreError failure(int resultCode, int systemError, const std::string& detail, c
                                                  detail + ")");
     case SQLITE_FULL:
         // SQLite says full when a write found no room on the device: the system's words for it.
-        return StoreError(Failure::DiskFull, where + "the disk is full; nothing was saved (" + std::strerror(ENOSPC) + ")");
+        return StoreError(Failure::DiskFull,
+                          where + "the disk is full; nothing was saved (" + std::strerror(ENOSPC) + ")");
     case SQLITE_IOERR: {
         const std::string reason = systemError != 0 ? std::strerror(systemError) : detail;
         if (systemError == ENOSPC || systemError == EDQUOT)
             return StoreError(Failure::DiskFull, where + "the disk is full; nothing was saved (" + reason + ")");
         if (systemError == EFBIG)
-            return StoreError(Failure::DiskFull, where + "the file may not grow larger; nothing was saved (" + reason + ")");
-        return StoreError(Failure::Other, where + "the file could not be read or written; nothing was saved (" +
-                                              reason + ")");
+            return StoreError(Failure::DiskFull,
+                              where + "the file may not grow larger; nothing was saved (" + reason + ")");
+        return StoreError(Failure::Other,
+                          where + "the file could not be read or written; nothing was saved (" + reason + ")");
     }
     case SQLITE_CANTOPEN:
         return StoreError(Failure::CannotOpen, where + "the file cannot be opened (" +
@@ -118,8 +120,8 @@ void refuseDamaged(QSqlDatabase& db, const std::string& path)
         const StoreError error = failure(check, path, "check the file");
         if (error.failure != Failure::Corrupt)
             throw error;
-        throw StoreError(Failure::Corrupt, path + ": the file is damaged (" + detailOf(check.lastError()) +
-                                               "); it was left as it is");
+        throw StoreError(Failure::Corrupt,
+                         path + ": the file is damaged (" + detailOf(check.lastError()) + "); it was left as it is");
     }
     std::string verdict = check.next() ? text(check.value(0)) : std::string("no answer");
     if (verdict != "ok")
@@ -189,9 +191,10 @@ Connection::Connection(const std::string& path, Access access)
         // SQLite takes such a file by its URI alone; every other character of the path is written
         // as it is, escaped where a URI needs it.
         const QByteArray absolute = std::filesystem::absolute(path).string().c_str();
-        m_db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                           QString::fromUtf8(absolute), QByteArrayLiteral("/"))) +
-                             QStringLiteral("?immutable=1"));
+        m_db.setDatabaseName(
+            QStringLiteral("file:") +
+            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(absolute), QByteArrayLiteral("/"))) +
+            QStringLiteral("?immutable=1"));
         options += QStringLiteral(";QSQLITE_OPEN_URI");
     } else {
         m_db.setDatabaseName(qt(path));

@@ -973,9 +973,7 @@ std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vect
         const bool hadSideFiles = hasSideFiles(path);
         try {
             // Another program making the file this moment may keep SQLite from reading it for a while.
-            sql::retryWhileBusy([&] {
-                version = inspect(path, newest, writable ? sql::Access::ReadOnly : access);
-            });
+            sql::retryWhileBusy([&] { version = inspect(path, newest, writable ? sql::Access::ReadOnly : access); });
             if (version >= 1 && version < newest) {
                 if (!writable)
                     throw StoreError(Failure::ReadOnly, path + ": the store is of an earlier version of the program "

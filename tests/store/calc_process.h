@@ -39,20 +39,18 @@ inline Outcome runCalc(const QStringList& arguments, const RunOptions& options =
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRIX_WRITE_FAULTS_PATH));
         environment.insert(QStringLiteral("VELTRIX_WRITE_FAULT"), options.writeFault);
         // Under AddressSanitizer its runtime would insist on coming first.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":verify_asan_link_order=0"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":verify_asan_link_order=0"));
         program.setProcessEnvironment(environment);
     }
     // Appended to, never cut short first: the file may be the very store the program is to refuse.
     if (!options.outputFile.isEmpty())
         program.setStandardOutputFile(options.outputFile, QIODevice::Append);
     if (options.asNobodyWhenRoot && geteuid() == 0)
-        program.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"),
-                                                             QStringLiteral("--regid=65534"),
-                                                             QStringLiteral("--clear-groups"),
-                                                             QStringLiteral(VELTRIX_CALC_PATH)} +
-                                                     arguments);
+        program.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QStringLiteral(VELTRIX_CALC_PATH)} +
+                          arguments);
     else
         program.start(QStringLiteral(VELTRIX_CALC_PATH), arguments);
     program.closeWriteChannel();

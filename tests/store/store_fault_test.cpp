@@ -31,15 +31,16 @@ protected:
 
     Outcome import(const std::string& log, const char* site, const char* boiler, const RunOptions& options = {})
     {
-        return runCalc({"store", "import", QString::fromStdString(log), "--site", site, "--boiler", boiler,
-                        "--database", qdb()},
-                       options);
+        return runCalc(
+            {"store", "import", QString::fromStdString(log), "--site", site, "--boiler", boiler, "--database", qdb()},
+            options);
     }
 
     // The readings of a boiler as the command lists them, one line each after the header.
     long long listedReadings(const char* site, const char* boiler)
     {
-        const Outcome r = runCalc({"store", "list", "readings", "--site", site, "--boiler", boiler, "--database", qdb()});
+        const Outcome r =
+            runCalc({"store", "list", "readings", "--site", site, "--boiler", boiler, "--database", qdb()});
         EXPECT_EQ(r.status, 0) << r.err;
         return static_cast<long long>(std::count(r.out.begin(), r.out.end(), '\n')) - 1;
     }
@@ -270,19 +271,20 @@ TEST_F(StoreFaultTest, AStoreTheUserMayNotWriteIsReadAndNothingIsSavedToIt)
     const std::string fileReadOnly = (top / "file" / "store.sqlite").string();
     const std::string folderReadOnly = (top / "folder" / "store.sqlite").string();
     for (const std::string& path : {fileReadOnly, folderReadOnly})
-        ASSERT_EQ(runCalc({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B",
-                           "--database", QString::fromStdString(path)})
+        ASSERT_EQ(runCalc({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database",
+                           QString::fromStdString(path)})
                       .status,
                   0);
     // Root runs the program as nobody: the files are root's, readable by all, writable by none but
     // root; the first folder is open to all, the second is not.
     using fs::perms;
     const bool root = geteuid() == 0;
-    fs::permissions(top, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                             perms::others_exec);
+    fs::permissions(top,
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
     fs::permissions(top / "file", root ? perms::all : perms::owner_all);
     fs::permissions(top / "folder", perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
-                                        perms::others_read | perms::others_exec | (root ? perms::owner_write : perms::none));
+                                        perms::others_read | perms::others_exec |
+                                        (root ? perms::owner_write : perms::none));
     for (const std::string& path : {fileReadOnly, folderReadOnly})
         fs::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
 
@@ -301,9 +303,9 @@ TEST_F(StoreFaultTest, AStoreTheUserMayNotWriteIsReadAndNothingIsSavedToIt)
         EXPECT_EQ(std::count(readings.out.begin(), readings.out.end(), '\n'), 1 + 4) << readings.err;
         EXPECT_EQ(runCalc({"store", "export", "-", "--database", database}, other).status, 0);
 
-        const Outcome saved = runCalc({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B",
-                                       "--database", database},
-                                      other);
+        const Outcome saved = runCalc(
+            {"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", database},
+            other);
         EXPECT_EQ(saved.status, 1);
         EXPECT_NE(saved.err.find(path + ": the file cannot be written (read-only); nothing was saved"),
                   std::string::npos)

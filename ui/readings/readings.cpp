@@ -766,8 +766,9 @@ void TReadingsForm::ImportAllClick()
     // of one reading, and one that is refused anywhere adds nothing.
     std::ifstream file(path->toStdString(), std::ios::binary);
     if (!file)
-        throw std::runtime_error(
-            QStringLiteral("The file %1 could not be read: %2.").arg(*path, QString::fromLocal8Bit(std::strerror(errno))).toStdString());
+        throw std::runtime_error(QStringLiteral("The file %1 could not be read: %2.")
+                                     .arg(*path, QString::fromLocal8Bit(std::strerror(errno)))
+                                     .toStdString());
     store::importBackup(keptReadings(), file, path->toStdString());
     refresh();
 }
