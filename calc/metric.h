@@ -65,4 +65,12 @@ struct UsRating {
 MetricRating metricRatingOf(Extended rating, RatingUnit unit);
 UsRating usRatingOf(Extended rating, MetricRatingUnit unit);
 
+// A temperature in degrees C as degrees F, in extended arithmetic and not stored to the working
+// precision (100 C is 212 F exactly): for figures kept beside a reading, not for the efficiency,
+// which takes fahrenheitFromCelsius (calc/efficiency.h).
+inline long double fahrenheitOfCelsius(long double celsius)
+{
+    return celsius * 9.0L / 5.0L + 32.0L;
+}
+
 } // namespace calc

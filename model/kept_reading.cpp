@@ -1,56 +1,21 @@
 #include "model/kept_reading.h"
+#include "model/items.h"
+#include "model/reading_values.h"
 #include "model/result_table.h"
 
 #include "calc/annual_fuel.h"
+#include "calc/metric.h"
 #include "calc/decimal.h"
 #include "calc/what_if.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <array>
 
 namespace model {
 
 namespace {
-
-// Where an input of the result table goes back: its text or its selector, and the selector that
-// holds its unit.
-struct InputPlace {
-    const char* key;
-    std::optional<Text> text;
-    std::optional<Choice> choice;
-    std::optional<Choice> unit;
-};
-
-// The order is the order they are put back: the selectors whose changes set other texts first.
-const std::array<InputPlace, 13> kInputs = {{
-    {"fuel", std::nullopt, Choice::FuelType, std::nullopt},
-    {"flueGasTemperature", Text::FlueGasTemperature, std::nullopt, Choice::TempUnits},
-    {"combustionAirTemperature", Text::CombustionAirTemperature, std::nullopt, std::nullopt},
-    {"percentOxygen", Text::PercentOxygen, std::nullopt, std::nullopt},
-    {"oxygenBasis", std::nullopt, Choice::OxygenBasis, std::nullopt},
-    {"combustibles", Text::PercentCombustibles, std::nullopt, Choice::CombustibleSelector},
-    {"boilerRating", Text::BoilerRating, std::nullopt, Choice::RatingUnits},
-    {"hoursOfOperation", Text::HoursOfOperation, std::nullopt, Choice::OperationUnits},
-    {"firingRate", Text::FiringRate, std::nullopt, std::nullopt},
-    {"fuelCost", Text::FuelCost, std::nullopt, std::nullopt},
-    {"desiredOxygen", Text::DesiredOxygen, std::nullopt, std::nullopt},
-    {"desiredOxygenBasis", std::nullopt, Choice::DesiredOxygenBasis, std::nullopt},
-    {"desiredCombustibles", Text::DesiredCombustibles, std::nullopt, Choice::DesiredCombustibleSelector},
-}};
-
-struct ResultKey {
-    const char* key;
-    ResultPlace place;
-};
-const std::array<ResultKey, 7> kResults = {{
-    {"efficiency", {Calculation::Efficiency, Text::Efficiency}},
-    {"annualFuelConsumption", {Calculation::AnnualFuelCost, Text::FuelPerYear}},
-    {"annualFuelCost", {Calculation::AnnualFuelCost, Text::AnnualFuelCost}},
-    {"newEfficiency", {Calculation::WhatIf, Text::NewEfficiency}},
-    {"newAnnualFuelConsumption", {Calculation::WhatIf, Text::NewFuel}},
-    {"newAnnualFuelCost", {Calculation::WhatIf, Text::NewCost}},
-    {"annualFuelSavings", {Calculation::WhatIf, Text::Savings}},
-}};
 
 bool isDigit(char c)
 {
@@ -85,12 +50,176 @@ std::string withShownDecimals(std::string plain, const std::string& shown)
 
 } // namespace
 
+Number numberOf(std::string shown, const NumberFormat& format)
+{
+    Number number;
+    try {
+        // Eighteen digits give back any decimal text of up to eighteen digits exactly.
+        number.plain = calc::formatGeneral(format.read(shown), 18);
+    } catch (const NumberTextError&) {
+        number.plain.clear();
+    }
+    number.shown = std::move(shown);
+    return number;
+}
+
+std::string exactText(long double value)
+{
+    // Twenty-one significant digits tell every extended value from its neighbours.
+    return calc::formatGeneral(value, 21);
+}
+
+std::optional<long double> plainValue(std::string_view plain)
+{
+    calc::Extended value = 0;
+    if (plain.empty() || !calc::parseDecimal(plain, ".", value))
+        return std::nullopt;
+    return value;
+}
+
+const ReadingValue* findValue(const std::vector<ReadingValue>& values, std::string_view key)
+{
+    for (const ReadingValue& value : values)
+        if (value.key == key)
+            return &value;
+    return nullptr;
+}
+
+std::vector<ReadingValue> valuesOfTable(const std::vector<TableRow>& rows, const NumberFormat& format)
+{
+    std::vector<ReadingValue> values;
+    for (const TableRow& row : rows) {
+        if (row.kind == RowKind::Copy)
+            continue;
+        ReadingValue v;
+        v.key = row.key;
+        v.kind = row.kind == RowKind::Input ? ReadingValue::Kind::Input : ReadingValue::Kind::Result;
+        v.shown = row.value;
+        v.unit = row.unit;
+        // A selection's text is no number, even when it reads as one.
+        if (row.source)
+            v.plain = numberOf(row.value, format).plain;
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+std::vector<ReadingValue> valuesOfCalculator(const Calculator& calculator)
+{
+    const std::vector<TableRow> rows = resultTable(calculator);
+    std::vector<TableRow> kept;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
+                 [](const TableRow& row) { return row.kind != RowKind::Note; });
+    std::vector<ReadingValue> values = valuesOfTable(kept, calculator.format());
+    for (ReadingValue& v : values) {
+        const auto place = resultPlaceOf(v.key);
+        const CalculationRecord* run = place ? calculator.lastRun(place->calculation) : nullptr;
+        const calc::Extended* exact = run ? run->exact(place->text) : nullptr;
+        if (exact)
+            v.exact = exactText(*exact);
+    }
+    return values;
+}
+
+KeptInput keptOf(const ReadingValue& value)
+{
+    return {value.key, value.shown, value.plain, value.unit};
+}
+
+std::vector<KeptInput> keptInputsOf(const std::vector<ReadingValue>& values)
+{
+    std::vector<KeptInput> inputs;
+    for (const ReadingValue& value : values)
+        if (value.kind == ReadingValue::Kind::Input)
+            inputs.push_back(keptOf(value));
+    return inputs;
+}
+
+std::vector<ValuePair> compare(const std::vector<ReadingValue>& first, const std::vector<ReadingValue>& second)
+{
+    std::vector<ValuePair> pairs;
+    const auto numberIn = [](const ReadingValue* v) -> std::optional<long double> {
+        if (!v)
+            return std::nullopt;
+        if (const auto exact = plainValue(v->exact))
+            return exact;
+        return plainValue(v->plain);
+    };
+    const auto add = [&](const std::string& key) {
+        ValuePair pair{key, findValue(first, key), findValue(second, key), std::nullopt};
+        const bool bothExact = pair.first && pair.second && !pair.first->exact.empty() && !pair.second->exact.empty();
+        const std::optional<long double> a = bothExact    ? numberIn(pair.first)
+                                             : pair.first ? plainValue(pair.first->plain)
+                                                          : std::nullopt;
+        const std::optional<long double> b = bothExact     ? numberIn(pair.second)
+                                             : pair.second ? plainValue(pair.second->plain)
+                                                           : std::nullopt;
+        if (a && b)
+            pair.difference = *b - *a;
+        pairs.push_back(std::move(pair));
+    };
+    for (const ReadingValue& v : first)
+        add(v.key);
+    for (const ReadingValue& v : second)
+        if (!findValue(first, v.key))
+            add(v.key);
+    return pairs;
+}
+
+std::optional<std::string> markOf(std::string_view label)
+{
+    const auto first = label.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    label = label.substr(first, label.find_last_not_of(" \t") - first + 1);
+    if (label.size() != 5 && label.size() != 6)
+        return std::nullopt;
+    std::string lower(label);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower == "before" || lower == "after")
+        return lower;
+    return std::nullopt;
+}
+
+TrendValues trendValuesOf(const std::vector<ReadingValue>& values)
+{
+    TrendValues figures;
+    const auto number = [](const ReadingValue* v, bool exactFirst) -> std::optional<double> {
+        if (!v)
+            return std::nullopt;
+        std::optional<long double> value = exactFirst ? plainValue(v->exact) : std::nullopt;
+        if (!value)
+            value = plainValue(v->plain);
+        if (!value || !std::isfinite(static_cast<double>(*value)))
+            return std::nullopt;
+        return static_cast<double>(*value);
+    };
+    figures.efficiency = number(findValue(values, keyOf(Value::Efficiency)), true);
+    figures.oxygen = number(findValue(values, keyOf(Value::PercentOxygen)), false);
+    if (const ReadingValue* basis = findValue(values, keyOf(Value::OxygenBasis)); basis && figures.oxygen) {
+        if (basis->shown == items::oxygenBasisText(calc::OxygenBasis::Dry))
+            figures.oxygenDry = true;
+        else if (basis->shown == items::oxygenBasisText(calc::OxygenBasis::Wet))
+            figures.oxygenDry = false;
+    }
+    const ReadingValue* temperature = findValue(values, keyOf(Value::FlueGasTemperature));
+    if (const std::optional<double> t = number(temperature, false)) {
+        if (temperature->unit == items::temperatureUnitText(calc::TemperatureUnit::DegreesF))
+            figures.flueTemperatureF = *t;
+        else if (temperature->unit == items::temperatureUnitText(calc::TemperatureUnit::DegreesC))
+            figures.flueTemperatureF = static_cast<double>(calc::fahrenheitOfCelsius(*plainValue(temperature->plain)));
+    }
+    return figures;
+}
+
 std::optional<ResultPlace> resultPlaceOf(std::string_view key)
 {
-    for (const ResultKey& result : kResults)
-        if (key == result.key)
-            return result.place;
-    return std::nullopt;
+    const ValueRow* row = rowOf(key);
+    if (!row || !row->keepsExact())
+        return std::nullopt;
+    return ResultPlace{calculationOf(row->page), *row->text};
 }
 
 std::string textIn(const NumberFormat& format, const KeptInput& input)
@@ -132,17 +261,19 @@ Outcome restoreInputs(Calculator& calculator, const std::vector<KeptInput>& inpu
             std::find_if(inputs.begin(), inputs.end(), [key](const KeptInput& input) { return input.key == key; });
         return found == inputs.end() ? nullptr : &*found;
     };
-    const KeptInput* units = keptAs(kUnitsKey);
+    const KeptInput* units = keptAs(keyOf(Value::Units));
     keep(calculator.clearForm(units ? parseUnits(units->shown).value_or(Units{}) : Units{}));
-    const KeptInput* currency = keptAs(kCurrencyKey);
+    const KeptInput* currency = keptAs(keyOf(Value::Currency));
     calculator.setCurrency(currency ? findCurrency(currency->shown) : nullptr);
-    for (const InputPlace& place : kInputs) {
-        const auto kept = std::find_if(inputs.begin(), inputs.end(),
-                                       [&place](const KeptInput& input) { return input.key == place.key; });
-        if (kept == inputs.end())
+    // In the table's order, which puts the selectors whose changes set other texts first.
+    for (const ValueRow& place : readingValues()) {
+        if (place.form != ValueForm::Input && place.form != ValueForm::Selection)
             continue;
-        if (place.unit)
-            choose(*place.unit, kept->unit);
+        const KeptInput* kept = keptAs(place.key);
+        if (!kept)
+            continue;
+        if (place.unit.choice)
+            choose(*place.unit.choice, kept->unit);
         if (place.choice)
             choose(*place.choice, kept->shown);
         if (place.text) {

@@ -1,10 +1,14 @@
 #pragma once
 
-// A kept reading going back into the calculator: its inputs into the pages, in the calculator's
-// number format, and the calculations it had run, so that they run again and their results can be
-// held against the kept ones. The keys are those of the result table (model/result_table.h).
+// A kept reading's rules: its values taken from the calculator as the result table shows them, each
+// number also locale-free and each result with the exact value it was rounded from; its inputs put
+// back into the pages in the calculator's number format, and the calculations it had run, so that
+// they run again and their results can be held against the kept ones; two readings compared, and the
+// savings between them. The keys are those of the table of a reading's values (model/reading_values.h).
+// The store keeps these values as they are; it does not read them.
 
 #include "model/calculator.h"
+#include "model/result_table.h"
 
 #include <optional>
 #include <string>
@@ -12,6 +16,73 @@
 #include <vector>
 
 namespace model {
+
+// A number as the user saw it and the same number locale-free (a '.' decimal point, no group signs,
+// an 'E' exponent when it needs one), so that it reads back under any locale. The plain text is
+// empty when the shown one is no number.
+struct Number {
+    std::string shown;
+    std::string plain;
+};
+
+// The number of a text shown under `format`; its plain text has the digits of the text read, no more.
+Number numberOf(std::string shown, const NumberFormat& format);
+// A value as locale-free text that reads back to exactly the same extended value.
+std::string exactText(long double value);
+// The value of a locale-free text; nullopt when it is none.
+std::optional<long double> plainValue(std::string_view plain);
+
+// One input or result of a reading, by its key ("flueGasTemperature", "oxygenBasis", "efficiency"):
+// the text as shown with its unit, the same number locale-free, and for a result the exact value it
+// was rounded from (empty for a selection, or for an input).
+struct ReadingValue {
+    enum class Kind { Input, Result };
+    std::string key;
+    Kind kind = Kind::Input;
+    std::string shown;
+    std::string unit;
+    std::string plain;
+    std::string exact;
+};
+
+// The value of a key among a reading's values; null when it has none.
+const ReadingValue* findValue(const std::vector<ReadingValue>& values, std::string_view key);
+
+// The values of a reading from the calculator's result table as a front end shows it (Copy Results,
+// Save Report): inputs and results with their units, each number's plain text read under `format`;
+// a page's copies of another page's texts left out. The exact values are not in the table: the
+// caller sets `exact` from what the calculation kept.
+std::vector<ReadingValue> valuesOfTable(const std::vector<TableRow>& rows, const NumberFormat& format);
+
+// The values of a reading from what the calculator's last calculations read and wrote: those of
+// its result table, without the notes of fields changed since, each number result with the exact
+// value it was rounded from.
+std::vector<ReadingValue> valuesOfCalculator(const Calculator& calculator);
+
+// Two readings side by side, key by key: every key of the first in its order, then those only the
+// second has. A side without the key is null; the difference (second less first) is there when
+// both sides are numbers, worked out from their exact values where both have one.
+struct ValuePair {
+    std::string key;
+    const ReadingValue* first = nullptr;
+    const ReadingValue* second = nullptr;
+    std::optional<long double> difference;
+};
+std::vector<ValuePair> compare(const std::vector<ReadingValue>& first, const std::vector<ReadingValue>& second);
+
+// The numbers of a reading a trend plots: the efficiency (its exact value where it kept one), the
+// oxygen as it was given with its basis (dry: true), and the flue gas temperature in degrees F
+// whichever unit it was given in, so that readings in both units share one axis. Empty where the
+// reading has none, or a text that is no number.
+struct TrendValues {
+    std::optional<double> efficiency;
+    std::optional<double> oxygen;
+    std::optional<bool> oxygenDry;
+    std::optional<double> flueTemperatureF;
+};
+TrendValues trendValuesOf(const std::vector<ReadingValue>& values);
+// The label "before" or "after" in any case and without the spaces around it, else none.
+std::optional<std::string> markOf(std::string_view label);
 
 // An input as a reading keeps it: the text as it was shown, the same number locale-free with a '.'
 // decimal point (empty for a selection, or a text that was no number) and its unit.
@@ -27,6 +98,10 @@ struct ResultPlace {
     Calculation calculation;
     Text text;
 };
+// A value as the calculator takes it back, and a reading's inputs so.
+KeptInput keptOf(const ReadingValue& value);
+std::vector<KeptInput> keptInputsOf(const std::vector<ReadingValue>& values);
+
 // For a number result's key ("efficiency", "annualFuelSavings"); nullopt for any other key.
 std::optional<ResultPlace> resultPlaceOf(std::string_view key);
 

@@ -58,9 +58,11 @@ struct PlainCell {
 
 // A copy's page text, a number with the unit written after it ("10.00 % dry"), split before the
 // first of the units it ends with.
-PlainCell splitUnit(const std::string& shown, std::initializer_list<const char*> units)
+PlainCell splitUnit(const std::string& shown, const std::array<const char*, 2>& units)
 {
     for (const char* unit : units) {
+        if (!unit)
+            continue;
         const std::string suffix = std::string(" ") + unit;
         if (shown.size() > suffix.size() && endsWith(shown, suffix))
             return {shown.substr(0, shown.size() - suffix.size()), unit};
@@ -91,70 +93,17 @@ PlainCell splitCurrency(const std::string& shown, const NumberFormat& format)
     return {shown, {}};
 }
 
-// What a field is called where a note names it, and the page it is on. The unit labels have no
-// name: they change only with the selector beside them, which is named.
-struct FieldName {
-    const char* caption;
-    Page page;
-};
-
-constexpr std::array<FieldName, kTextCount> kTextNames = {{
-    {"Flue Gas Temperature", Page::Efficiency},
-    {"Percent Oxygen", Page::Efficiency},
-    {"Combustibles", Page::Efficiency},
-    {"Combustion Air Temperature", Page::Efficiency},
-    {nullptr, Page::Efficiency}, // AirTemperatureUnit
-    {"Efficiency", Page::Efficiency},
-    {"Excess Air", Page::Efficiency},
-    {"CO2 (dry)", Page::Efficiency},
-    {"Air-free Combustibles", Page::Efficiency},
-    {"Boiler Rating", Page::FuelCost},
-    {"Hours of Operation", Page::FuelCost},
-    {"Firing Rate (%)", Page::FuelCost},
-    {"Fuel Cost ($)", Page::FuelCost},
-    {nullptr, Page::FuelCost}, // FuelUnits
-    {"Efficiency", Page::FuelCost},
-    {"Annual Fuel Consumption", Page::FuelCost},
-    {nullptr, Page::FuelCost}, // FuelConsumptionLabel
-    {"Annual Fuel Cost", Page::FuelCost},
-    {"Current Oxygen", Page::WhatIf},
-    {"Current Combustibles", Page::WhatIf},
-    {"Current Efficiency", Page::WhatIf},
-    {"Current Annual Fuel Consumption", Page::WhatIf},
-    {nullptr, Page::WhatIf}, // WhatIfLabel
-    {"Current Annual Fuel Cost", Page::WhatIf},
-    {"Desired Oxygen", Page::WhatIf},
-    {"Desired Combustibles", Page::WhatIf},
-    {"New Efficiency", Page::WhatIf},
-    {"New Annual Fuel Consumption", Page::WhatIf},
-    {nullptr, Page::WhatIf}, // WhatIfLabel2
-    {"New Annual Fuel Cost", Page::WhatIf},
-    {"Annual Fuel Savings", Page::WhatIf},
-    {"Desired Excess Air", Page::WhatIf},
-    {"Desired CO2 (dry)", Page::WhatIf},
-    {"Desired Air-free Combustibles", Page::WhatIf},
-}};
-
-constexpr std::array<FieldName, kChoiceCount> kChoiceNames = {{
-    {"Fuel", Page::Efficiency},
-    {"Temperature Unit", Page::Efficiency},
-    {"Oxygen Basis", Page::Efficiency},
-    {"Combustibles Unit", Page::Efficiency},
-    {"Boiler Rating Unit", Page::FuelCost},
-    {"Hours of Operation Period", Page::FuelCost},
-    {"Desired Oxygen Basis", Page::WhatIf},
-    {"Desired Combustibles Unit", Page::WhatIf},
-}};
-
 // A page's texts as its results came from them: what the page's calculation last read and wrote,
 // and its results that the run did not write empty; before the first run, the texts as they stand.
 class PageView {
 public:
-    PageView(const Calculator& calculator, Calculation calculation, std::initializer_list<Text> results)
+    PageView(const Calculator& calculator, Page page)
         : c(calculator)
-        , m_run(calculator.lastRun(calculation))
-        , m_results(results)
+        , m_run(calculator.lastRun(calculationOf(page)))
     {
+        for (const ValueRow& row : readingValues())
+            if (row.page == page && row.text && (row.keepsExact() || row.form == ValueForm::Figure))
+                m_results.push_back(*row.text);
     }
 
     std::string text(Text text) const
@@ -200,119 +149,132 @@ private:
 std::string changedFields(const Calculator& c, Calculation calculation, Page page)
 {
     std::vector<std::string> names;
-    const auto name = [&](const FieldName& field) {
-        if (!field.caption)
+    const auto name = [&](const char* caption, Page on) {
+        if (!caption)
             return;
-        std::string named = field.caption;
-        if (field.page != page)
-            named += std::string(" (") + pageName(field.page) + " page)";
+        std::string named = caption;
+        if (on != page)
+            named += std::string(" (") + pageName(on) + " page)";
         if (std::find(names.begin(), names.end(), named) == names.end())
             names.push_back(named);
     };
     for (const Text text : c.textsChangedSince(calculation))
-        name(kTextNames[static_cast<size_t>(text)]);
+        name(captionOf(text), pageOf(text));
     for (const Choice choice : c.choicesChangedSince(calculation))
-        name(kChoiceNames[static_cast<size_t>(choice)]);
+        name(captionOf(choice), pageOf(choice));
     std::string list;
     for (const std::string& named : names)
         list += (list.empty() ? "" : ", ") + named;
     return list;
 }
 
-class TableWriter {
+// The rows of the values of one page, as its view shows them.
+class PageWriter {
 public:
-    TableWriter(const Calculator& calculator, const PageView& pageView)
+    PageWriter(const Calculator& calculator, Page page, std::vector<TableRow>& rows)
         : c(calculator)
-        , view(&pageView)
+        , m_page(page)
+        , m_view(calculator, page)
+        , m_rows(rows)
     {
     }
 
-    // A choice of the calculator's that no page field holds (its units, its currency).
-    void setting(const char* key, const char* item, const std::string& value)
+    void write(const ValueRow& value)
     {
-        add({page, key, item, value, {}, RowKind::Input, std::nullopt, value, {}});
-    }
-    void input(const char* key, const std::string& item, Text source, std::string unit = {})
-    {
-        const std::string value = view->text(source);
-        add({page, key, item, value, unit, RowKind::Input, source, value, unit});
-    }
-    void selection(const char* key, const char* item, Choice choice)
-    {
-        const std::string& shown = view->selection(choice).shown;
-        add({page, key, item, shown, {}, RowKind::Input, std::nullopt, shown, {}});
-    }
-    void result(const char* key, const char* item, Text source, std::string unit = {})
-    {
-        const std::string value = view->text(source);
-        add({page, key, item, value, unit, RowKind::Result, source, value, unit});
-    }
-    void money(const char* key, const char* item, Text source, RowKind kind = RowKind::Result)
-    {
-        const std::string value = view->text(source);
-        PlainCell plain = splitCurrency(value, c.format());
-        add({page, key, item, value, {}, kind, source, std::move(plain.value), std::move(plain.unit)});
-    }
-    // A copy whose text carries its unit after the number, split at the first of the given units.
-    void copy(const char* key, const char* item, Text source, std::initializer_list<const char*> units)
-    {
-        const std::string value = view->text(source);
-        PlainCell plain = splitUnit(value, units);
-        add({page, key, item, value, {}, RowKind::Copy, source, std::move(plain.value), std::move(plain.unit)});
-    }
-    // A copy with its unit beside it.
-    void copyBeside(const char* key, const char* item, Text source, std::string unit)
-    {
-        const std::string value = view->text(source);
-        add({page, key, item, value, unit, RowKind::Copy, source, value, unit});
-    }
-    void figure(const char* key, const char* item, Text source, const char* unit)
-    {
-        const std::string value = numberOf(view->text(source), unit);
-        add({page, key, item, value, unit, RowKind::Figure, source, value, unit});
-    }
-
-    // The figures of one reading, as its efficiency's page shows them, captioned as given.
-    void figures(Text efficiency, const char* const (&keys)[3], const char* const (&items)[3],
-                 const std::array<Text, 3>& sources)
-    {
-        figure(keys[0], items[0], sources[0], "%");
-        figure(keys[1], items[1], sources[1], "%");
-        if (c.airFreeShown(efficiency))
-            figure(keys[2], items[2], sources[2], "PPM");
+        if (!shown(value))
+            return;
+        const std::string item = value.captionFollowsCurrency ? c.priceCaption() : value.caption;
+        const std::string unit = unitOf(value);
+        const std::string text = value.text ? m_view.text(*value.text) : std::string();
+        switch (value.form) {
+        case ValueForm::Setting: {
+            const std::string setting = value.value == Value::Units ? unitsCaption(c.units()) : c.currency()->code;
+            add(value, item, setting, {}, RowKind::Input, {setting, {}});
+            break;
+        }
+        case ValueForm::Selection: {
+            const std::string& shown = m_view.selection(*value.choice).shown;
+            add(value, item, shown, {}, RowKind::Input, {shown, {}});
+            break;
+        }
+        case ValueForm::Input:
+            add(value, item, text, unit, RowKind::Input, {text, unit});
+            break;
+        case ValueForm::Result:
+            add(value, item, text, unit, RowKind::Result, {text, unit});
+            break;
+        case ValueForm::Money:
+            add(value, item, text, {}, RowKind::Result, splitCurrency(text, c.format()));
+            break;
+        case ValueForm::MoneyCopy:
+            add(value, item, text, {}, RowKind::Copy, splitCurrency(text, c.format()));
+            break;
+        case ValueForm::Copy:
+            add(value, item, text, {}, RowKind::Copy, splitUnit(text, value.unitsAfter));
+            break;
+        case ValueForm::CopyBeside:
+            add(value, item, text, unit, RowKind::Copy, {text, unit});
+            break;
+        case ValueForm::Figure: {
+            const std::string number = numberOf(text, unit);
+            add(value, item, number, unit, RowKind::Figure, {number, unit});
+            break;
+        }
+        }
     }
 
     // The page's note of the fields changed since its calculation ran, when there are any.
-    void changesSince(Calculation calculation)
+    void changesSince()
     {
-        const std::string changed = changedFields(c, calculation, page);
+        const std::string changed = changedFields(c, calculationOf(m_page), m_page);
         if (!changed.empty())
-            add({page, "changedSince", "Changed Since Calculated", changed, {}, RowKind::Note, std::nullopt, changed,
-                 {}});
+            m_rows.push_back({m_page, "changedSince", "Changed Since Calculated", changed, {}, RowKind::Note,
+                              std::nullopt, changed, {}});
     }
 
-    void add(TableRow row) { rows.push_back(std::move(row)); }
+private:
+    bool shown(const ValueRow& value) const
+    {
+        switch (value.shown) {
+        case Shown::Always:
+            return true;
+        case Shown::AirTemperatureSet:
+            return m_view.airTemperatureSet();
+        case Shown::MetricUnits:
+            return c.units().metric();
+        case Shown::CurrencyChosen:
+            return c.currency() != nullptr;
+        case Shown::AirFreeShown:
+            break;
+        }
+        return c.airFreeShown(*value.besideEfficiency);
+    }
+
+    std::string unitOf(const ValueRow& value) const
+    {
+        if (value.unit.fixed)
+            return value.unit.fixed;
+        if (value.unit.choice)
+            return m_view.selection(*value.unit.choice).shown;
+        if (value.unit.text)
+            return m_view.text(*value.unit.text);
+        return {};
+    }
+
+    void add(const ValueRow& value, const std::string& item, const std::string& shown, const std::string& unit,
+             RowKind kind, PlainCell plain)
+    {
+        m_rows.push_back(
+            {m_page, value.key, item, shown, unit, kind, value.text, std::move(plain.value), std::move(plain.unit)});
+    }
 
     const Calculator& c;
-    const PageView* view;
-    Page page = Page::Efficiency;
-    std::vector<TableRow> rows;
+    Page m_page;
+    PageView m_view;
+    std::vector<TableRow>& m_rows;
 };
 
 } // namespace
-
-const char* pageName(Page page)
-{
-    switch (page) {
-    case Page::Efficiency:
-        return "Efficiency";
-    case Page::FuelCost:
-        return "Fuel Cost";
-    case Page::WhatIf:
-        break;
-    }
-    return "What If";
-}
 
 std::string TableRow::shownValue() const
 {
@@ -354,71 +316,15 @@ std::string inertCell(std::string_view cell, const NumberFormat& format)
 
 std::vector<TableRow> resultTable(const Calculator& calculator)
 {
-    const Calculator& c = calculator;
-    const PageView efficiency(c, Calculation::Efficiency,
-                              {Text::Efficiency, Text::ExcessAir, Text::CarbonDioxide, Text::AirFreeCombustibles});
-    TableWriter t(c, efficiency);
-    t.page = Page::Efficiency;
-    t.selection("fuel", "Fuel", Choice::FuelType);
-    t.input("flueGasTemperature", "Flue Gas Temperature", Text::FlueGasTemperature,
-            efficiency.selection(Choice::TempUnits).shown);
-    // At the air temperature the curves are fitted for, the row would say nothing the Assumptions
-    // page does not, and the tables stay as they were before the field existed.
-    if (efficiency.airTemperatureSet())
-        t.input("combustionAirTemperature", "Combustion Air Temperature", Text::CombustionAirTemperature,
-                efficiency.text(Text::AirTemperatureUnit));
-    t.input("percentOxygen", "Percent Oxygen", Text::PercentOxygen, "%");
-    t.selection("oxygenBasis", "Oxygen Basis", Choice::OxygenBasis);
-    t.input("combustibles", "Combustibles", Text::PercentCombustibles,
-            efficiency.selection(Choice::CombustibleSelector).shown);
-    t.result("efficiency", "Efficiency", Text::Efficiency, "%");
-    t.figures(Text::Efficiency, {"excessAir", "carbonDioxide", "airFreeCombustibles"},
-              {"Excess Air", "CO2 (dry)", "Air-free Combustibles"},
-              {Text::ExcessAir, Text::CarbonDioxide, Text::AirFreeCombustibles});
-    t.changesSince(Calculation::Efficiency);
-
-    const PageView fuelCost(c, Calculation::AnnualFuelCost, {Text::FuelPerYear, Text::AnnualFuelCost});
-    t.view = &fuelCost;
-    t.page = Page::FuelCost;
-    if (c.units().metric())
-        t.setting(kUnitsKey, "Units", unitsCaption(c.units()));
-    if (c.currency())
-        t.setting(kCurrencyKey, "Currency", c.currency()->code);
-    t.input("boilerRating", "Boiler Rating", Text::BoilerRating, fuelCost.selection(Choice::RatingUnits).shown);
-    t.input("hoursOfOperation", "Hours of Operation", Text::HoursOfOperation,
-            fuelCost.selection(Choice::OperationUnits).shown);
-    t.input("firingRate", "Firing Rate (%)", Text::FiringRate);
-    t.input("fuelCost", c.priceCaption(), Text::FuelCost, fuelCost.text(Text::FuelUnits));
-    t.copy("fuelCostEfficiency", "Efficiency", Text::EfficiencyLabel, {"%"});
-    t.result("annualFuelConsumption", "Annual Fuel Consumption", Text::FuelPerYear,
-             fuelCost.text(Text::FuelConsumptionLabel));
-    t.money("annualFuelCost", "Annual Fuel Cost", Text::AnnualFuelCost);
-    t.changesSince(Calculation::AnnualFuelCost);
-
-    const PageView whatIf(c, Calculation::WhatIf,
-                          {Text::NewEfficiency, Text::DesiredExcessAir, Text::DesiredCarbonDioxide,
-                           Text::DesiredAirFreeCombustibles, Text::NewFuel, Text::NewCost, Text::Savings});
-    t.view = &whatIf;
-    t.page = Page::WhatIf;
-    t.copy("currentOxygen", "Current Oxygen", Text::CurrentOxygen, {"% dry", "%"});
-    t.copy("currentCombustibles", "Current Combustibles", Text::CurrentCombustibles, {"%", "PPM"});
-    t.copy("currentEfficiency", "Current Efficiency", Text::WhatIfEfficiency, {"%"});
-    t.copyBeside("currentAnnualFuelConsumption", "Current Annual Fuel Consumption", Text::WhatIfConsumption,
-                 whatIf.text(Text::WhatIfLabel));
-    t.money("currentAnnualFuelCost", "Current Annual Fuel Cost", Text::WhatIfCost, RowKind::Copy);
-    t.input("desiredOxygen", "Desired Oxygen", Text::DesiredOxygen, "%");
-    t.selection("desiredOxygenBasis", "Desired Oxygen Basis", Choice::DesiredOxygenBasis);
-    t.input("desiredCombustibles", "Desired Combustibles", Text::DesiredCombustibles,
-            whatIf.selection(Choice::DesiredCombustibleSelector).shown);
-    t.result("newEfficiency", "New Efficiency", Text::NewEfficiency, "%");
-    t.figures(Text::NewEfficiency, {"desiredExcessAir", "desiredCarbonDioxide", "desiredAirFreeCombustibles"},
-              {"Desired Excess Air", "Desired CO2 (dry)", "Desired Air-free Combustibles"},
-              {Text::DesiredExcessAir, Text::DesiredCarbonDioxide, Text::DesiredAirFreeCombustibles});
-    t.result("newAnnualFuelConsumption", "New Annual Fuel Consumption", Text::NewFuel, whatIf.text(Text::WhatIfLabel2));
-    t.money("newAnnualFuelCost", "New Annual Fuel Cost", Text::NewCost);
-    t.money("annualFuelSavings", "Annual Fuel Savings", Text::Savings);
-    t.changesSince(Calculation::WhatIf);
-    return t.rows;
+    std::vector<TableRow> rows;
+    for (const Page page : {Page::Efficiency, Page::FuelCost, Page::WhatIf}) {
+        PageWriter writer(calculator, page, rows);
+        for (const ValueRow& value : readingValues())
+            if (value.page == page)
+                writer.write(value);
+        writer.changesSince();
+    }
+    return rows;
 }
 
 } // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/calculator.h"
+#include "model/reading_values.h"
 
 #include <optional>
 #include <string>
@@ -9,10 +10,9 @@
 
 namespace model {
 
-enum class Page { Efficiency, FuelCost, WhatIf };
-
-// The page's name as a report writes it: "Efficiency", "Fuel Cost", "What If".
-const char* pageName(Page page);
+// TEMPORARY until the front ends read keyOf(Value::Units) and keyOf(Value::Currency).
+inline constexpr const char* kUnitsKey = "units";
+inline constexpr const char* kCurrencyKey = "currency";
 
 enum class RowKind {
     Input,  // a field or selector the user sets
@@ -21,11 +21,6 @@ enum class RowKind {
     Copy,   // a page's copy of another page's result or input, as it shows it
     Note,   // the fields changed since the page's results were calculated; no unit
 };
-
-// The keys of the rows that name the units and the currency chosen, which a table holds only when
-// they are other than the defaults.
-inline constexpr const char* kUnitsKey = "units";
-inline constexpr const char* kCurrencyKey = "currency";
 
 // One input or result of the calculator with its unit.
 struct TableRow {
@@ -48,8 +43,9 @@ struct TableRow {
     std::string unitBeside() const;
 };
 
-// Every input and result of the three pages, page by page, each figure right after the efficiency
-// it belongs to. The air-free figure is a row only while it shows, with the combustibles in ppm.
+// Every input and result of the three pages, as the table of a reading's values (model/reading_values.h)
+// lists them, each when it shows: the air-free figure only while it shows, with the combustibles in
+// ppm; the units and the currency only when they are other than the defaults.
 //
 // Each page's rows hold its results with the inputs they came from: once the page's calculation has
 // run, its inputs as that run read them and its results as it wrote them (a result it did not write

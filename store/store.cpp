@@ -346,7 +346,7 @@ public:
         int at = 4;
         if (m_trend) {
             q.bindValue(at++, sql::orNull(unixTimeOf(reading.takenAt)));
-            q.bindValue(at++, sql::orNull(markOf(reading.label)));
+            q.bindValue(at++, sql::orNull(model::markOf(reading.label)));
         }
         q.bindValue(at, QVariant::fromValue<qlonglong>(reading.id));
         changeOne(q, "save the reading", "reading", reading.id);
@@ -821,118 +821,7 @@ int inspect(const std::string& path, int newest, sql::Access access)
 
 const ReadingValue* Reading::find(std::string_view key) const
 {
-    for (const ReadingValue& value : values)
-        if (value.key == key)
-            return &value;
-    return nullptr;
-}
-
-std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format)
-{
-    std::vector<ReadingValue> values;
-    for (const model::TableRow& row : rows) {
-        if (row.kind == model::RowKind::Copy)
-            continue;
-        ReadingValue v;
-        v.key = row.key;
-        v.kind = row.kind == model::RowKind::Input ? ReadingValue::Kind::Input : ReadingValue::Kind::Result;
-        v.shown = row.value;
-        v.unit = row.unit;
-        // A selection's text is no number, even when it reads as one.
-        if (row.source)
-            v.plain = numberOf(row.value, format).plain;
-        values.push_back(std::move(v));
-    }
-    return values;
-}
-
-std::vector<ReadingValue> valuesOfCalculator(const model::Calculator& calculator)
-{
-    const std::vector<model::TableRow> rows = model::resultTable(calculator);
-    std::vector<model::TableRow> kept;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
-                 [](const model::TableRow& row) { return row.kind != model::RowKind::Note; });
-    std::vector<ReadingValue> values = valuesOfTable(kept, calculator.format());
-    for (ReadingValue& v : values) {
-        const auto place = model::resultPlaceOf(v.key);
-        const model::CalculationRecord* run = place ? calculator.lastRun(place->calculation) : nullptr;
-        const calc::Extended* exact = run ? run->exact(place->text) : nullptr;
-        if (exact)
-            v.exact = exactText(*exact);
-    }
-    return values;
-}
-
-model::KeptInput keptOf(const ReadingValue& value)
-{
-    return {value.key, value.shown, value.plain, value.unit};
-}
-
-std::vector<model::KeptInput> keptInputsOf(const Reading& reading)
-{
-    std::vector<model::KeptInput> inputs;
-    for (const ReadingValue& value : reading.values)
-        if (value.kind == ReadingValue::Kind::Input)
-            inputs.push_back(keptOf(value));
-    return inputs;
-}
-
-std::vector<ValuePair> compare(const Reading& first, const Reading& second)
-{
-    std::vector<ValuePair> pairs;
-    const auto numberIn = [](const ReadingValue* v) -> std::optional<long double> {
-        if (!v)
-            return std::nullopt;
-        if (const auto exact = plainValue(v->exact))
-            return exact;
-        return plainValue(v->plain);
-    };
-    const auto add = [&](const std::string& key) {
-        ValuePair pair{key, first.find(key), second.find(key), std::nullopt};
-        const bool bothExact = pair.first && pair.second && !pair.first->exact.empty() && !pair.second->exact.empty();
-        const std::optional<long double> a = bothExact    ? numberIn(pair.first)
-                                             : pair.first ? plainValue(pair.first->plain)
-                                                          : std::nullopt;
-        const std::optional<long double> b = bothExact     ? numberIn(pair.second)
-                                             : pair.second ? plainValue(pair.second->plain)
-                                                           : std::nullopt;
-        if (a && b)
-            pair.difference = *b - *a;
-        pairs.push_back(std::move(pair));
-    };
-    for (const ReadingValue& v : first.values)
-        add(v.key);
-    for (const ReadingValue& v : second.values)
-        if (!first.find(v.key))
-            add(v.key);
-    return pairs;
-}
-
-Number numberOf(std::string shown, const model::NumberFormat& format)
-{
-    Number number;
-    try {
-        // Eighteen digits give back any decimal text of up to eighteen digits exactly.
-        number.plain = calc::formatGeneral(format.read(shown), 18);
-    } catch (const model::NumberTextError&) {
-        number.plain.clear();
-    }
-    number.shown = std::move(shown);
-    return number;
-}
-
-std::string exactText(long double value)
-{
-    // Twenty-one significant digits tell every extended value from its neighbours.
-    return calc::formatGeneral(value, 21);
-}
-
-std::optional<long double> plainValue(std::string_view plain)
-{
-    calc::Extended value = 0;
-    if (plain.empty() || !calc::parseDecimal(plain, ".", value))
-        return std::nullopt;
-    return value;
+    return model::findValue(values, key);
 }
 
 void Store::addAll(const std::vector<SiteTree>& sites)

@@ -39,20 +39,9 @@ public:
     Failure failure;
 };
 
-// A number as the user saw it and the same number locale-free (a '.' decimal point, no group signs,
-// an 'E' exponent when it needs one), so that it reads back under any locale. The plain text is
-// empty when the shown one is no number.
-struct Number {
-    std::string shown;
-    std::string plain;
-};
-
-// The number of a text shown under `format`; its plain text has the digits of the text read, no more.
-Number numberOf(std::string shown, const model::NumberFormat& format);
-// A value as locale-free text that reads back to exactly the same extended value.
-std::string exactText(long double value);
-// The value of a locale-free text; nullopt when it is none.
-std::optional<long double> plainValue(std::string_view plain);
+// A reading's values are the model's (model/kept_reading.h): the store keeps them as they are.
+using model::Number;
+using model::ReadingValue;
 
 struct Site {
     Id id = 0;
@@ -79,19 +68,6 @@ struct Boiler {
     std::string priceUnit;
 };
 
-// One input or result of a reading, by the calculator's stable key ("flueGasTemperature",
-// "oxygenBasis", "efficiency"): the text as shown with its unit, the same number locale-free, and
-// for a result the exact value it was rounded from (empty for a selection, or for an input).
-struct ReadingValue {
-    enum class Kind { Input, Result };
-    std::string key;
-    Kind kind = Kind::Input;
-    std::string shown;
-    std::string unit;
-    std::string plain;
-    std::string exact;
-};
-
 struct Reading {
     Id id = 0;
     Id boilerId = 0;
@@ -106,31 +82,23 @@ struct Reading {
     const ReadingValue* find(std::string_view key) const;
 };
 
-// The values of a reading from the calculator's result table as a front end shows it (Copy Results,
-// Save Report): inputs and results with their units, each number's plain text read under `format`;
-// a page's copies of another page's texts left out. The exact values are not in the table: the
-// caller sets `exact` from what the calculation kept.
-std::vector<ReadingValue> valuesOfTable(const std::vector<model::TableRow>& rows, const model::NumberFormat& format);
-
-// The values of a reading from what the calculator's last calculations read and wrote: those of
-// its result table, without the notes of fields changed since, each number result with the exact
-// value it was rounded from.
-std::vector<ReadingValue> valuesOfCalculator(const model::Calculator& calculator);
-
-// A value as the calculator takes it back (model/kept_reading.h), and a reading's inputs so.
-model::KeptInput keptOf(const ReadingValue& value);
-std::vector<model::KeptInput> keptInputsOf(const Reading& reading);
-
-// Two readings side by side, key by key: every key of the first in its order, then those only the
-// second has. A side without the key is null; the difference (second less first) is there when
-// both sides are numbers, worked out from their exact values where both have one.
-struct ValuePair {
-    std::string key;
-    const ReadingValue* first = nullptr;
-    const ReadingValue* second = nullptr;
-    std::optional<long double> difference;
-};
-std::vector<ValuePair> compare(const Reading& first, const Reading& second);
+// TEMPORARY: the model's rules of kept readings under the store's names, until every caller names them
+// in the model.
+using model::exactText;
+using model::keptOf;
+using model::numberOf;
+using model::plainValue;
+using model::ValuePair;
+using model::valuesOfCalculator;
+using model::valuesOfTable;
+inline std::vector<model::KeptInput> keptInputsOf(const Reading& reading)
+{
+    return model::keptInputsOf(reading.values);
+}
+inline std::vector<ValuePair> compare(const Reading& first, const Reading& second)
+{
+    return model::compare(first.values, second.values);
+}
 
 // A page of a boiler's readings, newest first (by time, then by id): `after` is the last reading of
 // the page before, none for the first page. Pages are found by keyset, so a late page costs what

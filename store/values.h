@@ -21,11 +21,9 @@ void encodeValues(const std::vector<ReadingValue>& values, std::string& out);
 bool decodeValues(std::string_view text, std::vector<ReadingValue>& values);
 
 // The numbers of a reading that the trend columns keep beside its encoded values, so that SQL can
-// group and compare them: its time in seconds since 1970 UTC, the efficiency (its exact value where
-// it kept one), the oxygen as it was given with its basis (dry: true), and the flue gas temperature
-// in degrees F whichever unit it was given in, so that readings in both units share one axis. Empty
-// where the reading has none (or a text that is no number, or a time that is no ISO 8601 time). The
-// mark is the label "before" or "after" in any case and without the spaces around it, else none.
+// group and compare them: its time in seconds since 1970 UTC (empty for a time that is no ISO 8601
+// time), the figures of its values a trend plots and the mark of its label (model::trendValuesOf and
+// model::markOf).
 struct TrendFigures {
     std::optional<std::int64_t> takenUnix;
     std::optional<double> efficiency;
@@ -35,7 +33,6 @@ struct TrendFigures {
     std::optional<std::string> mark;
 };
 TrendFigures trendFiguresOf(std::string_view takenAt, std::string_view label, const std::vector<ReadingValue>& values);
-std::optional<std::string> markOf(std::string_view label);
 
 // Appends `text` as a JSON string (quoted, escaped; invalid UTF-8 bytes become U+FFFD).
 void appendJsonString(std::string& out, std::string_view text);
