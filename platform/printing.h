@@ -1,13 +1,15 @@
 #pragma once
 
+// What the windows print, laid out on the page: an image of a window as one page, and lines of text
+// in the windows' fonts over as many pages as they need. The jobs go to the default printer through
+// the print service's client (print_service.h), which also holds the errors and the seams for tests.
+
+#include "platform/print_service.h"
+
 #include <QFont>
-#include <QPageSize>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <stdexcept>
 
 class QPainter;
 class QPrinter;
@@ -15,24 +17,6 @@ class QTemporaryFile;
 class QWidget;
 
 namespace platform {
-
-// What went wrong with a print job, in a sentence for the user: no default printer, the print
-// service not running or not answering, the printer refusing or holding the job, too little memory,
-// or a job of the program still running. The message says whether anything was printed, or, when
-// the service stopped answering once it had made the job, that the job was sent but not confirmed
-// (such a job, left without its document, is cancelled once the service answers again).
-class PrintError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Print jobs go to the default printer of the print service. Tests may send them to a PDF file
-// instead; an empty path restores the default printer.
-void setPrintToFileForTesting(const QString& pdfPath);
-
-// Tests may run code on the thread that sends a job, just after the print service has made the job
-// and before its document goes (to stop the service at that moment). An empty function removes it.
-void setJobCreatedHookForTesting(std::function<void()> hook);
 
 // Prints an image of the widget (a window's client area) as one page: drawn at the top-left corner
 // of the printable area, scaled by the printer's dots per inch over the screen's 96, so that the
@@ -85,9 +69,5 @@ private:
 // at the whole number of screen pixels nearest to them; such a pixel size prints at its whole point
 // size again, any other at its size on a 96 dpi screen.
 double printedPointSize(const QFont& font);
-
-// The paper of a media name of the print service ("iso_a4_210x297mm", "na_letter_8.5x11in"), or
-// nothing when the name gives no size.
-std::optional<QPageSize> pageSizeOfMedia(const QString& media);
 
 } // namespace platform
