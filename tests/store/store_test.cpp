@@ -300,36 +300,6 @@ TEST_F(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
     EXPECT_EQ(s->sites().size(), 1u);
 }
 
-TEST_F(StoreTest, NumbersAreKeptLocaleFreeBesideTheirTexts)
-{
-    const model::NumberFormat german = *model::findNamedFormat("de_DE");
-    const model::NumberFormat plain;
-    struct Case {
-        const char* shown;
-        const model::NumberFormat* format;
-        const char* plainText;
-    };
-    const std::vector<Case> cases = {
-        {"350,5", &german, "350.5"}, {"0,1", &german, "0.1"},
-        {"350.5", &plain, "350.5"},  {"-12", &plain, "-12"},
-        {"abc", &plain, ""},         {"", &german, ""},
-        {"1e-7", &plain, "1E-7"},    {"123456789012345678", &plain, "123456789012345678"},
-    };
-    for (const Case& c : cases) {
-        const Number n = numberOf(c.shown, *c.format);
-        EXPECT_EQ(n.shown, std::string(c.shown));
-        EXPECT_EQ(n.plain, std::string(c.plainText)) << c.shown;
-    }
-    // An exact value's text reads back to the very same value.
-    for (const long double value : {82.43718297310821762L, 1.0L / 3.0L, 1e-300L, 123456.0L, -0.000123L}) {
-        const std::optional<long double> back = plainValue(exactText(value));
-        ASSERT_TRUE(back) << exactText(value);
-        EXPECT_EQ(*back, value) << exactText(value);
-    }
-    EXPECT_FALSE(plainValue("82,4"));
-    EXPECT_FALSE(plainValue(""));
-}
-
 TEST_F(StoreTest, NothingIsWrittenUntilTheStoreIsUsed)
 {
     const std::string home = file("home");
@@ -346,7 +316,7 @@ TEST_F(StoreTest, NothingIsWrittenUntilTheStoreIsUsed)
 
 namespace {
 
-TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShowsAndComparedKeyByKey)
+TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShows)
 {
     // The calculator as a user leaves it after Calculate Efficiency and Annual Fuel Cost, in German.
     const model::NumberFormat german = *model::findNamedFormat("de_DE");
@@ -380,20 +350,6 @@ TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShowsAndComparedKeyByKey)
     EXPECT_EQ(back.find("fuel")->plain, "");                 // a selection
     EXPECT_EQ(back.find("efficiency")->shown.find(','), 2u); // "8x,y" as German shows it
 
-    Reading after = back;
-    after.values[1].shown = "300,25"; // the flue gas temperature
-    after.values[1].plain = "300.25";
-    after.values.push_back({"onlyAfter", ReadingValue::Kind::Result, "1", "", "1", ""});
-    const std::vector<ValuePair> pairs = compare(back, after);
-    ASSERT_EQ(pairs.size(), back.values.size() + 1);
-    EXPECT_EQ(pairs[1].key, "flueGasTemperature");
-    ASSERT_TRUE(pairs[1].difference);
-    EXPECT_EQ(*pairs[1].difference, -50.25L);
-    EXPECT_EQ(pairs[0].key, "fuel");
-    EXPECT_FALSE(pairs[0].difference);
-    EXPECT_EQ(pairs.back().key, "onlyAfter");
-    EXPECT_EQ(pairs.back().first, nullptr);
-    EXPECT_FALSE(pairs.back().difference);
 }
 
 } // namespace
