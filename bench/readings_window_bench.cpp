@@ -33,9 +33,9 @@ Store& sampleStore()
         store::Store& kept = ui::keptReadings();
         const store::Id sampleBoiler = testing_support::addSampleReadings(kept);
         const store::Reading sample = kept.readings(sampleBoiler, 1).front();
-        const store::Id site = kept.siteNamed("Bench");
+        const store::Id site = kept.findOrAddSite("Bench");
         for (const auto& [name, count] : {std::pair{made.small, 10}, std::pair{made.large, 1000000}}) {
-            const store::Id boiler = kept.boilerNamed(site, name.toStdString(), "Natural Gas");
+            const store::Id boiler = kept.findOrAddBoiler(site, name.toStdString(), "Natural Gas");
             auto import = kept.beginImport(boiler);
             store::Reading r = sample;
             for (int i = 0; i < count; ++i) {

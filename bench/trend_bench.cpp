@@ -42,7 +42,7 @@ struct Bench {
 Boiler fill(store::Store& s, store::Id site, const char* name, int count)
 {
     Boiler b;
-    b.id = s.boilerNamed(site, name, "Natural Gas");
+    b.id = s.findOrAddBoiler(site, name, "Natural Gas");
     using Kind = store::ReadingValue::Kind;
     store::Reading r;
     r.technician = "R. Ortiz";
@@ -79,7 +79,7 @@ Bench& bench()
     static Bench b = [] {
         Bench made;
         made.store = store::Store::open(made.folder.filePath(QStringLiteral("trend.sqlite")).toStdString());
-        const store::Id site = made.store->siteNamed("Bench");
+        const store::Id site = made.store->findOrAddSite("Bench");
         made.small = fill(*made.store, site, "A thousand readings", 1000);
         made.large = fill(*made.store, site, "A million readings", 1000000);
         return made;

@@ -21,7 +21,7 @@ QString qt(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string text(const QVariant& value)
+std::string stringOf(const QVariant& value)
 {
     return value.toString().toStdString();
 }
@@ -123,7 +123,7 @@ void refuseDamaged(QSqlDatabase& db, const std::string& path)
         throw StoreError(Failure::Corrupt,
                          path + ": the file is damaged (" + detailOf(check.lastError()) + "); it was left as it is");
     }
-    std::string verdict = check.next() ? text(check.value(0)) : std::string("no answer");
+    std::string verdict = check.next() ? stringOf(check.value(0)) : std::string("no answer");
     if (verdict != "ok")
         throw StoreError(Failure::Corrupt, path + ": the file is damaged (" + verdict + "); it was left as it is");
 }

@@ -25,7 +25,8 @@ QString qt(std::string_view text);
 
 // SQLite's own connection under a Qt SQL driver; null when the driver is not SQLite's.
 sqlite3* handleOf(const QSqlDriver* driver);
-std::string text(const QVariant& value);
+// A text column's value as UTF-8.
+std::string stringOf(const QVariant& value);
 
 // A value to bind, NULL when there is none.
 inline QVariant orNull(const std::optional<double>& value)

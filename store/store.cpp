@@ -39,11 +39,11 @@ Site siteOf(const QSqlQuery& q)
 {
     Site site;
     site.id = q.value(0).toLongLong();
-    site.name = sql::text(q.value(1));
-    site.client = sql::text(q.value(2));
-    site.address = sql::text(q.value(3));
-    site.contact = sql::text(q.value(4));
-    site.notes = sql::text(q.value(5));
+    site.name = sql::stringOf(q.value(1));
+    site.client = sql::stringOf(q.value(2));
+    site.address = sql::stringOf(q.value(3));
+    site.contact = sql::stringOf(q.value(4));
+    site.notes = sql::stringOf(q.value(5));
     return site;
 }
 
@@ -53,19 +53,19 @@ Boiler boilerOf(const QSqlQuery& q)
     int i = 0;
     b.id = q.value(i++).toLongLong();
     b.siteId = q.value(i++).toLongLong();
-    b.name = sql::text(q.value(i++));
-    b.fuel = sql::text(q.value(i++));
+    b.name = sql::stringOf(q.value(i++));
+    b.fuel = sql::stringOf(q.value(i++));
     const auto number = [&q, &i](Number& n) {
-        n.shown = sql::text(q.value(i++));
-        n.plain = sql::text(q.value(i++));
+        n.shown = sql::stringOf(q.value(i++));
+        n.plain = sql::stringOf(q.value(i++));
     };
     number(b.rating);
-    b.ratingUnit = sql::text(q.value(i++));
+    b.ratingUnit = sql::stringOf(q.value(i++));
     number(b.hours);
-    b.period = sql::text(q.value(i++));
+    b.period = sql::stringOf(q.value(i++));
     number(b.firingRate);
     number(b.price);
-    b.priceUnit = sql::text(q.value(i++));
+    b.priceUnit = sql::stringOf(q.value(i++));
     return b;
 }
 
@@ -79,11 +79,11 @@ Reading readingOf(const QSqlQuery& q, const std::string& path)
     Reading r;
     r.id = q.value(0).toLongLong();
     r.boilerId = q.value(1).toLongLong();
-    r.takenAt = sql::text(q.value(2));
-    r.label = sql::text(q.value(3));
-    r.technician = sql::text(q.value(4));
-    r.note = sql::text(q.value(5));
-    r.sourceFile = sql::text(q.value(6));
+    r.takenAt = sql::stringOf(q.value(2));
+    r.label = sql::stringOf(q.value(3));
+    r.technician = sql::stringOf(q.value(4));
+    r.note = sql::stringOf(q.value(5));
+    r.sourceFile = sql::stringOf(q.value(6));
     r.sourceLine = q.value(7).toLongLong();
     if (!decodeValues(q.value(8).toByteArray().toStdString(), r.values))
         throw StoreError(Failure::Corrupt, path + ": reading " + std::to_string(r.id) + " is damaged");
@@ -239,7 +239,7 @@ public:
 
     // The lookup and the insertion share one write transaction, so that two programs asking for the
     // same new name at once make one site between them, not two.
-    Id siteNamed(const std::string& name) override
+    Id findOrAddSite(const std::string& name) override
     {
         sql::Transaction t(db(), m_path);
         const Id id = findOrMakeSite(name);
@@ -279,7 +279,7 @@ public:
         return id;
     }
 
-    Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel) override
+    Id findOrAddBoiler(Id siteId, const std::string& name, const std::string& fuel) override
     {
         sql::Transaction t(db(), m_path);
         const Id id = findOrMakeBoiler(siteId, name, fuel);

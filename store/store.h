@@ -236,7 +236,7 @@ public:
     virtual std::optional<TimeSpan> timeSpanOf(Id boilerId) const = 0;
 
     virtual std::unique_ptr<Import> beginImport(Id boilerId) = 0;
-    // An import into the boiler of that name at the site of that name, as siteNamed and boilerNamed
+    // An import into the boiler of that name at the site of that name, as findOrAddSite and findOrAddBoiler
     // find or make them, inside the import's transaction: without commit() neither is kept.
     virtual std::unique_ptr<Import> beginImport(const std::string& site, const std::string& boiler,
                                                 const std::string& fuel) = 0;
@@ -246,8 +246,8 @@ public:
 
     // The site or boiler of that name, created when there is none; the oldest one when there are
     // several. One change: two programs asking for the same new name at once make one between them.
-    virtual Id siteNamed(const std::string& name) = 0;
-    virtual Id boilerNamed(Id siteId, const std::string& name, const std::string& fuel) = 0;
+    virtual Id findOrAddSite(const std::string& name) = 0;
+    virtual Id findOrAddBoiler(Id siteId, const std::string& name, const std::string& fuel) = 0;
 };
 
 // The whole store as one JSON document (sites, boilers and readings), versioned, and back.

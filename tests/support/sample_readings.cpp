@@ -35,8 +35,8 @@ store::Id addSampleReadings(store::Store& store)
     site.name = "Northside School";
     site.client = "Northside School District";
     const store::Id siteId = store.addSite(site);
-    store.boilerNamed(siteId, "Boiler 1", "Natural Gas");
-    const store::Id boilerId = store.boilerNamed(siteId, "Boiler 2", "Natural Gas");
+    store.findOrAddBoiler(siteId, "Boiler 1", "Natural Gas");
+    const store::Id boilerId = store.findOrAddBoiler(siteId, "Boiler 2", "Natural Gas");
     const struct {
         const char* temperature;
         const char* oxygen;

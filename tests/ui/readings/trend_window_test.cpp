@@ -156,8 +156,8 @@ TEST_F(TrendWindowTest, the_chart_draws_the_stores_figures_of_the_whole_history_
 TEST_F(TrendWindowTest, a_boiler_of_many_readings_is_drawn_from_its_columns_lowest_and_highest)
 {
     store::Store& s = ui::keptReadings();
-    const store::Id site = s.siteNamed("Plant");
-    const store::Id many = s.boilerNamed(site, "Boiler 9", "Natural Gas");
+    const store::Id site = s.findOrAddSite("Plant");
+    const store::Id many = s.findOrAddBoiler(site, "Boiler 9", "Natural Gas");
     const store::Reading sample = s.readings(boiler, 1).front();
     auto import = s.beginImport(many);
     store::Reading r = sample;
