@@ -2,6 +2,8 @@
 
 #include "calc/big_natural.h"
 
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -58,27 +60,6 @@ char32_t codePointOf(std::string_view utf8)
     return 0;
 }
 
-std::string utf8Of(char32_t codePoint)
-{
-    std::string text;
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (codePoint >> 18));
-        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return text;
-}
-
 // The text with 0 to 9 written in the locale's own digits.
 std::string withLocaleDigits(std::string text, const NumberSymbols& symbols)
 {
@@ -88,7 +69,7 @@ std::string withLocaleDigits(std::string text, const NumberSymbols& symbols)
     std::string local;
     for (const char c : text) {
         if (c >= '0' && c <= '9')
-            local += utf8Of(zero + static_cast<char32_t>(c - '0'));
+            text::appendUtf8(local, zero + static_cast<char32_t>(c - '0'));
         else
             local += c;
     }

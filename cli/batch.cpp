@@ -4,6 +4,9 @@
 
 #include "cli/csv.h"
 
+#include "text/csv_field.h"
+#include "text/utf8.h"
+
 #include "model/field_rules.h"
 #include "model/items.h"
 #include "model/reading.h"
@@ -610,44 +613,6 @@ std::string wideEncoding(std::string_view start)
     return {};
 }
 
-bool isUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned low = 0x80, high = 0xBF; // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            high = c == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        if (second < low || second > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool isAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -655,20 +620,6 @@ bool isAscii(std::string_view text)
             return false;
     }
     return true;
-}
-
-void appendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Windows-1252 text in UTF-8. The five bytes it leaves unassigned keep their own code points, as
@@ -683,7 +634,7 @@ std::string fromWindows1252(std::string_view text)
     out.reserve(text.size() + text.size() / 2);
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        appendUtf8(out, u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : u);
+        text::appendUtf8(out, u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : u);
     }
     return out;
 }
@@ -709,7 +660,7 @@ struct Batch::State {
             return notice;
         for (std::size_t i = 0; i < record.fieldCount; ++i) {
             std::string& field = record.fields[i];
-            if (isAscii(field) || isUtf8(field))
+            if (isAscii(field) || text::isUtf8(field))
                 continue;
             field = fromWindows1252(field);
             if (!saidWindows1252) {
@@ -783,10 +734,10 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
     for (std::size_t i = 0; i < header.fieldCount; ++i) {
         if (i > 0)
             out += delimiter;
-        appendCsvField(out, header.field(i), delimiter);
+        text::appendCsvField(out, header.field(i), delimiter);
     }
     out += delimiter;
-    appendCsvField(out, "Efficiency (%)", delimiter);
+    text::appendCsvField(out, "Efficiency (%)", delimiter);
     out += delimiter;
     out += "Error";
     if (flueGas)
@@ -805,7 +756,7 @@ void appendFields(std::string& out, const CsvRecord& row, std::size_t width, cha
         for (std::size_t i = 0; i < width; ++i) {
             if (i > 0)
                 out += delimiter;
-            appendCsvField(out, row.field(i), delimiter);
+            text::appendCsvField(out, row.field(i), delimiter);
         }
         return;
     }
@@ -868,25 +819,25 @@ void computeBlock(Block& block, const RowProcessor& shared, std::size_t width, c
             if (withFlueGas)
                 processor.flueGas(readings, flueGas);
             // A decimal comma in a comma-separated log is quoted, so the row keeps its columns.
-            appendCsvField(out, efficiency, delimiter);
+            text::appendCsvField(out, efficiency, delimiter);
             out += delimiter;
         } catch (const RowError& error) {
             std::string message = "line " + std::to_string(row.line) + ": " + error.message;
             out += delimiter;
-            appendCsvField(out, message, delimiter);
+            text::appendCsvField(out, message, delimiter);
             block.failures.emplace_back(r, std::move(message));
             flueGas = {};
         }
         if (withFlueGas)
             for (const std::string* text : {&flueGas.excessAir, &flueGas.carbonDioxide, &flueGas.airFreeCombustibles}) {
                 out += delimiter;
-                appendCsvField(out, *text, delimiter);
+                text::appendCsvField(out, *text, delimiter);
             }
         // Fields past the header's are kept after every column the header names.
         if (hasExtraFields(row, width))
             for (std::size_t i = width; i < row.fieldCount; ++i) {
                 out += delimiter;
-                appendCsvField(out, row.field(i), delimiter);
+                text::appendCsvField(out, row.field(i), delimiter);
             }
         out += "\r\n";
     }

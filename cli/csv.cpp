@@ -268,33 +268,4 @@ bool CsvReader::next(CsvRecord& record)
     }
 }
 
-void appendCsvField(std::string& line, std::string_view field, char delimiter)
-{
-    bool quote = false;
-    for (const char c : field) {
-        if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        line += field;
-        return;
-    }
-    line += '"';
-    for (const char c : field) {
-        if (c == '"')
-            line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
-std::string hexEscape(unsigned char c)
-{
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-    return escaped;
-}
-
 } // namespace cli

@@ -89,10 +89,4 @@ private:
     std::size_t m_maxFieldBytes = kDefaultMaxFieldBytes;
 };
 
-// Appends one field to a CSV line, quoted when it holds the delimiter, a quote or a line end.
-void appendCsvField(std::string& line, std::string_view field, char delimiter = ',');
-
-// A byte as the text the command line shows it in where it may not go as it is: "\x1b".
-std::string hexEscape(unsigned char c);
-
 } // namespace cli

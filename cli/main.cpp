@@ -7,6 +7,9 @@
 #include "cli/csv.h"
 #include "cli/run.h"
 
+#include "text/json.h"
+#include "text/utc_time.h"
+
 #include "model/items.h"
 #include "model/number_format.h"
 #include "model/units.h"
@@ -417,39 +420,6 @@ cli::DesiredReadings desiredOf(const Arguments& args)
     return d;
 }
 
-// The length of the UTF-8 sequence at the start of text, or 0 when it is not one.
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    const auto c = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xBF;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        low = c == 0xE0 ? 0xA0 : 0x80;
-        high = c == 0xED ? 0x9F : 0xBF;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        low = c == 0xF0 ? 0x90 : 0x80;
-        high = c == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    const auto second = static_cast<unsigned char>(text[1]);
-    if (second < low || second > high)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
 // A message fit for a terminal: control characters from a log (an escape sequence, a NUL) shown as
 // \x1b and the like, so that they neither act on the terminal nor cut the message.
 std::string forTerminal(std::string_view text)
@@ -459,7 +429,7 @@ std::string forTerminal(std::string_view text)
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F)
-            out += cli::hexEscape(u);
+            out += text::hexEscape(u);
         else
             out += c;
     }
@@ -471,33 +441,6 @@ void say(std::string_view message)
 {
     const std::string line = std::string(kProgram) + ": " + forTerminal(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-// A JSON string, valid UTF-8 whatever the text: a byte that is no part of a UTF-8 character is
-// written as the text \xNN (its backslash escaped), as standard error shows it.
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else if (u < 0x80) {
-            out += c;
-        } else if (const std::size_t length = utf8SequenceLength(std::string_view(text).substr(i))) {
-            out.append(text, i, length);
-            i += length - 1;
-        } else {
-            out += '\\' + cli::hexEscape(u);
-        }
-    }
-    return out + "\"";
 }
 
 // The columns a caption takes on a terminal: its characters, so that "Fuel Cost (€)" lines up.
@@ -515,7 +458,7 @@ void printResult(const cli::Printout& result, bool json)
         const auto member = [&](const std::string& key, const std::string& value) {
             out += first ? "\n  " : ",\n  ";
             first = false;
-            out += jsonString(key) + ": " + jsonString(value);
+            out += text::jsonString(key) + ": " + text::jsonString(value);
         };
         for (const model::TableRow& row : result.rows) {
             member(row.key, row.value);
@@ -950,16 +893,6 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
 }
 
 #ifdef VELTRIX_WITH_STORE
-std::string nowUtc()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 const std::string& requiredText(const Arguments& args, const std::string& name, const std::string& verb)
 {
     const auto found = args.values.find(name);
@@ -980,7 +913,7 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
     request.label = textOption(args, "--label", "");
     request.technician = textOption(args, "--technician", "");
     request.note = textOption(args, "--note", "");
-    request.takenAt = nowUtc();
+    request.takenAt = text::utcNow();
     request.logName = args.positional[1];
     const cli::BatchDefaults defaults = batchDefaultsOf(args, format);
     request.boilerFuel = model::items::fuelText(defaults.fuel);

@@ -3,6 +3,7 @@
 // and read again, and the batch must write one row for every record after the header.
 #include "cli/batch.h"
 #include "cli/csv.h"
+#include "text/csv_field.h"
 
 #include "model/number_format.h"
 
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t f = 0; f < whole[i].size(); ++f) {
             if (f > 0)
                 line += ',';
-            cli::appendCsvField(line, whole[i][f]);
+            text::appendCsvField(line, whole[i][f]);
         }
         written += line + "\r\n";
         expected.push_back(whole[i]);

@@ -1,5 +1,7 @@
 #include "store/backup_reader.h"
 
+#include "text/utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -34,25 +36,6 @@ constexpr std::array<bool, 256> kPlain = [] {
 bool isDigit(int c)
 {
     return c >= '0' && c <= '9';
-}
-
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // A record's name as a message shows it: quoted, and cut (on a character's edge) when long.
@@ -274,7 +257,7 @@ bool Lexer::text(std::string* out, std::size_t longest)
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             }
             std::string bytes;
-            appendUtf8(bytes, code);
+            text::appendUtf8(bytes, code);
             put(bytes.data(), bytes.size());
             continue;
         }

@@ -3,6 +3,8 @@
 #include "store/sql.h"
 #include "store/store.h"
 
+#include "text/utc_time.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,16 +30,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kBackupInfix = ".backup-";
 constexpr std::string_view kPartInfix = ".part";
 constexpr std::size_t kStampLength = 15; // YYYYMMDD-HHMMSS
-
-std::string utcStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
 
 fs::path folderOf(const std::string& path)
 {
@@ -197,7 +189,7 @@ void backUp(const std::string& path, BackupReason reason)
         if (!error && fs::file_time_type::clock::now() - newest < std::chrono::hours(24))
             return;
     }
-    std::string target = path + std::string(kBackupInfix) + utcStamp();
+    std::string target = path + std::string(kBackupInfix) + text::utcNow(text::UtcForm::Stamp);
     if (!backups.empty() && backups.back() >= target)
         return; // one was made this second
     const std::string part = target + std::string(kPartInfix) + "-" + std::to_string(getpid());

@@ -1,5 +1,7 @@
 #include "store/values.h"
 
+#include "text/json.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,25 +14,6 @@ namespace store {
 
 namespace {
 
-// The length of the valid UTF-8 sequence at text[i], or 0.
-std::size_t utf8Length(std::string_view text, std::size_t i)
-{
-    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    const unsigned second = byte(i + 1);
-    // No overlong forms, no surrogates, nothing past U+10FFFF.
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
-}
-
 const char* kindText(ReadingValue::Kind kind)
 {
     return kind == ReadingValue::Kind::Result ? "result" : "input";
@@ -40,38 +23,7 @@ const char* kindText(ReadingValue::Kind kind)
 
 void appendJsonString(std::string& out, std::string_view text)
 {
-    static const char* const kHex = "0123456789abcdef";
-    out += '"';
-    std::size_t plainFrom = 0; // the start of a run of bytes that go out as they are
-    const auto flush = [&](std::size_t to) { out.append(text.substr(plainFrom, to - plainFrom)); };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            ++i;
-            continue;
-        }
-        if (c >= 0x80) {
-            const std::size_t length = utf8Length(text, i);
-            if (length > 0) {
-                i += length;
-                continue;
-            }
-        }
-        flush(i);
-        if (c >= 0x80) {
-            out += "\xEF\xBF\xBD";
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-        plainFrom = ++i;
-    }
-    flush(text.size());
-    out += '"';
+    text::appendJsonString(out, text);
 }
 
 void encodeValues(const std::vector<ReadingValue>& values, std::string& out)

@@ -2,6 +2,9 @@
 
 #include "cli/csv.h"
 
+#include "text/csv_field.h"
+#include "text/json.h"
+
 #include "store/backup_reader.h"
 #include "store/files.h"
 #include "store/store.h"
@@ -203,7 +206,7 @@ std::string listedCell(std::string_view field, const model::NumberFormat& format
     for (const char c : field) {
         const auto u = static_cast<unsigned char>(c);
         if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F)
-            shown += hexEscape(u);
+            shown += text::hexEscape(u);
         else
             shown += c;
     }
@@ -219,7 +222,7 @@ void csvLine(std::FILE* out, const std::vector<std::string>& fields, const model
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        appendCsvField(line, listedCell(fields[i], format), ',');
+        text::appendCsvField(line, listedCell(fields[i], format), ',');
     }
     line += "\r\n";
     put(out, line);
@@ -239,9 +242,9 @@ public:
         for (std::size_t i = 0; i < members.size(); ++i) {
             if (i > 0)
                 text += ',';
-            store::appendJsonString(text, members[i].first);
+            text::appendJsonString(text, members[i].first);
             text += ':';
-            store::appendJsonString(text, members[i].second);
+            text::appendJsonString(text, members[i].second);
         }
         if (rawValues) {
             text += ",\"values\":";

@@ -1,5 +1,6 @@
 // The CSV reader on the forms an analyzer export or a spreadsheet writes, and the writer's quoting.
 #include "cli/csv.h"
+#include "text/csv_field.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,7 @@ TEST(CsvWriter, quotes_exactly_the_fields_that_need_it_and_reads_back)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        cli::appendCsvField(line, fields[i]);
+        text::appendCsvField(line, fields[i]);
     }
     EXPECT_EQ(line, "plain,\"with,comma\",\"with \"\"quote\"\"\",\"two\nlines\",\"cr\rhere\",, blanks kept ");
     const Read back = readAll(line + "\r\n");

@@ -5,6 +5,8 @@
 #include "tests/store/calc_process.h"
 #include "tests/store/store_fixture.h"
 
+#include "store/values.h"
+
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -229,6 +231,27 @@ TEST_F(StoreCommandTest, TheListIsInertInASpreadsheetAndPlainText)
     // The JSON list keeps every text exactly.
     const Outcome json = run({"store", "list", "sites", "--json", "--database", db()});
     EXPECT_NE(json.out.find("\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""), std::string::npos) << json.out;
+}
+
+// The store's lists and export write their JSON strings by the command line's one rule: a text read
+// back from a store is valid UTF-8, but a byte that is no part of a character is written as the text
+// \xNN that --json and standard error show, never replaced.
+TEST(StoreJson, AStrayByteIsWrittenAsTheCommandLineWritesIt)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"North \"Plant\"", "\"North \\\"Plant\\\"\""},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "\"Caf\xC3\xA9 \xE2\x82\xAC\""},
+        {std::string("nul\0bell\a", 9), "\"nul\\u0000bell\\u0007\""},
+        {"ab\xFF", "\"ab\\\\xff\""},
+        {"overlong \xC0\xAF", "\"overlong \\\\xc0\\\\xaf\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \\\\xed\\\\xa0\\\\x80\""},
+        {"cut \xE2\x82", "\"cut \\\\xe2\\\\x82\""},
+    };
+    for (const auto& [textIn, json] : cases) {
+        std::string out;
+        store::appendJsonString(out, textIn);
+        EXPECT_EQ(out, json) << textIn;
+    }
 }
 
 TEST_F(StoreCommandTest, AnOutputThatCannotBeWrittenIsNoSuccess)

@@ -2,13 +2,13 @@
 
 #include "ui/look.h"
 
-#include "cli/csv.h"
 #include "cli/store/store_command.h"
 #include "model/result_table.h"
 #include "platform/accessibility.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
+#include "text/csv_field.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -158,7 +158,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         csvLine.assign(std::to_string(line));
         csvLine += ',';
         // A message quotes the log's own captions and cells, which a spreadsheet must not run.
-        cli::appendCsvField(csvLine, model::inertCell(message, format));
+        text::appendCsvField(csvLine, model::inertCell(message, format));
         csvLine += "\r\n";
         if (failedFile.write(csvLine.data(), static_cast<qint64>(csvLine.size())) !=
             static_cast<qint64>(csvLine.size()))
