@@ -1,5 +1,7 @@
 #include "model/number_format.h"
 
+#include "text/bidi.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -7,24 +9,10 @@ namespace model {
 
 namespace {
 
-// The bidirectional controls, in UTF-8: the Arabic letter mark, the left-to-right and right-to-left
-// marks, the embeddings and overrides with their pop, and the isolates with theirs.
-constexpr std::string_view kArabicLetterMark = "\xD8\x9C";
+// The isolates, in UTF-8, which the visible text pairs up.
 constexpr std::string_view kIsolateOpeners[] = {"\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8"}; // LRI RLI FSI
 constexpr std::string_view kPopIsolate = "\xE2\x81\xA9";                                         // PDI
 constexpr std::string_view kFirstStrongIsolate = "\xE2\x81\xA8";
-
-bool isBidiControl(std::string_view rest)
-{
-    if (rest.substr(0, 2) == kArabicLetterMark)
-        return true;
-    if (rest.size() < 3 || rest[0] != '\xE2')
-        return false;
-    const auto second = static_cast<unsigned char>(rest[1]);
-    const auto third = static_cast<unsigned char>(rest[2]);
-    return (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
-           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
-}
 
 // A decimal sign that a Latin keyboard has no key for (the Arabic one, say) would leave its users no
 // way to type a fraction, so "." reads as the decimal sign too; never where the locale groups
@@ -42,7 +30,7 @@ std::string visibleText(std::string_view text)
 {
     bool bidi = false;
     for (std::size_t i = 0; i < text.size() && !bidi; ++i)
-        bidi = isBidiControl(text.substr(i));
+        bidi = text::startsWithBidiControl(text.substr(i));
 
     std::string visible;
     if (bidi)

@@ -1,5 +1,7 @@
 #include "platform/errorbox.h"
 
+#include "text/bidi.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -18,8 +20,7 @@ ErrorSink& informationSink()
 }
 bool isBidiControl(QChar c)
 {
-    const char16_t u = c.unicode();
-    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    return text::isBidiControl(c.unicode());
 }
 
 // A message quoting a long paste would make the box taller than the screen, its button out of
