@@ -47,13 +47,15 @@ Boiler fill(store::Store& s, store::Id site, const char* name, int count)
     store::Reading r;
     r.technician = "R. Ortiz";
     r.sourceFile = "/logs/analyzer.csv";
+    using model::keyOf;
+    using model::Value;
     r.values = {
-        {"fuel", Kind::Input, "Natural Gas", "", "", ""},
-        {"flueGasTemperature", Kind::Input, "", "Degrees F", "", ""},
-        {"percentOxygen", Kind::Input, "", "%", "", ""},
-        {"oxygenBasis", Kind::Input, "Wet", "", "", ""},
-        {"combustibles", Kind::Input, "0", "PPM", "0", ""},
-        {"efficiency", Kind::Result, "", "%", "", ""},
+        {keyOf(Value::Fuel), Kind::Input, "Natural Gas", "", "", ""},
+        {keyOf(Value::FlueGasTemperature), Kind::Input, "", "Degrees F", "", ""},
+        {keyOf(Value::PercentOxygen), Kind::Input, "", "%", "", ""},
+        {keyOf(Value::OxygenBasis), Kind::Input, "Wet", "", "", ""},
+        {keyOf(Value::Combustibles), Kind::Input, "0", "PPM", "0", ""},
+        {keyOf(Value::Efficiency), Kind::Result, "", "%", "", ""},
     };
     auto import = s.beginImport(b.id);
     for (int i = 0; i < count; ++i) {
