@@ -4,7 +4,6 @@
 #ifdef VELTRIX_WITH_STORE
 #include "cli/store/store_command.h"
 #endif
-#include "cli/csv.h"
 #include "cli/run.h"
 
 #include "text/json.h"
@@ -809,7 +808,7 @@ cli::BatchDefaults batchDefaultsOf(const Arguments& args, const model::NumberFor
     return defaults;
 }
 
-UsageError readFailure(const std::string& inputName, const cli::CsvReadError& error)
+UsageError readFailure(const std::string& inputName, const logs::CsvReadError& error)
 {
     return UsageError("cannot read " + (inputName == "-" ? std::string("standard input") : inputName) + ": " +
                       error.what());
@@ -822,7 +821,7 @@ std::unique_ptr<cli::Batch> openBatch(std::FILE* input, const std::string& input
 {
     try {
         return std::make_unique<cli::Batch>(input, defaults, format, &progress);
-    } catch (const cli::CsvReadError& error) {
+    } catch (const logs::CsvReadError& error) {
         throw readFailure(inputName, error);
     } catch (const std::runtime_error& error) {
         throw UsageError(inputName + ": " + error.what());
@@ -874,7 +873,7 @@ int runBatchCommand(const Arguments& args, const model::NumberFormat& format)
             temporary->commit();
         else if (std::fflush(stdout) != 0)
             throw WriteFailure(shownName, errno);
-    } catch (const cli::CsvReadError& error) {
+    } catch (const logs::CsvReadError& error) {
         progress.clear();
         throw readFailure(inputName, error);
     } catch (const WriteFailure& failure) {
@@ -933,7 +932,7 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
     cli::BatchCounts counts;
     try {
         counts = command::importLog(request, *batch, format);
-    } catch (const cli::CsvReadError& error) {
+    } catch (const logs::CsvReadError& error) {
         progress.clear();
         throw readFailure(inputName, error);
     }

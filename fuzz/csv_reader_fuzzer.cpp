@@ -2,7 +2,7 @@
 // lose a record, and how the bytes arrive changes no verdict. Every well-formed record must come back field for field after being written out
 // and read again, and the batch must write one row for every record after the header.
 #include "cli/batch.h"
-#include "cli/csv.h"
+#include "logs/csv_reader.h"
 #include "text/csv_field.h"
 
 #include "model/number_format.h"
@@ -53,11 +53,11 @@ struct Reading {
 Reading readAll(const std::uint8_t* data, std::size_t size, std::size_t chunk, std::size_t maxFieldBytes = 0)
 {
     Source source{data, size, 0, chunk};
-    cli::CsvReader reader(&readSource, &source);
+    logs::CsvReader reader(&readSource, &source);
     if (maxFieldBytes > 0)
         reader.setMaxFieldBytes(maxFieldBytes);
     Reading reading;
-    cli::CsvRecord record;
+    logs::CsvRecord record;
     long long lastLine = 0;
     while (reader.next(record)) {
         require(record.line > lastLine);

@@ -1,7 +1,7 @@
 // A log with good and bad rows through the batch: every row back, in order, with its input fields
 // as read and either the efficiency as the calculator shows it or its line number and message.
 #include "cli/batch.h"
-#include "cli/csv.h"
+#include "logs/csv_reader.h"
 #include "cli/run.h"
 
 #include "model/items.h"
@@ -53,10 +53,10 @@ BatchRun runOn(const std::string& csv, const cli::BatchDefaults& defaults = {}, 
     // The output must itself be well-formed CSV with CRLF line ends.
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
     std::FILE* back = fmemopen(const_cast<char*>(written.data()), written.size(), "rb");
-    cli::CsvReader reader(back, defaults.delimiter.value_or(','));
+    logs::CsvReader reader(back, defaults.delimiter.value_or(','));
     if (!defaults.delimiter)
         reader.detectDelimiter();
-    cli::CsvRecord record;
+    logs::CsvRecord record;
     while (reader.next(record)) {
         EXPECT_EQ(record.problem, "");
         run.rows.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
@@ -132,8 +132,8 @@ TEST(Batch, every_row_comes_back_in_order_with_its_result_or_its_error)
 
     // Read the input the same way to compare the kept fields.
     std::FILE* input = fmemopen(const_cast<char*>(csv.data()), csv.size(), "rb");
-    cli::CsvReader reader(input);
-    cli::CsvRecord record;
+    logs::CsvReader reader(input);
+    logs::CsvRecord record;
     ASSERT_TRUE(reader.next(record));
     std::vector<std::string> failures;
     for (std::size_t i = 0; i < expected.size(); ++i) {

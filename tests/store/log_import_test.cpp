@@ -4,7 +4,7 @@
 
 #include "tests/store/store_fixture.h"
 
-#include "cli/store/store_command.h"
+#include "store/log_import.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,6 @@
 #include <thread>
 
 using namespace store_test;
-namespace command = cli::store_command;
 
 namespace {
 
@@ -37,17 +36,17 @@ protected:
         return writeAnalyzerLog(file(name), rows, [badEvery](int i) { return badEvery && i % badEvery == 0; });
     }
 
-    cli::BatchCounts import(const std::string& log, const command::LogImportEvents& events, unsigned threads = 4)
+    logs::LogCounts import(const std::string& log, const store::LogImportEvents& events, unsigned threads = 4)
     {
         m_readings.logName = log;
-        cli::BatchDefaults defaults;
+        logs::LogOptions defaults;
         defaults.threads = threads;
-        return command::importLogFile(*m_store, m_boiler, log, m_readings, defaults, model::NumberFormat{}, events);
+        return store::importLogFile(*m_store, m_boiler, log, m_readings, defaults, model::NumberFormat{}, events);
     }
 
     std::unique_ptr<store::Store> m_store;
     store::Id m_boiler = 0;
-    command::LogReadings m_readings;
+    store::LogReadings m_readings;
 };
 
 TEST_F(LogImportTest, TheGoodRowsAreStoredAndEachFailedRowIsToldByItsLine)
@@ -55,11 +54,11 @@ TEST_F(LogImportTest, TheGoodRowsAreStoredAndEachFailedRowIsToldByItsLine)
     const std::string log = writeLog("log.csv", 5000, 7);
     std::vector<std::pair<long long, std::string>> failed;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
-    command::LogImportEvents events;
+    store::LogImportEvents events;
     events.rowFailed = [&](long long line, const std::string& message) { failed.emplace_back(line, message); };
     events.progress = [&](std::uint64_t read, std::uint64_t total) { progress.emplace_back(read, total); };
 
-    const cli::BatchCounts counts = import(log, events);
+    const logs::LogCounts counts = import(log, events);
     EXPECT_EQ(counts.rows, 5000);
     EXPECT_EQ(counts.failed, 714);
     EXPECT_EQ(m_store->readingCount(m_boiler), 5000 - 714);
@@ -95,7 +94,7 @@ TEST_F(LogImportTest, TheGoodRowsAreStoredAndEachFailedRowIsToldByItsLine)
 TEST_F(LogImportTest, TheImportedReadingsFillTheTrend)
 {
     const std::string log = writeLog("log.csv", 500);
-    const cli::BatchCounts counts = import(log, {});
+    const logs::LogCounts counts = import(log, {});
     ASSERT_EQ(counts.failed, 0);
     const std::int64_t taken = *store::unixTimeOf(m_readings.takenAt);
     const std::vector<store::TrendColumn> trend = m_store->trendOf(m_boiler, taken - 3600, taken + 3600, 800);
@@ -130,7 +129,7 @@ TEST_F(LogImportTest, ACancelFromAnotherThreadStoresNothingAndLeavesTheStoreFitF
             heard.wait();
             cancel = true;
         });
-        command::LogImportEvents events;
+        store::LogImportEvents events;
         events.cancel = &cancel;
         int progressCalls = 0;
         // The first progress waits until the other thread has cancelled: the import is midway, with
@@ -142,7 +141,7 @@ TEST_F(LogImportTest, ACancelFromAnotherThreadStoresNothingAndLeavesTheStoreFitF
                     std::this_thread::yield();
             }
         };
-        EXPECT_THROW(import(log, events, threads), command::ImportCancelled) << threads << " threads";
+        EXPECT_THROW(import(log, events, threads), store::ImportCancelled) << threads << " threads";
         canceller.join();
         EXPECT_EQ(progressCalls, 1) << "the import went on after it was cancelled";
         EXPECT_EQ(m_store->readingCount(m_boiler), 0);
@@ -157,7 +156,7 @@ TEST_F(LogImportTest, ACancelFromAnotherThreadStoresNothingAndLeavesTheStoreFitF
 TEST_F(LogImportTest, AnEventThatThrowsEndsTheImportWithNothingStored)
 {
     const std::string log = writeLog("log.csv", 100, 10);
-    command::LogImportEvents events;
+    store::LogImportEvents events;
     events.rowFailed = [](long long line, const std::string&) {
         if (line > 50)
             throw std::runtime_error("no room for the failed rows");
@@ -215,7 +214,7 @@ TEST_F(LogImportTest, ABoilerThatIsGoneIsAStoreErrorAndNothingIsStored)
     const std::string log = writeLog("log.csv", 20);
     m_store->removeBoiler(m_boiler);
     m_readings.logName = log;
-    EXPECT_THROW(command::importLogFile(*m_store, m_boiler, log, m_readings, {}, model::NumberFormat{}, {}),
+    EXPECT_THROW(store::importLogFile(*m_store, m_boiler, log, m_readings, {}, model::NumberFormat{}, {}),
                  store::StoreError);
     EXPECT_EQ(rowsIn(file("store.sqlite"), "reading"), 0);
 }

@@ -40,7 +40,11 @@ TEST(Utf8, a_character_is_valid_only_in_its_shortest_form_below_the_surrogates_o
         {"0xFF", "\xFF", 0},
         {"a lone continuation byte", "\x80", 0},
         {"cut short", "\xE2\x82", 0},
-        {"a continuation byte missing in the middle", "\xE2" "A" "\xAC", 0},
+        {"a continuation byte missing in the middle",
+         "\xE2"
+         "A"
+         "\xAC",
+         0},
         {"nothing", "", 0},
     };
     for (const Case& c : cases) {
@@ -60,9 +64,16 @@ TEST(Utf8, every_code_point_is_written_in_its_shortest_form_and_reads_back_as_on
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {U'A', "A"},          {0x7F, "\x7F"},          {0x80, "\xC2\x80"},         {0xE9, "\xC3\xA9"},
-        {0x7FF, "\xDF\xBF"},  {0x800, "\xE0\xA0\x80"}, {0x20AC, "\xE2\x82\xAC"},   {0xFFFF, "\xEF\xBF\xBF"},
-        {0x10000, "\xF0\x90\x80\x80"},                 {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const Case& c : cases) {
         std::string out = "<";
@@ -127,7 +138,12 @@ TEST(CsvField, quotes_exactly_the_fields_that_hold_the_delimiter_a_quote_or_a_li
         {"a quote, doubled", "say \"hi\"", ',', "\"say \"\"hi\"\"\""},
         {"a line feed", "two\nlines", ',', "\"two\nlines\""},
         {"a carriage return", "cr\rhere", ',', "\"cr\rhere\""},
-        {"bytes beyond ASCII are plain", "\xC2\xB0" "F", ',', "\xC2\xB0" "F"},
+        {"bytes beyond ASCII are plain",
+         "\xC2\xB0"
+         "F",
+         ',',
+         "\xC2\xB0"
+         "F"},
     };
     for (const Case& c : cases) {
         std::string line = "x";
@@ -146,7 +162,7 @@ TEST(UtcTime, a_known_time_in_both_forms)
     };
     const std::vector<Case> cases = {
         {0, "1970-01-01T00:00:00Z", "19700101-000000"},
-        {951782400, "2000-02-29T00:00:00Z", "20000229-000000"},       // a leap day
+        {951782400, "2000-02-29T00:00:00Z", "20000229-000000"}, // a leap day
         {1234567890, "2009-02-13T23:31:30Z", "20090213-233130"},
         {4102444799, "2099-12-31T23:59:59Z", "20991231-235959"},
     };

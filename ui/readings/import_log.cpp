@@ -2,16 +2,16 @@
 
 #include "ui/look.h"
 
-#include "cli/store/store_command.h"
+#include "store/log_import.h"
 #include "model/result_table.h"
 #include "platform/accessibility.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
 #include "text/csv_field.h"
+#include "text/utc_time.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +32,6 @@ namespace ui {
 
 namespace {
 
-namespace command = cli::store_command;
 
 // The progress bar's steps: a log's size in bytes does not fit the bar's int.
 constexpr int kProgressSteps = 1000;
@@ -152,7 +151,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
     QTemporaryFile& failedFile = *m_failedFile;
     std::string csvLine;
 
-    command::LogImportEvents events;
+    store::LogImportEvents events;
     events.cancel = &m_cancel;
     events.rowFailed = [&](long long line, const std::string& message) {
         csvLine.assign(std::to_string(line));
@@ -182,7 +181,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
     events.notice = [&notices](const std::string& notice) { notices += (notices.empty() ? "" : "\n") + notice; };
 
     Outcome outcome = Outcome::Stored;
-    cli::BatchCounts counts;
+    logs::LogCounts counts;
     QString message;
     try {
         if (!failedFile.isOpen())
@@ -190,17 +189,17 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
                                      failedFile.errorString().toStdString());
         // Opened, used and closed on this thread alone.
         const std::unique_ptr<store::Store> s = store::Store::open(databasePath);
-        command::LogReadings readings;
-        readings.takenAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        store::LogReadings readings;
+        readings.takenAt = text::utcNow();
         readings.logName = m_logPath.toStdString();
-        cli::BatchDefaults defaults;
+        logs::LogOptions defaults;
         defaults.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
-        counts = command::importLogFile(*s, boilerId, readings.logName, readings, defaults, format, events);
+        counts = store::importLogFile(*s, boilerId, readings.logName, readings, defaults, format, events);
         if (!failedFile.flush())
             throw std::runtime_error("the failed rows cannot be kept in " + failedFile.fileName().toStdString() + ": " +
                                      failedFile.errorString().toStdString());
         message = QString::fromStdString(notices);
-    } catch (const command::ImportCancelled&) {
+    } catch (const store::ImportCancelled&) {
         outcome = Outcome::Cancelled;
     } catch (const std::exception& error) {
         outcome = Outcome::Refused;

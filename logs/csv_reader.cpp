@@ -1,10 +1,10 @@
-#include "cli/csv.h"
+#include "logs/csv_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace cli {
+namespace logs {
 
 namespace {
 
@@ -268,4 +268,4 @@ bool CsvReader::next(CsvRecord& record)
     }
 }
 
-} // namespace cli
+} // namespace logs

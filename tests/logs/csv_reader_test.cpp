@@ -1,5 +1,5 @@
 // The CSV reader on the forms an analyzer export or a spreadsheet writes, and the writer's quoting.
-#include "cli/csv.h"
+#include "logs/csv_reader.h"
 #include "text/csv_field.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +37,11 @@ struct Read {
 Read readAll(const std::string& bytes, std::size_t chunk = 0, char delimiter = ',', std::size_t maxFieldBytes = 0)
 {
     Source source{bytes, 0, chunk};
-    cli::CsvReader reader(&readSource, &source, delimiter);
+    logs::CsvReader reader(&readSource, &source, delimiter);
     if (maxFieldBytes > 0)
         reader.setMaxFieldBytes(maxFieldBytes);
     Read out;
-    cli::CsvRecord record;
+    logs::CsvRecord record;
     while (reader.next(record)) {
         out.records.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
         out.lines.push_back(record.line);
@@ -205,9 +205,12 @@ TEST(CsvReader, says_which_records_need_no_quotes_and_which_are_ascii)
         {"a quoted field, then a plain row", "\"a,b\",c\n1,2\n", ',', {false, true}, {true, true}},
         {"quoted though it need not be", "\"a\",b\n", ',', {false}, {true}},
         {"a quote inside an unquoted field", "a\"b,c\nd\n", ',', {false, true}, {true, true}},
-        {"UTF-8 degree sign", "T (\xC2\xB0"
-                              "F),O2\n1,2\n",
-         ',', {true, true}, {false, true}},
+        {"UTF-8 degree sign",
+         "T (\xC2\xB0"
+         "F),O2\n1,2\n",
+         ',',
+         {true, true},
+         {false, true}},
         {"a Windows-1252 byte last on its line", "x\xB0\ny\n", ',', {true, true}, {false, true}},
         {"a high byte first in a field", "a,\xB0x\n", ',', {true}, {false}},
         {"a high byte inside quotes", "\"\xC3\xA4\",b\n", ',', {false}, {false}},
@@ -241,9 +244,9 @@ TEST(CsvReader, detects_the_delimiter_from_the_header_line)
     for (const Case& c : {Case{"a,b,c\n1;2;3\n", ','}, Case{"a;b;c\n1,2,3\n", ';'}, Case{"a\tb\tc\n", '\t'},
                           Case{"\"x;y;z\",b\n", ','}, Case{"single\n", ','}, Case{"a;b,c;d\n", ';'}}) {
         Source source{c.header, 0, 1};
-        cli::CsvReader reader(&readSource, &source);
+        logs::CsvReader reader(&readSource, &source);
         EXPECT_EQ(reader.detectDelimiter(), c.expected) << c.header;
-        cli::CsvRecord record;
+        logs::CsvRecord record;
         ASSERT_TRUE(reader.next(record)); // detecting consumed nothing
         EXPECT_GE(record.fieldCount, 1u);
     }
