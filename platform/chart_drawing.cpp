@@ -415,8 +415,9 @@ void drawSeries(QPainter& painter, const Metrics& m, const ChartLayout& layout, 
 
 // The free place nearest to the mark at `at` for a label of size `box`, on a line of the plot to its
 // right or left; a null rectangle when there is none.
+template <typename Fits>
 QRectF nearestFreePlace(const Metrics& m, const QRectF& labelRoom, const QPointF& at, qreal gap, const QSizeF& box,
-                        const std::function<bool(const QRectF&)>& fits)
+                        const Fits& fits)
 {
     QRectF chosen;
     qreal nearest = std::numeric_limits<qreal>::infinity();

@@ -1,14 +1,23 @@
 # The platform layer's tests: number texts, error box, window protocol, controls driven by real
 # events, printing to a PDF file and to the system's default printer.
 add_executable(platform_tests
-    ${CMAKE_CURRENT_LIST_DIR}/chart_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_axes_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_drawing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_export_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_palette_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart_test_support.h
+    ${CMAKE_CURRENT_LIST_DIR}/chart_view_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fonts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/label_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/numbertext_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/print_service_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printing_test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printing_test_support.h
     ${CMAKE_CURRENT_LIST_DIR}/rows_test.cpp
 )
 target_link_libraries(platform_tests PRIVATE ui_test_support)
