@@ -5,7 +5,7 @@
 #include "tests/support/sample_readings.h"
 
 #include "ui/calculator/calculator.h"
-#include "ui/readings/kept_readings.h"
+#include "ui/kept_readings.h"
 #include "ui/readings/readings.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ void openOn(benchmark::State& state, const QString& boiler)
 {
     Store& s = sampleStore();
     for (auto _ : state) {
-        ui::TReadingsForm form([](const ui::OpenedReading&) {});
+        ui::TReadingsForm form;
         form.refresh();
         auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("SitesTree"));
         tree->setCurrentItem(tree->findItems(boiler, Qt::MatchExactly | Qt::MatchRecursive).front());

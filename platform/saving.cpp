@@ -124,6 +124,42 @@ bool askReplace(QWidget* parent, const QStringList& existingPaths)
     return askQuestion(parent, question);
 }
 
+QString withSuffix(const QString& path, const QString& suffix, const QStringList& known, NameSuffix rule)
+{
+    const QString ownSuffix = QFileInfo(path).suffix().toLower();
+    if (ownSuffix == suffix || (rule == NameSuffix::KeptIfAny && !ownSuffix.isEmpty()))
+        return path;
+    if (known.contains(ownSuffix))
+        return path.left(path.size() - ownSuffix.size()) + suffix;
+    return path + QLatin1Char('.') + suffix;
+}
+
+std::optional<SaveAsChoice> askSaveAs(QWidget* parent, const QString& title, const QString& suggestedName,
+                                      const std::vector<SaveType>& types, NameSuffix rule, const SaveAsCheck& check)
+{
+    QStringList filters, known;
+    for (const SaveType& type : types) {
+        filters << type.filter;
+        known << type.suffixes;
+    }
+    const std::optional<SaveChoice> choice = askSavePath(parent, title, suggestedName, filters);
+    if (!choice)
+        return std::nullopt;
+    const auto chosen = static_cast<std::size_t>(std::clamp(choice->fileType, 0, static_cast<int>(types.size()) - 1));
+    SaveAsChoice saving{static_cast<int>(chosen), {}};
+    for (const QString& suffix : types[chosen].suffixes)
+        saving.paths << withSuffix(choice->path, suffix, known, rule);
+    if (check)
+        check(saving.paths);
+    QStringList existing;
+    for (const QString& path : saving.paths)
+        if (QFileInfo::exists(path))
+            existing << path;
+    if (!existing.isEmpty() && !askReplace(parent, existing))
+        return std::nullopt;
+    return saving;
+}
+
 bool askQuestion(QWidget* parent, const QString& question)
 {
     if (questionForTesting())

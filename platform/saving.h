@@ -33,6 +33,41 @@ std::optional<SaveChoice> askSavePath(QWidget* parent, const QString& title, con
 // Asks in a question box whether the files that already exist may be replaced; No is the default.
 bool askReplace(QWidget* parent, const QStringList& existingPaths);
 
+// A file type offered by Save As, and the suffixes of the files saved under it, in the order they
+// are written: {"pdf"}, or {"pdf", "csv"} for a report with its table beside it.
+struct SaveType {
+    QString filter; // as the dialog lists it: "PDF report (*.pdf)"
+    QStringList suffixes;
+};
+
+// How a chosen name takes the suffix of each file written.
+enum class NameSuffix {
+    // A name typed with a suffix of the offered types (in any case) keeps it for the file of that
+    // suffix and has it replaced for the others; any other name gets the suffix added.
+    Replaced,
+    // A name typed with any suffix is kept as it is; only a name without one gets the suffix added.
+    KeptIfAny,
+};
+
+// The chosen name with `suffix`, by the rule; `known` are the offered types' suffixes.
+QString withSuffix(const QString& path, const QString& suffix, const QStringList& known, NameSuffix rule);
+
+// Where Save As writes: the chosen type, and its files' paths in the order of its suffixes.
+struct SaveAsChoice {
+    int fileType = 0;
+    QStringList paths;
+};
+
+// Runs on the paths before the question of replacing them; it throws to refuse them.
+using SaveAsCheck = std::function<void(const QStringList& paths)>;
+
+// Save As, as every window saves a document: asks for a file (askSavePath), gives the chosen name
+// the suffix of each file of the chosen type, and asks before replacing any of them that exists
+// (askReplace). None when the user cancels either.
+std::optional<SaveAsChoice> askSaveAs(QWidget* parent, const QString& title, const QString& suggestedName,
+                                      const std::vector<SaveType>& types, NameSuffix rule = NameSuffix::Replaced,
+                                      const SaveAsCheck& check = {});
+
 // Asks a yes-or-no question in a question box (plain text, whatever it holds); No is the default.
 bool askQuestion(QWidget* parent, const QString& question);
 

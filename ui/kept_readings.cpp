@@ -1,4 +1,4 @@
-#include "ui/readings/kept_readings.h"
+#include "ui/kept_readings.h"
 
 #include "platform/errorbox.h"
 

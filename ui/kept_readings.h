@@ -1,14 +1,22 @@
 #pragma once
 
-// The windows' store of kept readings (store/store.h): one, opened when first used, so that a user
-// who never keeps a reading gets no file written. A store that cannot be opened is said in the
-// error box each time it is asked for, and the calculator works on without it.
+// The windows' store of kept readings (store/store.h), which the calculator saves readings into and
+// the readings window lists: one, opened when first used, so that a user who never keeps a reading
+// gets no file written. A store that cannot be opened is said in the error box each time it is asked
+// for, and the calculator works on without it. No window of its own: every window may include it.
 
 #include "store/store.h"
 
 #include <QString>
 
 namespace ui {
+
+// A reading chosen to open in the calculator, with the site and boiler it is of.
+struct OpenedReading {
+    store::Site site;
+    store::Boiler boiler;
+    store::Reading reading;
+};
 
 // The store, opened now if it is not open yet. Throws store::StoreError naming the file.
 store::Store& keptReadings();

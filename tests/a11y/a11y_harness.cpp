@@ -6,11 +6,11 @@
 #include "tests/support/sample_readings.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/calculator/save_reading.h"
 #include "ui/charts/efficiency_chart.h"
+#include "ui/kept_readings.h"
 #include "ui/readings/import_log.h"
-#include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
-#include "ui/readings/save_reading.h"
 #include "ui/shell/windowset.h"
 
 #include "platform/chart.h"

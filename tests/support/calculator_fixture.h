@@ -7,6 +7,7 @@
 #include "tests/support/ui_fixture.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/shell/windowset.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,10 +22,13 @@ namespace testing_support {
 
 class CalculatorFixture : public WindowTest {
 protected:
-    // Creates the window, shows it and waits until it has the input focus.
+    // Creates the window, with the windows the window set adds beside it, shows it and waits until
+    // it has the input focus.
     void openCalculator()
     {
+        added.reset();
         calculator = std::make_unique<ui::TCalculator>();
+        added = std::make_unique<ui::AddedWindows>(*calculator);
         calculator->Show();
         QApplication::setActiveWindow(calculator.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(calculator.get()));
@@ -32,6 +36,7 @@ protected:
 
     void TearDown() override
     {
+        added.reset();
         calculator.reset();
         WindowTest::TearDown();
     }
@@ -138,6 +143,8 @@ protected:
     }
 
     std::unique_ptr<ui::TCalculator> calculator;
+    // The readings and chart windows beside it, as the window set adds them.
+    std::unique_ptr<ui::AddedWindows> added;
 };
 
 } // namespace testing_support

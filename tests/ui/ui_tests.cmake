@@ -25,3 +25,10 @@ gtest_discover_tests(random_walk_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRO
 add_test(NAME random_walk_de_DE COMMAND random_walk_tests)
 set_tests_properties(random_walk_de_DE PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED system_locales ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;VELTRIX_WALK_LOCALE=de_DE;LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;LOCPATH=${PROJECT_BINARY_DIR}/locales")
+
+# The documents the windows write (ui/reports/): the before-and-after report.
+add_executable(reports_tests
+    ${CMAKE_CURRENT_LIST_DIR}/reports/comparison_report_test.cpp
+)
+target_link_libraries(reports_tests PRIVATE ui_test_support ui)
+gtest_discover_tests(reports_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -6,11 +6,6 @@
 
 namespace ui {
 
-// The assumptions the calculations make: those of the efficiency model, then those of the dry oxygen
-// readings and of the figures an analyzer shows; under metric units, one more item with the exact
-// factors the metric calculation converts with.
-QString assumptionsText(const model::Units& units = {});
-
 // The Assumptions page: the basis of the efficiency model and the constants of the fuel figures,
 // as one read-only text filling the page.
 struct AssumptionsPage {

@@ -203,7 +203,7 @@ void TCalculator::UnitsClick(const model::Units& units)
     }
     copyToModel();
     const model::Outcome outcome = m_model.switchUnits(units);
-    followChart();
+    Q_EMIT calculated();
     // A switch the new units cannot hold leaves the form, and the choice, as they were.
     if (m_model.units() == units)
         preferences::setUnits(units);
@@ -286,7 +286,7 @@ void TCalculator::runStep(model::Outcome (model::Calculator::*step)())
     const model::Outcome outcome = (m_model.*step)();
     showOutcome(outcome);
     if (step == &model::Calculator::calculateEfficiency || step == &model::Calculator::calculateWhatIf)
-        followChart();
+        Q_EMIT calculated();
     if (outcome.error)
         throw std::runtime_error(*outcome.error);
 }
@@ -356,27 +356,13 @@ void TCalculator::About1Click()
 
 void TCalculator::EfficiencyChart1Click()
 {
-    if (!m_chart)
-        m_chart = std::make_unique<TEfficiencyChartForm>();
-    m_chart->follow(m_model);
-    m_chart->show();
-    m_chart->raise();
-    m_chart->activateWindow();
-}
-
-void TCalculator::followChart()
-{
-    if (m_chart && m_chart->isVisible())
-        m_chart->follow(m_model);
+    Q_EMIT chartWanted();
 }
 
 void TCalculator::FormClose()
 {
-    if (m_chart)
-        m_chart->close();
-    // The readings window opens readings in this calculator: it goes with it.
-    if (m_readings)
-        m_readings->close();
+    // The chart follows this calculator and the readings window opens readings in it: they go with it.
+    Q_EMIT closing();
     follow(this, "FormClose");
 }
 

@@ -7,10 +7,13 @@
 //   fuel_cost_page.*    the Fuel Cost page's controls and handlers (the fuel's units, Calculate Annual Fuel Cost)
 //   what_if_page.*      the What If page's controls and handlers (Calc What If, exit checks)
 //   assumptions_page.*  the Assumptions page: one text
-//   results.cpp         the model's result table: Copy Results and Save Report
-//   report.*            that table as tab-separated text, CSV and a report document
-//   readings.cpp        Save Reading, the readings window, and a kept reading opened in the pages
-//                       (the store and its windows are in ui/readings/)
+//   results.cpp         the model's result table: Copy Results and Save Report (the documents they
+//                       make are in ui/reports/)
+//   readings.cpp        Save Reading, and a kept reading opened in the pages (the store is
+//                       ui/kept_readings.h, the readings window ui/readings/)
+//   save_reading.*      the Save Reading dialog, and a reading saved as it says
+//   preferences.*       the units and currency remembered for the next run
+//   flue_gas_readout.h  the flue gas figures' readout on the Efficiency page
 // The calculation lives in the calculator model (model/calculator.h), which the command line shares:
 // a handler copies the controls' texts into the model, runs the model's step of the same name and
 // copies the texts the step wrote back into their controls (`runStep`). The controls carry the
@@ -19,15 +22,15 @@
 // visits them. The handlers stay members of the window, defined in the file of the page they belong
 // to; navigation follows the routes (ui/routes.h), so no other window's header is included. To add a
 // page: its name in the frame's page list and its tab (calculator.cpp), a struct with its rows in a
-// file of its own, and a member of that struct here.
+// file of its own, and a member of that struct here. The readings and chart windows are no members:
+// the calculator asks for them and says what changed by its signals, which the window set connects.
 
 #include "ui/calculator/assumptions_page.h"
 #include "ui/calculator/efficiency_page.h"
 #include "ui/calculator/fuel_cost_page.h"
-#include "ui/calculator/report.h"
 #include "ui/calculator/what_if_page.h"
-#include "ui/charts/efficiency_chart.h"
-#include "ui/readings/readings.h"
+#include "ui/kept_readings.h"
+#include "ui/reports/report.h"
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -67,8 +70,8 @@ public:
     void CopyResults1Click(); // every input and result, as a table to paste into a spreadsheet
     void SaveReport1Click();  // the same as a PDF report, and a CSV table beside it if chosen
     void SaveReading1Click(); // keeps the last calculations as a reading of a boiler (readings.cpp)
-    void Readings1Click();    // the window of kept readings
-    void EfficiencyChart1Click(); // the efficiency curves around the reading last calculated
+    void Readings1Click();    // the window of kept readings (readingsWanted)
+    void EfficiencyChart1Click(); // the efficiency curves around the reading last calculated (chartWanted)
     void ClearForm1Click();   // empties the Efficiency inputs and the boiler rating and hours
     void MainMenu2Click();    // closes the calculator, back to the start window
     void Exit1Click();        // ends the program at once
@@ -98,6 +101,19 @@ public:
     void DesiredOxygenExit();       // bounds the desired oxygen by the fuel
     void DesiredCombustiblesExit(); // bounds the desired combustibles by their unit
 
+    // A kept reading's inputs into the pages and its calculations run again (readings.cpp); the
+    // kept results that the calculation gives otherwise now are said in the error box.
+    void openReading(const OpenedReading& opened);
+
+Q_SIGNALS:
+    // The windows beside the calculator follow these; the window set connects them
+    // (ui/shell/windowset.cpp), so that the calculator includes no other window.
+    void readingsWanted(); // Readings: the window of kept readings, shown and read afresh
+    void chartWanted();    // Efficiency Chart: the chart window, shown on the model's curves
+    void calculated();     // an efficiency was calculated, or the units changed: the chart follows the model
+    void readingSaved();   // a reading was kept: a readings window shows it
+    void closing();        // the calculator closes: the windows that follow it go with it
+
 protected:
     void createControls() override;
     void FormClose() override; // shows the start window again
@@ -116,17 +132,12 @@ private:
     // Every input and result of the three pages, as they show them (results.cpp).
     QList<report::Row> resultRows();
 
-    // Kept readings (readings.cpp): a kept reading's inputs into the pages and its calculations run
-    // again; the fields changed since the last calculations, and those calculations run again.
-    void openReading(const OpenedReading& opened);
+    // Kept readings (readings.cpp): the fields changed since the last calculations, and those
+    // calculations run again.
     QStringList changedSinceCalculated();
     void recalculateChanged();
     // Who and what the saved report is for: the reading last saved or opened.
     report::ReportHeader m_reportHeader;
-    std::unique_ptr<TReadingsForm> m_readings;
-    // The efficiency chart, once opened: it follows every calculation of an efficiency.
-    std::unique_ptr<TEfficiencyChartForm> m_chart;
-    void followChart();
 
     model::Calculator m_model;
     std::array<QWidget*, model::kTextCount> m_textControls{};

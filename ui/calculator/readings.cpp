@@ -1,7 +1,7 @@
 #include "ui/calculator/calculator.h"
 
-#include "ui/readings/kept_readings.h"
-#include "ui/readings/save_reading.h"
+#include "ui/calculator/save_reading.h"
+#include "ui/kept_readings.h"
 
 #include "model/kept_reading.h"
 #include "model/result_table.h"
@@ -72,19 +72,12 @@ void TCalculator::SaveReading1Click()
     copyToModel();
     const SavedReading saved = saveReading(kept, dialog, store::valuesOfCalculator(m_model));
     m_reportHeader = headerOf(saved.site, saved.boiler, saved.reading);
-    if (m_readings)
-        m_readings->refresh();
+    Q_EMIT readingSaved();
 }
 
 void TCalculator::Readings1Click()
 {
-    if (!m_readings)
-        m_readings = std::make_unique<TReadingsForm>([this](const OpenedReading& opened) { openReading(opened); });
-    m_readings->refresh();
-    m_readings->show();
-    m_readings->raise();
-    m_readings->activateWindow();
-    m_readings->findChild<QWidget*>(QStringLiteral("SitesTree"))->setFocus(Qt::ActiveWindowFocusReason);
+    Q_EMIT readingsWanted();
 }
 
 void TCalculator::openReading(const OpenedReading& opened)

@@ -1,12 +1,12 @@
-#include "ui/calculator/assumptions_page.h"
 #include "ui/calculator/calculator.h"
-#include "ui/calculator/report.h"
+#include "ui/reports/assumptions.h"
+#include "ui/reports/efficiency_charts.h"
+#include "ui/reports/report.h"
 
 #include "model/result_table.h"
 #include "platform/saving.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTextDocument>
@@ -20,18 +20,6 @@ namespace {
 
 // The report's file types, in the order of the dialog's list.
 enum class ReportForm { Pdf = 0, PdfAndCsv = 1 };
-
-// The chosen name with the suffix of each file written: a name typed without ".pdf" gets it.
-QString withSuffix(const QString& path, const QString& suffix)
-{
-    const QFileInfo file(path);
-    const QString ownSuffix = file.suffix().toLower();
-    if (ownSuffix == suffix)
-        return path;
-    if (ownSuffix == QLatin1String("pdf") || ownSuffix == QLatin1String("csv"))
-        return path.left(path.size() - ownSuffix.size()) + suffix;
-    return path + QLatin1Char('.') + suffix;
-}
 
 } // namespace
 
@@ -75,11 +63,12 @@ void TCalculator::SaveReport1Click()
         throw std::runtime_error("There is nothing to report yet. Calculate the efficiency first.");
     const QDateTime now = QDateTime::currentDateTime();
     const QDate today = now.date();
-    const QStringList fileTypes{QStringLiteral("PDF report (*.pdf)"),
-                                QStringLiteral("PDF report and CSV table beside it (*.pdf *.csv)")};
-    const std::optional<platform::SaveChoice> choice =
-        platform::askSavePath(this, QStringLiteral("Save Report"),
-                              QStringLiteral("Efficiency report %1.pdf").arg(today.toString(Qt::ISODate)), fileTypes);
+    const std::optional<platform::SaveAsChoice> choice =
+        platform::askSaveAs(this, QStringLiteral("Save Report"),
+                            QStringLiteral("Efficiency report %1.pdf").arg(today.toString(Qt::ISODate)),
+                            {{QStringLiteral("PDF report (*.pdf)"), {QStringLiteral("pdf")}},
+                             {QStringLiteral("PDF report and CSV table beside it (*.pdf *.csv)"),
+                              {QStringLiteral("pdf"), QStringLiteral("csv")}}});
     if (!choice)
         return;
     const QList<report::Row> rows = resultRows();
@@ -92,18 +81,9 @@ void TCalculator::SaveReport1Click()
             drawEfficiencyCharts(painter, area, curves, format);
         });
     std::vector<platform::FileContents> files{
-        {withSuffix(choice->path, QStringLiteral("pdf")),
-         platform::pdfOf(document, report::title(), report::pageFooter, charts)}};
+        {choice->paths[0], platform::pdfOf(document, report::title(), report::pageFooter, charts)}};
     if (choice->fileType == static_cast<int>(ReportForm::PdfAndCsv))
-        files.push_back({withSuffix(choice->path, QStringLiteral("csv")), report::commaSeparated(rows)});
-
-    QStringList existing;
-    for (const platform::FileContents& file : files) {
-        if (QFileInfo::exists(file.path))
-            existing << file.path;
-    }
-    if (!existing.isEmpty() && !platform::askReplace(this, existing))
-        return;
+        files.push_back({choice->paths[1], report::commaSeparated(rows)});
     platform::writeWhole(files);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/readings/save_reading.h"
+#include "ui/calculator/save_reading.h"
 
 #include "ui/look.h"
 
@@ -180,9 +180,9 @@ SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog, 
     SavedReading saved;
     store::Reading& reading = saved.reading;
     reading.values = std::move(values);
-    const store::Id siteId = store.siteNamed(dialog.siteName().toStdString());
+    const store::Id siteId = store.findOrAddSite(dialog.siteName().toStdString());
     const std::string fuel = textOfValue(reading.find("fuel"), false);
-    const store::Id boilerId = store.boilerNamed(siteId, dialog.boilerName().toStdString(), fuel);
+    const store::Id boilerId = store.findOrAddBoiler(siteId, dialog.boilerName().toStdString(), fuel);
     for (const store::Site& site : store.sites())
         if (site.id == siteId)
             saved.site = site;

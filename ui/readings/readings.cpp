@@ -1,11 +1,13 @@
 #include "ui/readings/readings.h"
 
-#include "ui/calculator/assumptions_page.h"
+#include "ui/kept_readings.h"
 #include "ui/look.h"
-#include "ui/readings/comparison_report.h"
 #include "ui/readings/import_log.h"
-#include "ui/readings/kept_readings.h"
+#include "ui/readings/reading_texts.h"
+#include "ui/readings/readings_model.h"
 #include "ui/readings/trend.h"
+#include "ui/reports/assumptions.h"
+#include "ui/reports/comparison_report.h"
 
 #include "model/calculator.h"
 #include "model/kept_reading.h"
@@ -18,7 +20,6 @@
 
 #include "store/files.h"
 
-#include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -49,83 +50,9 @@ namespace ui {
 
 namespace {
 
-// A page of readings is what the window reads at a time: a boiler of a million readings opens as
-// fast as one of ten.
-constexpr std::size_t kPageSize = 200;
 // A reading chosen on the trend is looked for this far down the list, a page at a time: further
 // than that the list would read more than the window keeps in memory at once.
 constexpr std::size_t kChosenSearchRows = 20000;
-
-enum Column { Taken, Label, Oxygen, Temperature, Efficiency, AnnualCost, ColumnCount };
-
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-// A reading's time as the user's clock shows it.
-QString localTime(const std::string& takenAt)
-{
-    const QDateTime when = QDateTime::fromString(text(takenAt), Qt::ISODate);
-    return when.isValid() ? QLocale().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")) : text(takenAt);
-}
-
-QString shownWithUnit(const store::Reading& reading, const char* key)
-{
-    const store::ReadingValue* v = reading.find(key);
-    if (!v || v->shown.empty())
-        return {};
-    return v->unit.empty() || v->unit == "$" ? text(v->shown) : text(v->shown + " " + v->unit);
-}
-
-QString oxygenOf(const store::Reading& reading)
-{
-    QString oxygen = shownWithUnit(reading, "percentOxygen");
-    const store::ReadingValue* basis = reading.find("oxygenBasis");
-    if (!oxygen.isEmpty() && basis && basis->shown == "Dry")
-        oxygen += QStringLiteral(" dry");
-    return oxygen;
-}
-
-// The captions of the result table's keys ("Flue Gas Temperature"), from a calculator with every
-// row it can show.
-const std::map<std::string, std::string>& captions()
-{
-    static const std::map<std::string, std::string> byKey = [] {
-        model::Calculator calculator;
-        calculator.setText(model::Text::CombustionAirTemperature, "70");
-        std::map<std::string, std::string> map;
-        for (const model::TableRow& row : model::resultTable(calculator))
-            map.emplace(row.key, row.item);
-        return map;
-    }();
-    return byKey;
-}
-
-QString captionOf(const std::string& key)
-{
-    const auto found = captions().find(key);
-    return text(found == captions().end() ? key : found->second);
-}
-
-// The decimals a number text shows after its decimal sign ("10.00": 2).
-int decimalsOf(const std::string& shown, const model::NumberFormat& format)
-{
-    const std::string& point = format.symbols.decimalPoint;
-    const auto sign = point.empty() ? std::string::npos : shown.rfind(point);
-    if (sign == std::string::npos)
-        return 0;
-    int decimals = 0;
-    for (auto i = sign + point.size(); i < shown.size() && shown[i] >= '0' && shown[i] <= '9'; ++i)
-        ++decimals;
-    return std::min(decimals, 6);
-}
-
-QString sideTitle(const store::Reading& reading)
-{
-    const QString label = text(reading.label);
-    return label.isEmpty() ? localTime(reading.takenAt) : label + QStringLiteral(", ") + localTime(reading.takenAt);
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -136,118 +63,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-// A boiler's readings, newest first, read a page at a time as the view scrolls to them.
-class ReadingsModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void show(std::optional<store::Id> boiler)
-    {
-        beginResetModel();
-        m_boiler = boiler;
-        m_readings.clear();
-        // Whether there is more is known from the last page, not from counting a million readings.
-        m_more = boiler.has_value();
-        endResetModel();
-        if (canFetchMore({}))
-            fetchMore({});
-    }
-
-    const store::Reading& reading(int row) const { return m_readings[static_cast<std::size_t>(row)]; }
-
-    // The row of a reading, the pages down to it read first; none when it is not within `limit`
-    // rows of the top.
-    std::optional<int> rowOf(store::Id id, std::size_t limit)
-    {
-        for (std::size_t row = 0;; ++row) {
-            if (row == m_readings.size()) {
-                if (row >= limit || !canFetchMore({}))
-                    return std::nullopt;
-                fetchMore({});
-                if (row == m_readings.size())
-                    return std::nullopt;
-            }
-            if (m_readings[row].id == id)
-                return static_cast<int>(row);
-        }
-    }
-
-    int rowCount(const QModelIndex& parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_readings.size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : ColumnCount; }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::UserRole))
-            return {};
-        const store::Reading& r = reading(index.row());
-        if (role == Qt::UserRole) // what the search looks through
-            return text(r.label + "\n" + r.technician + "\n" + r.note + "\n" + r.sourceFile);
-        switch (index.column()) {
-        case Taken:
-            return localTime(r.takenAt);
-        case Label:
-            return text(r.label);
-        case Oxygen:
-            return oxygenOf(r);
-        case Temperature:
-            return shownWithUnit(r, "flueGasTemperature");
-        case Efficiency:
-            return shownWithUnit(r, "efficiency");
-        case AnnualCost:
-            return shownWithUnit(r, "annualFuelCost");
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        static const QStringList headers{QStringLiteral("Date"),       QStringLiteral("Label"),
-                                         QStringLiteral("Oxygen"),     QStringLiteral("Temperature"),
-                                         QStringLiteral("Efficiency"), QStringLiteral("Annual Cost")};
-        return headers.value(section);
-    }
-
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && m_boiler && m_more; }
-
-    void fetchMore(const QModelIndex& parent) override
-    {
-        if (!canFetchMore(parent))
-            return;
-        std::optional<store::PageStart> after;
-        if (!m_readings.empty())
-            after = store::PageStart{m_readings.back().takenAt, m_readings.back().id};
-        // The view asks for more as it scrolls, outside any handler: a store that fails now is said
-        // in the error box, and the list keeps what it has read.
-        std::vector<store::Reading> page;
-        if (!platform::guarded([&] { page = keptReadings().readings(*m_boiler, kPageSize, after); })) {
-            m_more = false;
-            return;
-        }
-        m_more = page.size() == kPageSize;
-        if (page.empty())
-            return;
-        const int first = static_cast<int>(m_readings.size());
-        beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
-        for (store::Reading& r : page)
-            m_readings.push_back(std::move(r));
-        endInsertRows();
-    }
-
-private:
-    std::optional<store::Id> m_boiler;
-    std::vector<store::Reading> m_readings;
-    bool m_more = false;
-};
-
-TReadingsForm::TReadingsForm(OpenInCalculator open)
+TReadingsForm::TReadingsForm()
     : QWidget(nullptr, Qt::Window)
-    , m_open(std::move(open))
 {
     setObjectName(QStringLiteral("ReadingsForm"));
     setWindowTitle(QStringLiteral("Kept Readings"));
@@ -403,11 +220,11 @@ void TReadingsForm::refresh()
     m_tree->clear();
     QTreeWidgetItem* current = nullptr;
     for (const store::Site& site : s.sites()) {
-        auto* siteItem = new QTreeWidgetItem(m_tree, {text(site.name)});
+        auto* siteItem = new QTreeWidgetItem(m_tree, {shown::text(site.name)});
         siteItem->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(site.id));
         siteItem->setFlags(siteItem->flags() | Qt::ItemIsEditable);
         for (const store::Boiler& boiler : s.boilers(site.id)) {
-            auto* boilerItem = new QTreeWidgetItem(siteItem, {text(boiler.name)});
+            auto* boilerItem = new QTreeWidgetItem(siteItem, {shown::text(boiler.name)});
             boilerItem->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(boiler.id));
             boilerItem->setFlags(boilerItem->flags() | Qt::ItemIsEditable);
             if (chosen == boiler.id)
@@ -420,6 +237,15 @@ void TReadingsForm::refresh()
         m_tree->setCurrentItem(current);
     chooseBoiler();
     filter();
+}
+
+void TReadingsForm::showRead()
+{
+    refresh();
+    show();
+    raise();
+    activateWindow();
+    m_tree->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TReadingsForm::chooseBoiler()
@@ -470,8 +296,8 @@ void TReadingsForm::filter()
     }
     // Within the chosen boiler, the readings whose label, technician, note or log name hold the text;
     // a search that names the boiler or its site shows them all.
-    const bool namesBoiler = m_boiler && (text(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
-                                          (m_site && text(m_site->name).contains(needle, Qt::CaseInsensitive)));
+    const bool namesBoiler = m_boiler && (shown::text(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
+                                          (m_site && shown::text(m_site->name).contains(needle, Qt::CaseInsensitive)));
     m_filtered->setFilterFixedString(namesBoiler ? QString() : needle);
 }
 
@@ -497,10 +323,10 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
     const store::Reading& second = chosen[1];
     const model::NumberFormat format = platform::numberFormat();
     report::Comparison c;
-    c.header = {text(m_site->name), text(m_boiler->name), text(m_site->client),
-                text(second.technician.empty() ? first.technician : second.technician)};
-    c.firstTitle = sideTitle(first);
-    c.secondTitle = sideTitle(second);
+    c.header = {shown::text(m_site->name), shown::text(m_boiler->name), shown::text(m_site->client),
+                shown::text(second.technician.empty() ? first.technician : second.technician)};
+    c.firstTitle = shown::sideTitle(first);
+    c.secondTitle = shown::sideTitle(second);
     for (const store::Reading* reading : {&second, &first}) {
         const store::ReadingValue* units = reading->find(model::kUnitsKey);
         if (const auto parsed = units ? model::parseUnits(units->shown) : std::nullopt; parsed && parsed->metric()) {
@@ -515,15 +341,15 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
         if (firstEmpty && secondEmpty)
             continue;
         report::ComparisonRow row;
-        row.item = captionOf(pair.key);
-        row.first = pair.first ? text(pair.first->shown) : QString();
-        row.second = pair.second ? text(pair.second->shown) : QString();
+        row.item = shown::captionOf(pair.key);
+        row.first = pair.first ? shown::text(pair.first->shown) : QString();
+        row.second = pair.second ? shown::text(pair.second->shown) : QString();
         const store::ReadingValue* any = pair.second ? pair.second : pair.first;
-        row.unit = text(any->unit);
+        row.unit = shown::text(any->unit);
         if (pair.difference) {
             const int decimals =
-                std::max(decimalsOf(pair.first->shown, format), decimalsOf(pair.second->shown, format));
-            row.difference = text(format.number(*pair.difference, 15, decimals));
+                std::max(shown::decimalsOf(pair.first->shown, format), shown::decimalsOf(pair.second->shown, format));
+            row.difference = shown::text(format.number(*pair.difference, 15, decimals));
         }
         c.rows.append(row);
     }
@@ -536,13 +362,13 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
     const model::Savings savings = model::savingsBetween(format, store::keptOf(*firstEfficiency),
                                                          store::keptOf(*secondEfficiency), store::keptInputsOf(second));
     if (savings.error) {
-        c.savingsBasis = QStringLiteral("No savings: %1").arg(text(*savings.error));
+        c.savingsBasis = QStringLiteral("No savings: %1").arg(shown::text(*savings.error));
         return c;
     }
-    c.savings = text(savings.text);
+    c.savings = shown::text(savings.text);
     c.savingsBasis = QStringLiteral("The annual fuel cost at the first reading's efficiency (%1 %) less that at the "
                                     "second's (%2 %), both with the second reading's boiler data.")
-                         .arg(text(firstEfficiency->shown), text(secondEfficiency->shown));
+                         .arg(shown::text(firstEfficiency->shown), shown::text(secondEfficiency->shown));
     return c;
 }
 
@@ -599,7 +425,7 @@ void TReadingsForm::OpenInCalculatorClick()
         chosen.push_back(m_model->reading(m_filtered->mapToSource(current).row()));
     if (chosen.size() != 1 || !m_site || !m_boiler)
         throw std::runtime_error("Choose one reading to open in the calculator.");
-    m_open({*m_site, *m_boiler, keptReadings().reading(chosen.front().id)});
+    Q_EMIT readingOpened({*m_site, *m_boiler, keptReadings().reading(chosen.front().id)});
 }
 
 void TReadingsForm::RenameClick()
@@ -642,8 +468,9 @@ void TReadingsForm::DeleteClick()
     const std::vector<store::Reading> chosen = chosenReadings();
     if (!chosen.empty()) {
         const QString question =
-            chosen.size() == 1 ? QStringLiteral("Delete the reading of %1?").arg(localTime(chosen.front().takenAt))
-                               : QStringLiteral("Delete these %1 readings?").arg(chosen.size());
+            chosen.size() == 1
+                ? QStringLiteral("Delete the reading of %1?").arg(shown::localTime(chosen.front().takenAt))
+                : QStringLiteral("Delete these %1 readings?").arg(chosen.size());
         if (!platform::askQuestion(this, question))
             return;
         for (const store::Reading& r : chosen)
@@ -681,7 +508,8 @@ void TReadingsForm::ImportLogClick()
     if (!log)
         return;
     TImportLogDialog dialog(this, keptReadingsPath().toStdString(), m_boiler->id,
-                            QStringLiteral("%1 at %2").arg(text(m_boiler->name), text(m_site->name)), *log);
+                            QStringLiteral("%1 at %2").arg(shown::text(m_boiler->name), shown::text(m_site->name)),
+                            *log);
     platform::runDialog(dialog);
     refresh();
 }
@@ -704,56 +532,46 @@ void TReadingsForm::ComparisonReportClick()
     if (!c)
         throw std::runtime_error("Choose two readings of a boiler to compare them.");
     const QDateTime now = QDateTime::currentDateTime();
-    const QStringList fileTypes{QStringLiteral("PDF report (*.pdf)"),
-                                QStringLiteral("PDF report and CSV table beside it (*.pdf *.csv)")};
-    const std::optional<platform::SaveChoice> choice = platform::askSavePath(
-        this, QStringLiteral("Before and After Report"),
-        QStringLiteral("Before and after %1.pdf").arg(now.date().toString(Qt::ISODate)), fileTypes);
+    const std::optional<platform::SaveAsChoice> choice =
+        platform::askSaveAs(this, QStringLiteral("Before and After Report"),
+                            QStringLiteral("Before and after %1.pdf").arg(now.date().toString(Qt::ISODate)),
+                            {{QStringLiteral("PDF report (*.pdf)"), {QStringLiteral("pdf")}},
+                             {QStringLiteral("PDF report and CSV table beside it (*.pdf *.csv)"),
+                              {QStringLiteral("pdf"), QStringLiteral("csv")}}});
     if (!choice)
         return;
     QTextDocument document;
     report::writeComparisonDocument(document, *c, assumptionsText(c->units), now);
-    const QString base = choice->path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ||
-                                 choice->path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
-                             ? choice->path.left(choice->path.size() - 4)
-                             : choice->path;
     std::vector<platform::FileContents> files{
-        {base + QStringLiteral(".pdf"),
-         platform::pdfOf(document, report::comparisonTitle(), report::pageFooter, trendPage())}};
+        {choice->paths[0], platform::pdfOf(document, report::comparisonTitle(), report::pageFooter, trendPage())}};
     if (choice->fileType == 1)
-        files.push_back({base + QStringLiteral(".csv"), report::comparisonCsv(*c)});
-    QStringList existing;
-    for (const platform::FileContents& f : files)
-        if (QFileInfo::exists(f.path))
-            existing << f.path;
-    if (!existing.isEmpty() && !platform::askReplace(this, existing))
-        return;
+        files.push_back({choice->paths[1], report::comparisonCsv(*c)});
     platform::writeWhole(files);
 }
 
 void TReadingsForm::ExportAllClick()
 {
     store::Store& s = keptReadings();
-    const std::optional<platform::SaveChoice> choice =
-        platform::askSavePath(this, QStringLiteral("Export All"),
-                              QStringLiteral("Kept readings %1.json").arg(QDate::currentDate().toString(Qt::ISODate)),
-                              {QStringLiteral("Backup of kept readings (*.json)")});
+    QByteArray bytes;
+    // The store's own file is refused before the question of replacing it, and the backup read
+    // before that question too, so that a store that fails asks nothing.
+    const auto check = [&s, &bytes](const QStringList& paths) {
+        if (store::files::isStoreFile(s.path(), paths.front().toStdString()))
+            throw std::runtime_error(QStringLiteral("%1 is the store of kept readings itself: the backup would be "
+                                                    "written over it. Choose another file.")
+                                         .arg(paths.front())
+                                         .toStdString());
+        store::exportBackup(
+            s, [&bytes](std::string_view piece) { bytes.append(piece.data(), static_cast<qsizetype>(piece.size())); });
+    };
+    const std::optional<platform::SaveAsChoice> choice =
+        platform::askSaveAs(this, QStringLiteral("Export All"),
+                            QStringLiteral("Kept readings %1.json").arg(QDate::currentDate().toString(Qt::ISODate)),
+                            {{QStringLiteral("Backup of kept readings (*.json)"), {QStringLiteral("json")}}},
+                            platform::NameSuffix::KeptIfAny, check);
     if (!choice)
         return;
-    QString path = choice->path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".json");
-    if (store::files::isStoreFile(s.path(), path.toStdString()))
-        throw std::runtime_error(QStringLiteral("%1 is the store of kept readings itself: the backup would be written "
-                                                "over it. Choose another file.")
-                                     .arg(path)
-                                     .toStdString());
-    QByteArray bytes;
-    store::exportBackup(
-        s, [&bytes](std::string_view piece) { bytes.append(piece.data(), static_cast<qsizetype>(piece.size())); });
-    if (QFileInfo::exists(path) && !platform::askReplace(this, {path}))
-        return;
-    platform::writeWhole({{path, bytes}});
+    platform::writeWhole({{choice->paths.front(), bytes}});
 }
 
 void TReadingsForm::ImportAllClick()

@@ -1,11 +1,20 @@
 #pragma once
 
-// The readings window: the kept readings by site and boiler, newest first, with search, rename,
-// delete, the chosen boiler's trend (ui/readings/trend.h), Open in Calculator, two readings
-// compared, the before-and-after report, a log imported into a boiler, and the whole store exported
-// and imported as one backup file.
+// The readings window (ui/readings/): the kept readings by site and boiler, newest first, with
+// search, rename, delete, the chosen boiler's trend, Open in Calculator, two readings compared, the
+// before-and-after report, a log imported into a boiler, and the whole store exported and imported
+// as one backup file.
+//   readings.*          the window: its controls and their handlers
+//   readings_model.*    its list of a boiler's readings, read a page at a time
+//   reading_texts.*     the texts it shows of a reading: times, values with units, captions
+//   trend.*             the chosen boiler's trend (TTrendPane)
+//   import_log.*        TImportLogDialog, a log imported into a boiler's history
+// The store is ui/kept_readings.h, the before-and-after report ui/reports/comparison_report.h. A
+// reading opened goes to the calculator by the readingOpened signal, which the window set connects.
+// The window is one of those added to the designed ones: laid out by Qt's layouts, it fits any screen.
 
-#include "ui/readings/comparison_report.h"
+#include "ui/kept_readings.h"
+#include "ui/reports/comparison_report.h"
 
 #include "store/store.h"
 
@@ -13,7 +22,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -30,22 +38,16 @@ namespace ui {
 class ReadingsModel;
 class TTrendPane;
 
-// The reading chosen to open, with the site and boiler it is of.
-struct OpenedReading {
-    store::Site site;
-    store::Boiler boiler;
-    store::Reading reading;
-};
-
 class TReadingsForm : public QWidget {
     Q_OBJECT
 public:
-    using OpenInCalculator = std::function<void(const OpenedReading&)>;
-    explicit TReadingsForm(OpenInCalculator open);
+    TReadingsForm();
     ~TReadingsForm() override;
 
     // Reads the sites and boilers afresh, keeping the chosen boiler; throws store::StoreError.
     void refresh();
+    // Reads them afresh and brings the window to the front, its tree of sites and boilers focused.
+    void showRead();
 
     // The handlers of the window's buttons and menu commands.
     void OpenInCalculatorClick();
@@ -58,6 +60,10 @@ public:
     // Selects the reading in the list (a point chosen on the trend), its page read first.
     void selectReading(store::Id id);
 
+Q_SIGNALS:
+    // Open in Calculator: the reading chosen, read whole from the store.
+    void readingOpened(const OpenedReading& opened);
+
 private:
     void buildControls();
     void chooseBoiler();
@@ -69,7 +75,6 @@ private:
     // The trend on a page of the before-and-after report.
     std::vector<platform::FigurePage> trendPage() const;
 
-    OpenInCalculator m_open;
     QLineEdit* m_search = nullptr;
     QTreeWidget* m_tree = nullptr;
     QTableView* m_readings = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/readings/trend.h"
 
-#include "ui/readings/kept_readings.h"
+#include "ui/kept_readings.h"
 
 #include "platform/edit_controls.h"
 #include "platform/errorbox.h"

@@ -1,4 +1,4 @@
-#include "ui/readings/comparison_report.h"
+#include "ui/reports/comparison_report.h"
 
 #include "model/number_format.h"
 #include "platform/numbertext.h"

@@ -5,7 +5,7 @@
 // The before-and-after report a service company hands to its client: two readings of one boiler
 // side by side, what changed between them and what the change saves in a year.
 
-#include "ui/calculator/report.h"
+#include "ui/reports/report.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "ui/calculator/report.h"
+#include "ui/reports/report.h"
 
 #include "ui/look.h"
 

@@ -1,6 +1,8 @@
 #include "ui/shell/windowset.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/charts/efficiency_chart.h"
+#include "ui/readings/readings.h"
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
 #include "ui/shell/request.h"
@@ -10,6 +12,7 @@
 
 #include "content/content.h"
 #include "platform/controls.h"
+#include "platform/errorbox.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -51,11 +54,67 @@ void createWindows(WindowSet& set)
 
 } // namespace
 
+// What the calculator asks of the windows beside it, and what they follow of it. A store that fails
+// is said in the error box, as the calculator's own handlers say it.
+AddedWindows::AddedWindows(TCalculator& calculator)
+    : m_calculator(calculator)
+    , m_context(std::make_unique<QObject>())
+{
+    QObject* context = m_context.get();
+    QObject::connect(&calculator, &TCalculator::readingsWanted, context,
+                     [this] { platform::guarded([this] { readingsWindow().showRead(); }); });
+    QObject::connect(&calculator, &TCalculator::readingSaved, context, [this] {
+        if (m_readings)
+            platform::guarded([this] { m_readings->refresh(); });
+    });
+    QObject::connect(&calculator, &TCalculator::chartWanted, context, [this] {
+        TEfficiencyChartForm& chart = chartWindow();
+        chart.follow(m_calculator.model());
+        chart.show();
+        chart.raise();
+        chart.activateWindow();
+    });
+    // The chart follows every calculation of an efficiency while it is on screen.
+    QObject::connect(&calculator, &TCalculator::calculated, context, [this] {
+        if (m_chart && m_chart->isVisible())
+            m_chart->follow(m_calculator.model());
+    });
+    QObject::connect(&calculator, &TCalculator::closing, context, [this] {
+        if (m_chart)
+            m_chart->close();
+        if (m_readings)
+            m_readings->close();
+    });
+}
+
+AddedWindows::~AddedWindows() = default;
+
+// A reading opened in the readings window goes into the calculator.
+TReadingsForm& AddedWindows::readingsWindow()
+{
+    if (!m_readings) {
+        m_readings = std::make_unique<TReadingsForm>();
+        QObject::connect(m_readings.get(), &TReadingsForm::readingOpened, m_context.get(),
+                         [this](const OpenedReading& opened) {
+                             platform::guarded([this, &opened] { m_calculator.openReading(opened); });
+                         });
+    }
+    return *m_readings;
+}
+
+TEfficiencyChartForm& AddedWindows::chartWindow()
+{
+    if (!m_chart)
+        m_chart = std::make_unique<TEfficiencyChartForm>();
+    return *m_chart;
+}
+
 WindowSetOwner::WindowSetOwner()
     : m_set(std::make_unique<WindowSet>())
 {
     Q_ASSERT(!g_current);
     createWindows(*m_set);
+    m_set->added = std::make_unique<AddedWindows>(*m_set->Calculator);
     platform::application::setMainForm(m_set->form(WindowId::StartUpForm));
     g_current = m_set.get();
 }
@@ -63,6 +122,7 @@ WindowSetOwner::WindowSetOwner()
 WindowSetOwner::~WindowSetOwner()
 {
     g_current = nullptr;
+    m_set->added.reset();
     // The main window goes last, as the application object would end it.
     for (auto it = m_set->byId.rbegin(); it != m_set->byId.rend(); ++it)
         delete *it;

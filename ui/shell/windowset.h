@@ -1,7 +1,10 @@
 #pragma once
 
-// The window set: the ten windows, created once at start-up, held by id (ui/routes.h); and the
-// start-up of the program. The windows reach each other only through the routes.
+// The window set: the ten windows, created once at start-up, held by id (ui/routes.h); the windows
+// added beside the calculator (the readings window and the efficiency chart), made when first asked
+// for; and the start-up of the program. The ten windows reach each other only through the routes;
+// the calculator and the added windows by their signals, which only the window set connects
+// (windowset.cpp), so that no window includes another.
 
 #include "ui/routes.h"
 
@@ -9,6 +12,7 @@
 #include <memory>
 
 class QApplication;
+class QObject;
 
 namespace platform {
 class Form;
@@ -23,6 +27,32 @@ class TProductForm;
 class TSpecificationForm;
 class TRequestForm;
 class TTheoryForm;
+class TReadingsForm;
+class TEfficiencyChartForm;
+
+// The windows added beside a calculator: the readings window and the efficiency chart, each made
+// when the calculator first asks for it and connected to it by their signals. They go with it.
+class AddedWindows {
+public:
+    explicit AddedWindows(TCalculator& calculator);
+    ~AddedWindows();
+    AddedWindows(const AddedWindows&) = delete;
+    AddedWindows& operator=(const AddedWindows&) = delete;
+
+    // The windows, null until first asked for.
+    TReadingsForm* readings() const { return m_readings.get(); }
+    TEfficiencyChartForm* chart() const { return m_chart.get(); }
+
+private:
+    TReadingsForm& readingsWindow();
+    TEfficiencyChartForm& chartWindow();
+
+    TCalculator& m_calculator;
+    std::unique_ptr<TReadingsForm> m_readings;
+    std::unique_ptr<TEfficiencyChartForm> m_chart;
+    // The context of the connections, so that none outlives this.
+    std::unique_ptr<QObject> m_context;
+};
 
 // The ten windows of the program, created once, in the order of their ids.
 struct WindowSet {
@@ -40,10 +70,14 @@ struct WindowSet {
     TSpecificationForm* SeriesMirelForm = nullptr;
     TRequestForm* RequestForm = nullptr;
     TTheoryForm* TheoryForm = nullptr;
+
+    // The windows added beside the calculator.
+    std::unique_ptr<AddedWindows> added;
 };
 
-// Creates the ten windows, invisible, and makes the start window the main window. The set lives
-// until the returned owner is destroyed. Only one set exists at a time.
+// Creates the ten windows, invisible, connects the calculator to the windows added beside it, and
+// makes the start window the main window; no added window is made and no store opened yet. The set
+// lives until the returned owner is destroyed. Only one set exists at a time.
 class WindowSetOwner {
 public:
     WindowSetOwner();

@@ -6,6 +6,7 @@
 
 #include "ui/calculator/calculator.h"
 #include "ui/charts/efficiency_chart.h"
+#include "ui/shell/windowset.h"
 
 #include "platform/errorbox.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
         ++failures;
     });
     ui::TCalculator calculator;
+    ui::AddedWindows added(calculator);
     calculator.Show();
     const auto field = [&](const char* name) { return calculator.findChild<QLineEdit*>(QString::fromLatin1(name)); };
     const auto press = [&](const char* name) {

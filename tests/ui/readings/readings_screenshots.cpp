@@ -5,10 +5,11 @@
 #include "tests/support/sample_readings.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/calculator/save_reading.h"
+#include "ui/kept_readings.h"
 #include "ui/readings/import_log.h"
-#include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
-#include "ui/readings/save_reading.h"
+#include "ui/shell/windowset.h"
 
 #include "platform/dialogs.h"
 #include "platform/saving.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     const store::Id boiler = testing_support::addSampleReadings(kept);
 
     ui::TCalculator calculator;
+    ui::AddedWindows added(calculator);
     calculator.ensureControls();
     calculator.Readings1Click();
     ui::TReadingsForm* form = nullptr;

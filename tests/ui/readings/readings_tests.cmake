@@ -8,7 +8,6 @@ target_link_libraries(readings_screenshots PRIVATE sample_readings Qt6::Test)
 # readings window and a boiler's trend in it, the before-and-after report and a log imported into a
 # boiler.
 add_executable(readings_tests
-    ${CMAKE_CURRENT_LIST_DIR}/comparison_report_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_log_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/readings_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trend_window_test.cpp

@@ -3,10 +3,10 @@
 // first, and the whole store exported and imported.
 #include "tests/support/calculator_fixture.h"
 
+#include "ui/calculator/save_reading.h"
+#include "ui/kept_readings.h"
 #include "ui/readings/import_log.h"
-#include "ui/readings/kept_readings.h"
 #include "ui/readings/readings.h"
-#include "ui/readings/save_reading.h"
 
 #include "tests/support/pdf_tools.h"
 #include "tests/support/visible_text.h"

@@ -6,7 +6,7 @@
 #include "tests/support/ui_fixture.h"
 #include "tests/support/visible_text.h"
 
-#include "ui/readings/kept_readings.h"
+#include "ui/kept_readings.h"
 #include "ui/readings/readings.h"
 #include "ui/readings/trend.h"
 
@@ -47,7 +47,7 @@ protected:
     // The readings window on the named boiler, shown and drawn.
     void open(const QString& name = QStringLiteral("Boiler 2"))
     {
-        form = std::make_unique<ui::TReadingsForm>([](const ui::OpenedReading&) {});
+        form = std::make_unique<ui::TReadingsForm>();
         form->refresh();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

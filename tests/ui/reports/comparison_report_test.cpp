@@ -4,7 +4,7 @@
 #include "tests/support/ui_fixture.h"
 
 #include "platform/saving.h"
-#include "ui/readings/comparison_report.h"
+#include "ui/reports/comparison_report.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -374,3 +374,8 @@ TEST_F(ComparisonReportTest, the_csv_is_the_header_block_the_grid_and_the_saving
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return testing_support::runWindowTests(argc, argv);
+}
