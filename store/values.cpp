@@ -96,61 +96,11 @@ std::string takenAtOf(std::int64_t unixTime)
     return QDateTime::fromSecsSinceEpoch(unixTime, Qt::UTC).toString(Qt::ISODate).toStdString();
 }
 
-std::optional<std::string> markOf(std::string_view label)
-{
-    const auto first = label.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    label = label.substr(first, label.find_last_not_of(" \t") - first + 1);
-    if (label.size() != 5 && label.size() != 6)
-        return std::nullopt;
-    std::string lower(label);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (lower == "before" || lower == "after")
-        return lower;
-    return std::nullopt;
-}
-
 TrendFigures trendFiguresOf(std::string_view takenAt, std::string_view label, const std::vector<ReadingValue>& values)
 {
-    TrendFigures figures;
-    figures.takenUnix = unixTimeOf(takenAt);
-    figures.mark = markOf(label);
-    const auto find = [&values](std::string_view key) -> const ReadingValue* {
-        for (const ReadingValue& v : values)
-            if (v.key == key)
-                return &v;
-        return nullptr;
-    };
-    const auto number = [](const ReadingValue* v, bool exactFirst) -> std::optional<double> {
-        if (!v)
-            return std::nullopt;
-        std::optional<long double> value = exactFirst ? plainValue(v->exact) : std::nullopt;
-        if (!value)
-            value = plainValue(v->plain);
-        if (!value || !std::isfinite(static_cast<double>(*value)))
-            return std::nullopt;
-        return static_cast<double>(*value);
-    };
-    figures.efficiency = number(find("efficiency"), true);
-    figures.oxygen = number(find("percentOxygen"), false);
-    if (const ReadingValue* basis = find("oxygenBasis"); basis && figures.oxygen) {
-        if (basis->shown == "Dry")
-            figures.oxygenDry = true;
-        else if (basis->shown == "Wet")
-            figures.oxygenDry = false;
-    }
-    const ReadingValue* temperature = find("flueGasTemperature");
-    if (const std::optional<double> t = number(temperature, false)) {
-        // Worked in long double from the text's own value, so that 100 C is 212 F exactly.
-        if (temperature->unit == "Degrees F")
-            figures.flueTemperatureF = *t;
-        else if (temperature->unit == "Degrees C")
-            figures.flueTemperatureF = static_cast<double>(*plainValue(temperature->plain) * 9.0L / 5.0L + 32.0L);
-    }
-    return figures;
+    const model::TrendValues numbers = model::trendValuesOf(values);
+    return {unixTimeOf(takenAt), numbers.efficiency, numbers.oxygen, numbers.oxygenDry, numbers.flueTemperatureF,
+            model::markOf(label)};
 }
 
 } // namespace store
