@@ -1,19 +1,26 @@
 #pragma once
 
-// The windows (ui/): one class per window, each built on platform::Form from a table of rows
-// (platform/rows.h), styled by one look module, and led to the others by one table of routes.
-//   ui/look.h        colours, the window caption, fonts and the styles rows share
-//   ui/routes.h      the ten windows by id, and every route between them (this file)
-//   ui/calculator/   TCalculator, the calculator with its Efficiency, Fuel Cost, What If and
-//                    Assumptions pages
-//   ui/shell/        the window set and start-up (windowset.h), TStartUpForm, TAboutBox,
-//                    TProductForm, TSpecificationForm (the four analyzer windows), TRequestForm,
-//                    TTheoryForm
-//   ui/readings/     TImportLogDialog (import_log.h), a log imported into a boiler's history: a
-//                    dialog of the program's own, laid out by Qt's layouts rather than rows
+// The windows (ui/): the ten designed windows, each built on platform::Form from a table of rows
+// (platform/rows.h) at designed pixel positions, styled by one look module and led to the others by
+// one table of routes; and the windows added since beside the calculator, laid out by Qt's layouts.
+//   ui/look.h           colours, the window caption, fonts and the styles rows share
+//   ui/routes.h         the ten windows by id, and every route between them (this file)
+//   ui/kept_readings.h  the store of kept readings the windows share, opened when first used
+//   ui/calculator/      TCalculator, the calculator with its Efficiency, Fuel Cost, What If and
+//                       Assumptions pages, Save Reading (its own map: calculator.h)
+//   ui/shell/           the window set and start-up (windowset.h), which also makes the added
+//                       windows and connects them to the calculator; TStartUpForm, TAboutBox,
+//                       TProductForm, TSpecificationForm (the four analyzer windows), TRequestForm,
+//                       TTheoryForm
+//   ui/readings/        TReadingsForm, the kept readings with their trend, and TImportLogDialog
+//                       (its own map: readings.h)
+//   ui/charts/          TEfficiencyChartForm, the efficiency chart window
+//   ui/reports/         the documents the windows write: the calculator's report, the
+//                       before-and-after report, the assumptions, the efficiency charts' data
 // A control's facts stand in its row, in the createControls of its window. A route is one row of
-// the table in routes.cpp; a window's handler follows it by name and includes no other window.
-// Only windowset.cpp, which creates the windows, includes their headers.
+// the table in routes.cpp; a window's handler follows it by name. The calculator and the added
+// windows talk by signals that the window set connects. No window folder includes another's
+// headers: only windowset.cpp, which creates the windows, includes them.
 
 #include <optional>
 #include <span>

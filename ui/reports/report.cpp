@@ -4,11 +4,13 @@
 
 #include "model/result_table.h"
 #include "platform/numbertext.h"
+#include "text/csv_field.h"
 
 #include <QStringList>
 #include <QTextDocument>
 
 #include <optional>
+#include <string>
 
 namespace ui::report {
 
@@ -111,11 +113,10 @@ QString headerBlock(const ReportHeader& header)
                               "<td width=\"37%\" style=\"padding-top: 8pt; border-bottom: 1px solid #808080\">%2</td>")
             .arg(html(caption), html(value));
     };
-    return QStringLiteral("<table width=\"100%\" cellspacing=\"4\" cellpadding=\"2\">") +
-           QStringLiteral("<tr>") + line(QStringLiteral("Site"), header.site) +
-           line(QStringLiteral("Client"), header.client) + QStringLiteral("</tr><tr>") +
-           line(QStringLiteral("Boiler"), header.boiler) + line(QStringLiteral("Technician"), header.technician) +
-           QStringLiteral("</tr></table>");
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"4\" cellpadding=\"2\">") + QStringLiteral("<tr>") +
+           line(QStringLiteral("Site"), header.site) + line(QStringLiteral("Client"), header.client) +
+           QStringLiteral("</tr><tr>") + line(QStringLiteral("Boiler"), header.boiler) +
+           line(QStringLiteral("Technician"), header.technician) + QStringLiteral("</tr></table>");
 }
 
 // The assumptions in two columns, split before the numbered item nearest the middle.
@@ -172,21 +173,17 @@ QString htmlTable(const QList<Row>& rows)
     return table + QStringLiteral("</table>");
 }
 
-void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions,
-                   const QDateTime& when, const ReportHeader& header)
+void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions, const QDateTime& when,
+                   const ReportHeader& header)
 {
     writeReportDocument(document, title(), when, header, grid(rows), assumptions);
 }
 
 QString csvCell(const QString& cell)
 {
-    const QString text = inert(cell);
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    std::string field;
+    text::appendCsvField(field, inert(cell).toStdString());
+    return QString::fromStdString(field);
 }
 
 QString valueCells(const QString& value, const model::NumberFormat& format)

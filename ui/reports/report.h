@@ -1,5 +1,13 @@
 #pragma once
 
+// The documents the windows write (ui/reports/), no window of their own: every window may include
+// them, and they include no window.
+//   report.*             the calculator's table as tab-separated text, CSV, HTML and a report
+//                        document, and the parts every report is made of (this file)
+//   comparison_report.*  the before-and-after report of two kept readings
+//   assumptions.*        the assumptions text the Assumptions page shows and every report closes with
+//   efficiency_charts.*  the efficiency curves as the two charts, for the chart window and the report
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
