@@ -1,7 +1,7 @@
 #pragma once
 
 // `veltrix-calc store`: the store of kept readings from the command line. The options are read in
-// cli/main.cpp, as every command's are; these run them. Plain C++ in and out: only this folder's
+// store_cli.cpp; these run them. Plain C++ in and out: only this folder's
 // library links the store (and so Qt Core and Qt SQL), and the rest of the command line stays free
 // of Qt.
 

@@ -1,0 +1,56 @@
+#include "cli/batch_command.h"
+#include "cli/command.h"
+#include "cli/store/run_store.h"
+
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+const std::vector<std::string> kStoreOptions = {"--database", "--site",       "--boiler",
+                                                "--label",    "--technician", "--note"};
+
+std::vector<std::string> storeOptions(const std::string&)
+{
+    std::vector<std::string> allowed = kStoreOptions;
+    allowed.insert(allowed.end(), kBatchOptions.begin(), kBatchOptions.end());
+    allowed.erase(std::find(allowed.begin(), allowed.end(), "-o"));
+    return allowed;
+}
+
+} // namespace
+
+const Command& storeCommand()
+{
+    static const Command command{
+        {"store"},
+        R"help(  veltrix-calc store import LOG --site NAME --boiler NAME [--label L] [--technician T] [--note N]
+                     [batch options] [--database FILE]
+  veltrix-calc store list sites|boilers|readings [--site NAME] [--boiler NAME] [--json]
+                     [--database FILE]
+  veltrix-calc store export FILE|- [--database FILE]
+  veltrix-calc store import-backup FILE [--database FILE]
+)help",
+        "",
+        R"help(
+STORE (the sites, boilers and readings the calculator window keeps; one SQLite file, by default
+in the user's data folder, the window's own; --database FILE names another, made when not there):
+  import LOG      reads the log as batch does (its columns and options) and stores every row it
+                  computes as a reading of --boiler at --site (both made when not there), all in one
+                  transaction; rows that fail are said and not stored. --label (e.g. before, after),
+                  --technician and --note go with every reading.
+  list WHAT       sites; boilers (of --site, or of all); readings (of --boiler at --site), as CSV,
+                  or as JSON with --json.
+  export FILE     the whole store as one versioned JSON file (- for standard output).
+  import-backup FILE  adds everything in such a file to the store, in one transaction.
+)help",
+        &storeOptions,
+        nullptr,
+        &runStoreCommand,
+        &storeUnavailable,
+    };
+    return command;
+}
+
+} // namespace cli
