@@ -21,14 +21,6 @@ const model::TableRow* Printout::find(std::string_view key) const
 
 namespace {
 
-// The rows each page's fields fill, as a run settles them once the fields are left.
-const std::vector<std::string_view> kReadingRows = {"fuel",          "flueGasTemperature", "combustionAirTemperature",
-                                                    "percentOxygen", "oxygenBasis",        "combustibles"};
-// The units and the currency are rows of the Fuel Cost page's only when they are other than the defaults.
-const std::vector<std::string_view> kBoilerRows = {model::kUnitsKey,   model::kCurrencyKey, "boilerRating",
-                                                   "hoursOfOperation", "firingRate",        "fuelCost"};
-const std::vector<std::string_view> kDesiredRows = {"desiredOxygen", "desiredOxygenBasis", "desiredCombustibles"};
-
 // One command's run of the calculator: each step's outcome either settles the rows it wrote or
 // stops the run with its error.
 class Run {
@@ -66,7 +58,7 @@ public:
             if (!step((m_calculator.*leave)()))
                 return false;
         }
-        settle(kReadingRows);
+        settleInputs(model::Page::Efficiency);
         return true;
     }
 
@@ -76,7 +68,8 @@ public:
         choose(Choice::FuelType, fuel);
         m_calculator.changeFuelType();
         m_calculator.setText(Text::Efficiency, efficiency);
-        settle({"fuel", "efficiency"});
+        m_settled.insert(model::keyOf(model::Value::Fuel));
+        m_settled.insert(model::keyOf(model::Value::Efficiency));
     }
 
     bool boiler(const BoilerData& b)
@@ -91,7 +84,7 @@ public:
         choose(Choice::OperationUnits, b.period);
         m_calculator.setText(Text::FiringRate, b.firingRate);
         m_calculator.setText(Text::FuelCost, b.price);
-        settle(kBoilerRows);
+        settleInputs(model::Page::FuelCost);
         return step(m_calculator.calculateAnnualFuelCost());
     }
 
@@ -108,7 +101,7 @@ public:
             choose(Choice::DesiredCombustibleSelector, *d.combustiblesUnit);
         if (!step(m_calculator.leaveDesiredOxygen()) || !step(m_calculator.leaveDesiredCombustibles()))
             return false;
-        settle(kDesiredRows);
+        settleInputs(model::Page::WhatIf);
         return true;
     }
 
@@ -139,7 +132,14 @@ private:
     {
         m_calculator.select(choice, static_cast<int>(kind));
     }
-    void settle(const std::vector<std::string_view>& keys) { m_settled.insert(keys.begin(), keys.end()); }
+    // The rows a page's fields fill, as a run settles them once the fields are left: the units and
+    // the currency are rows of the Fuel Cost page's only when they are other than the defaults.
+    void settleInputs(model::Page page)
+    {
+        for (const model::ValueRow& value : model::readingValues())
+            if (value.page == page && value.isInput())
+                m_settled.insert(value.key);
+    }
 
     model::Calculator m_calculator;
     std::set<std::string_view> m_settled;
