@@ -3,12 +3,18 @@
 #include "tests/support/shell_fixture.h"
 #include "tests/support/ui_fixture.h"
 
+#include "ui/calculator/calculator.h"
+#include "ui/charts/efficiency_chart.h"
+#include "ui/kept_readings.h"
+#include "ui/readings/readings.h"
 #include "ui/shell/request.h"
 #include "ui/shell/windowset.h"
 
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -34,6 +40,42 @@ TEST_F(Shell, start_up_creates_ten_hidden_windows_in_order_with_the_start_window
     EXPECT_EQ(platform::application::mainForm(), set->StartUpForm);
     EXPECT_EQ(ui::windows(), set);
     EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("StartUpForm")});
+}
+
+TEST_F(Shell, start_up_makes_no_window_beside_the_calculator_and_opens_no_store)
+{
+    EXPECT_EQ(set->added->readings(), nullptr);
+    EXPECT_EQ(set->added->chart(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<ui::TReadingsForm*>(top), nullptr);
+        EXPECT_EQ(qobject_cast<ui::TEfficiencyChartForm*>(top), nullptr);
+    }
+}
+
+TEST_F(Shell, the_calculator_asks_for_its_chart_and_readings_windows_by_signal_and_they_go_with_it)
+{
+    const QString store = tempDir.filePath(QStringLiteral("readings.sqlite"));
+    ui::setKeptReadingsPathForTesting(store);
+    set->Calculator->Show();
+    set->Calculator->EfficiencyChart1Click();
+    ui::TEfficiencyChartForm* chart = set->added->chart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    set->Calculator->Readings1Click();
+    ui::TReadingsForm* readings = set->added->readings();
+    ASSERT_NE(readings, nullptr);
+    EXPECT_TRUE(readings->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(store)); // the readings window opened the store, not start-up
+    // Asked for again, each is the one window it was.
+    set->Calculator->EfficiencyChart1Click();
+    set->Calculator->Readings1Click();
+    EXPECT_EQ(set->added->chart(), chart);
+    EXPECT_EQ(set->added->readings(), readings);
+    set->Calculator->MainMenu2Click();
+    EXPECT_FALSE(chart->isVisible());
+    EXPECT_FALSE(readings->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    ui::setKeptReadingsPathForTesting({});
 }
 
 TEST(WindowSetLifetime, the_set_is_reachable_only_while_its_owner_lives)
