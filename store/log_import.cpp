@@ -3,6 +3,7 @@
 #include "store/values.h"
 
 #include "model/items.h"
+#include "model/reading_values.h"
 
 #include <cerrno>
 #include <cstring>
@@ -55,30 +56,37 @@ public:
     {
         if (row.error)
             return;
-        using Kind = ReadingValue::Kind;
         namespace items = model::items;
+        using model::Value;
         m_reading.sourceLine = row.line;
         auto& v = m_reading.values;
         v.clear();
-        v.push_back({"fuel", Kind::Input, items::fuelText(row.fuel), "", "", ""});
-        v.push_back({"flueGasTemperature", Kind::Input, row.temperature,
-                     items::temperatureUnitText(row.temperatureUnit), plain(row.temperature), ""});
-        if (!row.airTemperature.empty())
-            v.push_back({"combustionAirTemperature", Kind::Input, row.airTemperature,
-                         items::temperatureUnitText(row.airTemperatureUnit), plain(row.airTemperature), ""});
-        v.push_back({"percentOxygen", Kind::Input, row.oxygen, "%", plain(row.oxygen), ""});
-        v.push_back({"oxygenBasis", Kind::Input, items::oxygenBasisText(row.oxygenBasis), "", "", ""});
-        const std::string combustibles = row.combustibles.empty() ? "0" : row.combustibles;
-        v.push_back({"combustibles", Kind::Input, combustibles, items::combustiblesUnitText(row.combustiblesUnit),
-                     plain(combustibles), ""});
-        v.push_back({"efficiency", Kind::Result, row.efficiency, "%", plain(row.efficiency), row.exactEfficiencyText});
-        const auto figure = [&v, this](const char* key, const std::string& text, const char* unit) {
-            if (!text.empty())
-                v.push_back({key, Kind::Result, text, unit, plain(text), ""});
+        // Each value under the key, the kind and, where it has one, the fixed unit of the model's table.
+        const auto add = [&v](Value value, std::string shown, std::string unit, std::string plain, std::string exact) {
+            const model::ValueRow& r = model::rowOf(value);
+            v.push_back({r.key, r.isInput() ? ReadingValue::Kind::Input : ReadingValue::Kind::Result, std::move(shown),
+                         r.unit.fixed ? std::string(r.unit.fixed) : std::move(unit), std::move(plain),
+                         std::move(exact)});
         };
-        figure("excessAir", row.flueGas.excessAir, "%");
-        figure("carbonDioxide", row.flueGas.carbonDioxide, "%");
-        figure("airFreeCombustibles", row.flueGas.airFreeCombustibles, "PPM");
+        add(Value::Fuel, items::fuelText(row.fuel), "", "", "");
+        add(Value::FlueGasTemperature, row.temperature, items::temperatureUnitText(row.temperatureUnit),
+            plain(row.temperature), "");
+        if (!row.airTemperature.empty())
+            add(Value::CombustionAirTemperature, row.airTemperature, items::temperatureUnitText(row.airTemperatureUnit),
+                plain(row.airTemperature), "");
+        add(Value::PercentOxygen, row.oxygen, "", plain(row.oxygen), "");
+        add(Value::OxygenBasis, items::oxygenBasisText(row.oxygenBasis), "", "", "");
+        const std::string combustibles = row.combustibles.empty() ? "0" : row.combustibles;
+        add(Value::Combustibles, combustibles, items::combustiblesUnitText(row.combustiblesUnit), plain(combustibles),
+            "");
+        add(Value::Efficiency, row.efficiency, "", plain(row.efficiency), row.exactEfficiencyText);
+        const auto figure = [&](Value value, const std::string& text) {
+            if (!text.empty())
+                add(value, text, "", plain(text), "");
+        };
+        figure(Value::ExcessAir, row.flueGas.excessAir);
+        figure(Value::CarbonDioxide, row.flueGas.carbonDioxide);
+        figure(Value::AirFreeCombustibles, row.flueGas.airFreeCombustibles);
         m_import.add(m_reading);
     }
 
