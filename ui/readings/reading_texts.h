@@ -1,11 +1,10 @@
 #pragma once
 
 // The texts the readings window shows of a kept reading: its time on the user's clock, its values
-// with their units, the captions of their keys and the title of a side of a comparison.
+// with their units and the title of a side of a comparison. The comparison's own texts are the
+// model's (model/reading_comparison.h).
 
 #include "store/store.h"
-
-#include "model/number_format.h"
 
 #include <QString>
 
@@ -26,12 +25,6 @@ QString shownWithUnit(const store::Reading& reading, const char* key);
 
 // The oxygen, with " dry" when it was read on the dry basis.
 QString oxygenOf(const store::Reading& reading);
-
-// The caption of a key of the result table ("Flue Gas Temperature"); a key with none as it is.
-QString captionOf(const std::string& key);
-
-// The decimals a number text shows after its decimal sign ("10.00": 2), at most 6.
-int decimalsOf(const std::string& shown, const model::NumberFormat& format);
 
 // A side of a comparison: its label and time ("before, 2026-12-15 14:03"), or the time alone.
 QString sideTitle(const store::Reading& reading);

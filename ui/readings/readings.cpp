@@ -9,9 +9,7 @@
 #include "ui/reports/assumptions.h"
 #include "ui/reports/comparison_report.h"
 
-#include "model/calculator.h"
-#include "model/kept_reading.h"
-#include "model/result_table.h"
+#include "model/reading_comparison.h"
 #include "platform/accessibility.h"
 #include "platform/dialogs.h"
 #include "platform/errorbox.h"
@@ -321,54 +319,19 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
         return std::nullopt;
     const store::Reading& first = chosen[0];
     const store::Reading& second = chosen[1];
-    const model::NumberFormat format = platform::numberFormat();
+    const model::ReadingComparison compared =
+        model::compareReadings(first.values, second.values, platform::numberFormat());
     report::Comparison c;
     c.header = {shown::text(m_site->name), shown::text(m_boiler->name), shown::text(m_site->client),
                 shown::text(second.technician.empty() ? first.technician : second.technician)};
     c.firstTitle = shown::sideTitle(first);
     c.secondTitle = shown::sideTitle(second);
-    for (const store::Reading* reading : {&second, &first}) {
-        const store::ReadingValue* units = reading->find(model::kUnitsKey);
-        if (const auto parsed = units ? model::parseUnits(units->shown) : std::nullopt; parsed && parsed->metric()) {
-            c.units = *parsed;
-            break;
-        }
-    }
-    for (const store::ValuePair& pair : store::compare(first, second)) {
-        // A result neither reading has (a What If page never calculated) says nothing.
-        const bool firstEmpty = !pair.first || pair.first->shown.empty();
-        const bool secondEmpty = !pair.second || pair.second->shown.empty();
-        if (firstEmpty && secondEmpty)
-            continue;
-        report::ComparisonRow row;
-        row.item = shown::captionOf(pair.key);
-        row.first = pair.first ? shown::text(pair.first->shown) : QString();
-        row.second = pair.second ? shown::text(pair.second->shown) : QString();
-        const store::ReadingValue* any = pair.second ? pair.second : pair.first;
-        row.unit = shown::text(any->unit);
-        if (pair.difference) {
-            const int decimals =
-                std::max(shown::decimalsOf(pair.first->shown, format), shown::decimalsOf(pair.second->shown, format));
-            row.difference = shown::text(format.number(*pair.difference, 15, decimals));
-        }
-        c.rows.append(row);
-    }
-    const store::ReadingValue* firstEfficiency = first.find("efficiency");
-    const store::ReadingValue* secondEfficiency = second.find("efficiency");
-    if (!firstEfficiency || !secondEfficiency) {
-        c.savingsBasis = QStringLiteral("No savings: a reading without an efficiency.");
-        return c;
-    }
-    const model::Savings savings = model::savingsBetween(format, store::keptOf(*firstEfficiency),
-                                                         store::keptOf(*secondEfficiency), store::keptInputsOf(second));
-    if (savings.error) {
-        c.savingsBasis = QStringLiteral("No savings: %1").arg(shown::text(*savings.error));
-        return c;
-    }
-    c.savings = shown::text(savings.text);
-    c.savingsBasis = QStringLiteral("The annual fuel cost at the first reading's efficiency (%1 %) less that at the "
-                                    "second's (%2 %), both with the second reading's boiler data.")
-                         .arg(shown::text(firstEfficiency->shown), shown::text(secondEfficiency->shown));
+    c.units = compared.units;
+    for (const model::ComparedValue& value : compared.rows)
+        c.rows.append({shown::text(value.item), shown::text(value.first), shown::text(value.second),
+                       shown::text(value.unit), shown::text(value.difference)});
+    c.savings = shown::text(compared.savings);
+    c.savingsBasis = shown::text(compared.savingsBasis);
     return c;
 }
 
