@@ -6,6 +6,7 @@ add_executable(model_tests
     ${CMAKE_CURRENT_LIST_DIR}/efficiency_chart_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kept_reading_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/new_boiler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/number_text_fast_path_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_comparison_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_values_test.cpp

@@ -6,6 +6,8 @@
 #include "platform/edit_controls.h"
 #include "platform/errorbox.h"
 
+#include "model/new_boiler.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -42,16 +44,6 @@ QString trimmed(const QComboBox* list)
 std::string nowText()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-}
-
-store::Number numberOfValue(const store::ReadingValue* v)
-{
-    return v ? store::Number{v->shown, v->plain} : store::Number{};
-}
-
-std::string textOfValue(const store::ReadingValue* v, bool unit)
-{
-    return v ? (unit ? v->unit : v->shown) : std::string();
 }
 
 } // namespace
@@ -181,27 +173,25 @@ SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog, 
     store::Reading& reading = saved.reading;
     reading.values = std::move(values);
     const store::Id siteId = store.findOrAddSite(dialog.siteName().toStdString());
-    const std::string fuel = textOfValue(reading.find("fuel"), false);
-    const store::Id boilerId = store.findOrAddBoiler(siteId, dialog.boilerName().toStdString(), fuel);
+    const store::Id boilerId =
+        store.findOrAddBoiler(siteId, dialog.boilerName().toStdString(), model::boilerDataOf(reading.values).fuel);
     for (const store::Site& site : store.sites())
         if (site.id == siteId)
             saved.site = site;
     for (const store::Boiler& boiler : store.boilers(siteId))
         if (boiler.id == boilerId)
             saved.boiler = boiler;
-    // A boiler new to the store takes the data of the reading's Fuel Cost page.
     store::Boiler& boiler = saved.boiler;
-    if (boiler.rating.shown.empty() && boiler.hours.shown.empty() && boiler.price.shown.empty()) {
-        const store::ReadingValue* rating = reading.find("boilerRating");
-        const store::ReadingValue* hours = reading.find("hoursOfOperation");
-        const store::ReadingValue* price = reading.find("fuelCost");
-        boiler.rating = numberOfValue(rating);
-        boiler.ratingUnit = textOfValue(rating, true);
-        boiler.hours = numberOfValue(hours);
-        boiler.period = textOfValue(hours, true);
-        boiler.firingRate = numberOfValue(reading.find("firingRate"));
-        boiler.price = numberOfValue(price);
-        boiler.priceUnit = textOfValue(price, true);
+    const model::BoilerData kept{boiler.fuel,   boiler.rating,     boiler.ratingUnit, boiler.hours,
+                                 boiler.period, boiler.firingRate, boiler.price,      boiler.priceUnit};
+    if (const std::optional<model::BoilerData> taken = model::dataTakenFrom(kept, reading.values)) {
+        boiler.rating = taken->rating;
+        boiler.ratingUnit = taken->ratingUnit;
+        boiler.hours = taken->hours;
+        boiler.period = taken->period;
+        boiler.firingRate = taken->firingRate;
+        boiler.price = taken->price;
+        boiler.priceUnit = taken->priceUnit;
         store.updateBoiler(boiler);
     }
     reading.boilerId = boilerId;
