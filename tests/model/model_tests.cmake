@@ -9,6 +9,7 @@ add_executable(model_tests
     ${CMAKE_CURRENT_LIST_DIR}/new_boiler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/number_text_fast_path_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_comparison_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reading_replay_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_values_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/units_test.cpp
 )

@@ -4,6 +4,7 @@
 #include "ui/kept_readings.h"
 
 #include "model/kept_reading.h"
+#include "model/reading_replay.h"
 #include "model/result_table.h"
 #include "platform/dialogs.h"
 #include "platform/errorbox.h"
@@ -83,21 +84,18 @@ void TCalculator::Readings1Click()
 void TCalculator::openReading(const OpenedReading& opened)
 {
     const store::Reading& reading = opened.reading;
-    const std::vector<model::KeptInput> inputs = store::keptInputsOf(reading);
-    std::vector<std::string> resultKeys;
-    for (const store::ReadingValue& v : reading.values)
-        if (v.kind == store::ReadingValue::Kind::Result)
-            resultKeys.push_back(v.key);
+    const std::vector<model::KeptInput> inputs = model::keptInputsOf(reading.values);
+    const std::vector<model::Calculation> calculations = model::calculationsOf(reading.values);
     Show();
     m_model.setFormat(platform::numberFormat());
     // The reading's calculations run as the user ran them; each puts back the inputs first, as
     // Calculate Efficiency copies the current readings onto the What If page's desired ones.
-    for (const model::Calculation calculation : model::calculationsKept(resultKeys)) {
+    for (const model::Calculation calculation : calculations) {
         copyToModel();
         showOutcome(model::restoreInputs(m_model, inputs));
         runStep(stepOf(calculation));
     }
-    if (model::calculationsKept(resultKeys).empty()) {
+    if (calculations.empty()) {
         copyToModel();
         showOutcome(model::restoreInputs(m_model, inputs));
     }
@@ -105,18 +103,10 @@ void TCalculator::openReading(const OpenedReading& opened)
 
     // The kept results are what was shown then; a calculation changed since would give others.
     QStringList differences;
-    for (const store::ReadingValue& v : reading.values) {
-        const auto place = model::resultPlaceOf(v.key);
-        const auto kept = store::plainValue(v.exact);
-        if (!place || !kept)
-            continue;
-        const model::CalculationRecord* run = m_model.lastRun(place->calculation);
-        const calc::Extended* now = run ? run->exact(place->text) : nullptr;
-        if (now && *now != *kept)
-            differences << QStringLiteral("%1: kept %2, now %3")
-                               .arg(QString::fromStdString(v.key), QString::fromStdString(v.shown),
-                                    QString::fromStdString(m_model.text(place->text)));
-    }
+    for (const model::ChangedResult& changed : model::changedResults(m_model, reading.values))
+        differences << QStringLiteral("%1: kept %2, now %3")
+                           .arg(QString::fromStdString(changed.key), QString::fromStdString(changed.kept),
+                                QString::fromStdString(changed.now));
     if (!differences.isEmpty())
         platform::showError(QStringLiteral("The calculation gives other results than the kept reading's; the kept "
                                            "reading is unchanged.\n%1")
