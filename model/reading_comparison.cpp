@@ -50,7 +50,7 @@ ReadingComparison compareReadings(const std::vector<ReadingValue>& first, const 
 {
     ReadingComparison c;
     for (const std::vector<ReadingValue>* values : {&second, &first}) {
-        const ReadingValue* units = findValue(*values, kUnitsKey);
+        const ReadingValue* units = findValue(*values, keyOf(Value::Units));
         if (const auto parsed = units ? parseUnits(units->shown) : std::nullopt; parsed && parsed->metric()) {
             c.units = *parsed;
             break;

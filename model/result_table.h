@@ -10,10 +10,6 @@
 
 namespace model {
 
-// TEMPORARY until the front ends read keyOf(Value::Units) and keyOf(Value::Currency).
-inline constexpr const char* kUnitsKey = "units";
-inline constexpr const char* kCurrencyKey = "currency";
-
 enum class RowKind {
     Input,  // a field or selector the user sets
     Result, // what a calculation wrote

@@ -82,24 +82,6 @@ struct Reading {
     const ReadingValue* find(std::string_view key) const;
 };
 
-// TEMPORARY: the model's rules of kept readings under the store's names, until every caller names them
-// in the model.
-using model::exactText;
-using model::keptOf;
-using model::numberOf;
-using model::plainValue;
-using model::ValuePair;
-using model::valuesOfCalculator;
-using model::valuesOfTable;
-inline std::vector<model::KeptInput> keptInputsOf(const Reading& reading)
-{
-    return model::keptInputsOf(reading.values);
-}
-inline std::vector<ValuePair> compare(const Reading& first, const Reading& second)
-{
-    return model::compare(first.values, second.values);
-}
-
 // A page of a boiler's readings, newest first (by time, then by id): `after` is the last reading of
 // the page before, none for the first page. Pages are found by keyset, so a late page costs what
 // the first does.

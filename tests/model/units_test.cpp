@@ -740,15 +740,15 @@ TEST(MetricUnits, the_result_table_names_units_and_currency_only_when_chosen)
 {
     const Calculator us(named("C"));
     const std::vector<std::string> usKeys = keysOf(model::resultTable(us));
-    for (const char* key : {model::kUnitsKey, model::kCurrencyKey})
+    for (const char* key : {model::keyOf(model::Value::Units), model::keyOf(model::Value::Currency)})
         EXPECT_EQ(std::find(usKeys.begin(), usKeys.end(), key), usKeys.end()) << key;
     EXPECT_EQ(rowOf(model::resultTable(us), "fuelCost")->item, "Fuel Cost ($)");
 
     Calculator metric(named("C"), kMetricKwh);
     metric.setCurrency(model::findCurrency("chf"));
     const std::vector<model::TableRow> table = model::resultTable(metric);
-    const model::TableRow* units = rowOf(table, model::kUnitsKey);
-    const model::TableRow* currency = rowOf(table, model::kCurrencyKey);
+    const model::TableRow* units = rowOf(table, model::keyOf(model::Value::Units));
+    const model::TableRow* currency = rowOf(table, model::keyOf(model::Value::Currency));
     ASSERT_NE(units, nullptr);
     ASSERT_NE(currency, nullptr);
     EXPECT_EQ(units->value, "Metric (gas in kWh)");
@@ -761,8 +761,8 @@ TEST(MetricUnits, the_result_table_names_units_and_currency_only_when_chosen)
 
     // Metric without a currency: the units row alone.
     const std::vector<std::string> metricKeys = keysOf(model::resultTable(Calculator(named("C"), kMetric)));
-    EXPECT_NE(std::find(metricKeys.begin(), metricKeys.end(), model::kUnitsKey), metricKeys.end());
-    EXPECT_EQ(std::find(metricKeys.begin(), metricKeys.end(), model::kCurrencyKey), metricKeys.end());
+    EXPECT_NE(std::find(metricKeys.begin(), metricKeys.end(), model::keyOf(model::Value::Units)), metricKeys.end());
+    EXPECT_EQ(std::find(metricKeys.begin(), metricKeys.end(), model::keyOf(model::Value::Currency)), metricKeys.end());
 }
 
 // A calculator's inputs as the store keeps them: the table's rows without its notes and copies,

@@ -111,7 +111,7 @@ TEST_F(LogImportTest, TheImportedReadingsFillTheTrend)
     EXPECT_EQ(c.oxygenDryCount, 0);
     EXPECT_EQ(c.efficiency.count, 500);
     const store::Reading best = m_store->reading(c.efficiency.high->id);
-    EXPECT_NEAR(c.efficiency.high->value, static_cast<double>(*store::plainValue(best.find("efficiency")->plain)),
+    EXPECT_NEAR(c.efficiency.high->value, static_cast<double>(*model::plainValue(best.find("efficiency")->plain)),
                 0.05);
     EXPECT_GT(c.efficiency.high->value, c.efficiency.low->value);
     // The log's readings are labelled "before" as the import was asked to.

@@ -45,18 +45,18 @@ Reading readingAt(Id boiler, std::int64_t unix, const Figures& f, const std::str
     r.label = label;
     r.values.push_back({"fuel", Kind::Input, "Natural Gas", "", "", ""});
     if (f.temperature) {
-        const std::string t = exactText(*f.temperature);
+        const std::string t = model::exactText(*f.temperature);
         r.values.push_back({"flueGasTemperature", Kind::Input, t, f.celsius ? "Degrees C" : "Degrees F", t, ""});
     }
     if (f.oxygen) {
-        const std::string o = exactText(*f.oxygen);
+        const std::string o = model::exactText(*f.oxygen);
         r.values.push_back({"percentOxygen", Kind::Input, o, "%", o, ""});
         r.values.push_back({"oxygenBasis", Kind::Input, f.dry ? "Dry" : "Wet", "", "", ""});
     }
     if (f.efficiency) {
         // Shown rounded; the trend takes the exact value it was rounded from.
-        const std::string shown = exactText(std::round(*f.efficiency * 10) / 10);
-        r.values.push_back({"efficiency", Kind::Result, shown, "%", shown, exactText(*f.efficiency)});
+        const std::string shown = model::exactText(std::round(*f.efficiency * 10) / 10);
+        r.values.push_back({"efficiency", Kind::Result, shown, "%", shown, model::exactText(*f.efficiency)});
     }
     return r;
 }
@@ -97,7 +97,7 @@ std::vector<TrendColumn> expectedTrend(const std::vector<Reading>& readings, std
             const ReadingValue* v = r.find(key);
             if (!v)
                 return std::nullopt;
-            return static_cast<double>(*plainValue(exact && !v->exact.empty() ? v->exact : v->plain));
+            return static_cast<double>(*model::plainValue(exact && !v->exact.empty() ? v->exact : v->plain));
         };
         fold(c.efficiency, number("efficiency", true), r, t);
         fold(c.oxygen, number("percentOxygen", false), r, t);

@@ -20,7 +20,7 @@ store::Reading sampleReading(const char* temperature, const char* oxygen, const 
     c.setText(model::Text::FuelCost, c.format().programNumber("5.00"));
     c.calculateAnnualFuelCost();
     store::Reading r;
-    r.values = store::valuesOfCalculator(c);
+    r.values = model::valuesOfCalculator(c);
     r.label = label;
     r.technician = "R. Ortiz";
     r.takenAt = takenAt;

@@ -71,7 +71,7 @@ void TCalculator::SaveReading1Click()
     if (platform::runDialog(dialog) != QDialog::Accepted)
         return;
     copyToModel();
-    const SavedReading saved = saveReading(kept, dialog, store::valuesOfCalculator(m_model));
+    const SavedReading saved = saveReading(kept, dialog, model::valuesOfCalculator(m_model));
     m_reportHeader = headerOf(saved.site, saved.boiler, saved.reading);
     Q_EMIT readingSaved();
 }

@@ -1,5 +1,8 @@
 #include "ui/readings/reading_texts.h"
 
+#include "model/items.h"
+#include "model/reading_values.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -26,9 +29,9 @@ QString shownWithUnit(const store::Reading& reading, const char* key)
 
 QString oxygenOf(const store::Reading& reading)
 {
-    QString oxygen = shownWithUnit(reading, "percentOxygen");
-    const store::ReadingValue* basis = reading.find("oxygenBasis");
-    if (!oxygen.isEmpty() && basis && basis->shown == "Dry")
+    QString oxygen = shownWithUnit(reading, model::keyOf(model::Value::PercentOxygen));
+    const store::ReadingValue* basis = reading.find(model::keyOf(model::Value::OxygenBasis));
+    if (!oxygen.isEmpty() && basis && basis->shown == model::items::oxygenBasisText(calc::OxygenBasis::Dry))
         oxygen += QStringLiteral(" dry");
     return oxygen;
 }

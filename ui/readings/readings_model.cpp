@@ -5,6 +5,8 @@
 
 #include "platform/errorbox.h"
 
+#include "model/reading_values.h"
+
 #include <QStringList>
 
 namespace ui {
@@ -68,11 +70,11 @@ QVariant ReadingsModel::data(const QModelIndex& index, int role) const
     case Oxygen:
         return shown::oxygenOf(r);
     case Temperature:
-        return shown::shownWithUnit(r, "flueGasTemperature");
+        return shown::shownWithUnit(r, model::keyOf(model::Value::FlueGasTemperature));
     case Efficiency:
-        return shown::shownWithUnit(r, "efficiency");
+        return shown::shownWithUnit(r, model::keyOf(model::Value::Efficiency));
     case AnnualCost:
-        return shown::shownWithUnit(r, "annualFuelCost");
+        return shown::shownWithUnit(r, model::keyOf(model::Value::AnnualFuelCost));
     default:
         return {};
     }

@@ -6,6 +6,8 @@
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 
+#include "model/reading_values.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -374,15 +376,16 @@ QString TTrendPane::pointText(int index) const
     const store::TrendPoint& p = m_points[static_cast<std::size_t>(index)];
     const auto figure = static_cast<TrendFigure>(std::max(0, m_figure->currentIndex()));
     // The reading as it was kept: its figure in the text and unit it was given in.
-    static const char* const keys[] = {"efficiency", "percentOxygen", "flueGasTemperature"};
+    static const model::Value values[] = {model::Value::Efficiency, model::Value::PercentOxygen,
+                                          model::Value::FlueGasTemperature};
     QString value = numberText(p.value, 1) + QLatin1Char(' ') + unitOf(figure);
     QString label;
     try {
         const store::Reading r = keptReadings().reading(p.id);
-        if (const store::ReadingValue* v = r.find(keys[static_cast<int>(figure)]); v && !v->shown.empty()) {
+        if (const store::ReadingValue* v = r.find(model::keyOf(values[static_cast<int>(figure)])); v && !v->shown.empty()) {
             value = QString::fromStdString(v->shown + (v->unit.empty() ? "" : " " + v->unit));
             if (figure == TrendFigure::Oxygen)
-                if (const store::ReadingValue* basis = r.find("oxygenBasis"))
+                if (const store::ReadingValue* basis = r.find(model::keyOf(model::Value::OxygenBasis)))
                     value += QLatin1Char(' ') + QString::fromStdString(basis->shown).toLower();
         }
         label = QString::fromStdString(r.label);

@@ -99,7 +99,7 @@ protected:
 
 double exactEfficiency(const store::Reading& r)
 {
-    return static_cast<double>(*store::plainValue(r.find("efficiency")->exact));
+    return static_cast<double>(*model::plainValue(r.find("efficiency")->exact));
 }
 
 TEST_F(TrendWindowTest, the_chart_draws_the_stores_figures_of_the_whole_history_with_before_and_after_marked)
