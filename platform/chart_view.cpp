@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -210,41 +209,30 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event)
 void ChartView::saveAsPng()
 {
     guarded([this] {
-        const std::optional<SaveChoice> choice =
-            askSavePath(this, QStringLiteral("Save as PNG"), suggestedName(m_data.title, QStringLiteral(".png")),
-                        {QStringLiteral("PNG image (*.png)")});
+        const std::optional<SaveAsChoice> choice =
+            askSaveAs(this, QStringLiteral("Save as PNG"), suggestedName(m_data.title, QStringLiteral(".png")),
+                      {{QStringLiteral("PNG image (*.png)"), {QStringLiteral("png")}}}, NameSuffix::KeptIfAny);
         if (!choice)
             return;
-        QString path = choice->path;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".png");
         // What the screen shows, at its pixels.
         const QImage image = chartImage(m_data, size(), devicePixelRatioF(), chartPalette().background);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        if (QFileInfo::exists(path) && !askReplace(this, {path}))
-            return;
-        writeWhole({{path, bytes}});
+        writeWhole({{choice->paths.front(), bytes}});
     });
 }
 
 void ChartView::saveAsSvg()
 {
     guarded([this] {
-        const std::optional<SaveChoice> choice =
-            askSavePath(this, QStringLiteral("Save as SVG"), suggestedName(m_data.title, QStringLiteral(".svg")),
-                        {QStringLiteral("SVG image (*.svg)")});
+        const std::optional<SaveAsChoice> choice =
+            askSaveAs(this, QStringLiteral("Save as SVG"), suggestedName(m_data.title, QStringLiteral(".svg")),
+                      {{QStringLiteral("SVG image (*.svg)"), {QStringLiteral("svg")}}}, NameSuffix::KeptIfAny);
         if (!choice)
             return;
-        QString path = choice->path;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".svg");
-        const QByteArray bytes = chartSvg(m_data, size(), chartPalette().background);
-        if (QFileInfo::exists(path) && !askReplace(this, {path}))
-            return;
-        writeWhole({{path, bytes}});
+        writeWhole({{choice->paths.front(), chartSvg(m_data, size(), chartPalette().background)}});
     });
 }
 

@@ -8,8 +8,9 @@
 
 #include "model/new_boiler.h"
 
+#include "text/utc_time.h"
+
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -38,12 +39,6 @@ platform::Selector* editableList(QWidget* parent, const char* name, const QStrin
 QString trimmed(const QComboBox* list)
 {
     return list->currentText().trimmed();
-}
-
-// The time a reading is taken, as the store keeps it: UTC, to the second.
-std::string nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
 }
 
 } // namespace
@@ -195,7 +190,7 @@ SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog, 
         store.updateBoiler(boiler);
     }
     reading.boilerId = boilerId;
-    reading.takenAt = nowText();
+    reading.takenAt = text::utcNow();
     reading.label = dialog.label().toStdString();
     reading.technician = dialog.technician().toStdString();
     reading.note = dialog.note().toStdString();

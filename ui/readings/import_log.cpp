@@ -301,17 +301,14 @@ void TImportLogDialog::closeEvent(QCloseEvent* event)
 
 void TImportLogDialog::saveFailedRows()
 {
-    const std::optional<platform::SaveChoice> choice =
-        platform::askSavePath(this, QStringLiteral("Save Failed Rows"),
-                              QFileInfo(m_logPath).completeBaseName() + QStringLiteral(" failed rows.csv"),
-                              {QStringLiteral("CSV table (*.csv)")});
+    const std::optional<platform::SaveAsChoice> choice =
+        platform::askSaveAs(this, QStringLiteral("Save Failed Rows"),
+                            QFileInfo(m_logPath).completeBaseName() + QStringLiteral(" failed rows.csv"),
+                            {{QStringLiteral("CSV table (*.csv)"), {QStringLiteral("csv")}}},
+                            platform::NameSuffix::KeptIfAny);
     if (!choice)
         return;
-    QString path = choice->path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    if (QFileInfo::exists(path) && !platform::askReplace(this, {path}))
-        return;
+    const QString& path = choice->paths.front();
     if (!m_failedFile->seek(0))
         throw std::runtime_error("The failed rows cannot be read back from " + m_failedFile->fileName().toStdString() +
                                  ": " + m_failedFile->errorString().toStdString());
