@@ -1,9 +1,12 @@
 # What the window tests share: one fixture for every window test (the offscreen platform, the error
 # box and the printer behind seams), the calculator's and the shell's fixtures, the platform tests'
-# helpers, the print outbox of the test run's print scheduler, PDF tools and the whole-text check.
+# helpers, the print outbox of the test run's print scheduler, PDF tools, the whole-text check and a
+# CSV file read back.
 # Window tests run on Qt's offscreen platform unless a display is asked for.
 add_library(ui_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/calculator_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/csv_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/csv_file.h
     ${CMAKE_CURRENT_LIST_DIR}/pdf_tools.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pdf_tools.h
     ${CMAKE_CURRENT_LIST_DIR}/platform_test_support.h
@@ -15,7 +18,7 @@ add_library(ui_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/visible_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/visible_text.h
 )
-target_link_libraries(ui_test_support PUBLIC platform Qt6::Test GTest::gtest)
+target_link_libraries(ui_test_support PUBLIC platform logs Qt6::Test GTest::gtest)
 target_include_directories(ui_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 # Tests that start a print scheduler of their own use the same script as the run's one.
 target_compile_definitions(ui_test_support

@@ -20,7 +20,7 @@ gtest_discover_tests(flue_gas_window_tests DISCOVERY_MODE PRE_TEST PROPERTIES EN
 add_executable(results_tests
     ${CMAKE_CURRENT_LIST_DIR}/results_test.cpp
 )
-target_link_libraries(results_tests PRIVATE ui_test_support ui cli)
+target_link_libraries(results_tests PRIVATE ui_test_support ui)
 gtest_discover_tests(results_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
 # What a person reads, at the scale factors of larger screens too.

@@ -4,7 +4,7 @@
 #include "tests/support/pdf_tools.h"
 #include "tests/support/ui_fixture.h"
 
-#include "cli/csv.h"
+#include "tests/support/csv_file.h"
 #include "platform/saving.h"
 
 #include <QClipboard>
@@ -54,24 +54,16 @@ Table pasted(const QString& text)
     return table;
 }
 
-// A CSV file read back with the command line's CSV reader.
+// A CSV file the window saved, as cells.
 Table readCsv(const QString& path)
 {
     Table table;
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    EXPECT_NE(file, nullptr) << path.toStdString();
-    if (!file)
-        return table;
-    cli::CsvReader reader(file);
-    cli::CsvRecord record;
-    while (reader.next(record)) {
-        EXPECT_TRUE(record.problem.empty()) << record.problem;
+    for (const std::vector<std::string>& record : test_support::readCsvFile(path)) {
         std::vector<QString> row;
-        for (std::size_t i = 0; i < record.fieldCount; ++i)
-            row.push_back(QString::fromUtf8(record.field(i).data(), static_cast<qsizetype>(record.field(i).size())));
+        for (const std::string& field : record)
+            row.push_back(QString::fromStdString(field));
         table.push_back(row);
     }
-    std::fclose(file);
     return table;
 }
 

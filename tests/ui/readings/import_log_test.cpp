@@ -8,7 +8,7 @@
 
 #include "ui/readings/import_log.h"
 
-#include "cli/csv.h"
+#include "tests/support/csv_file.h"
 #include "platform/saving.h"
 
 #include <QFile>
@@ -93,23 +93,9 @@ protected:
     std::unique_ptr<ui::TImportLogDialog> m_dialog;
 };
 
-// A CSV file read back with the command line's CSV reader.
 std::vector<std::vector<std::string>> readCsv(const QString& path)
 {
-    std::vector<std::vector<std::string>> table;
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    EXPECT_NE(file, nullptr) << path.toStdString();
-    if (!file)
-        return table;
-    cli::CsvReader reader(file);
-    cli::CsvRecord record;
-    while (reader.next(record)) {
-        EXPECT_TRUE(record.problem.empty()) << record.problem;
-        table.emplace_back(record.fields.begin(),
-                           record.fields.begin() + static_cast<std::ptrdiff_t>(record.fieldCount));
-    }
-    std::fclose(file);
-    return table;
+    return test_support::readCsvFile(path);
 }
 
 } // namespace
