@@ -8,15 +8,15 @@
 
 namespace ui::shown {
 
-QString text(const std::string& s)
+QString qtText(const std::string& s)
 {
     return QString::fromStdString(s);
 }
 
 QString localTime(const std::string& takenAt)
 {
-    const QDateTime when = QDateTime::fromString(text(takenAt), Qt::ISODate);
-    return when.isValid() ? QLocale().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")) : text(takenAt);
+    const QDateTime when = QDateTime::fromString(qtText(takenAt), Qt::ISODate);
+    return when.isValid() ? QLocale().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")) : qtText(takenAt);
 }
 
 QString shownWithUnit(const store::Reading& reading, const char* key)
@@ -24,7 +24,7 @@ QString shownWithUnit(const store::Reading& reading, const char* key)
     const store::ReadingValue* v = reading.find(key);
     if (!v || v->shown.empty())
         return {};
-    return v->unit.empty() || v->unit == "$" ? text(v->shown) : text(v->shown + " " + v->unit);
+    return v->unit.empty() || v->unit == "$" ? qtText(v->shown) : qtText(v->shown + " " + v->unit);
 }
 
 QString oxygenOf(const store::Reading& reading)
@@ -38,7 +38,7 @@ QString oxygenOf(const store::Reading& reading)
 
 QString sideTitle(const store::Reading& reading)
 {
-    const QString label = text(reading.label);
+    const QString label = qtText(reading.label);
     return label.isEmpty() ? localTime(reading.takenAt) : label + QStringLiteral(", ") + localTime(reading.takenAt);
 }
 

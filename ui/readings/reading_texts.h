@@ -13,7 +13,7 @@
 namespace ui::shown {
 
 // A text of the store, as the window shows it.
-QString text(const std::string& s);
+QString qtText(const std::string& s);
 
 // A reading's time as the user's clock shows it ("2026-12-15 14:03"); a time that is no time as it
 // is kept.

@@ -218,11 +218,11 @@ void TReadingsForm::refresh()
     m_tree->clear();
     QTreeWidgetItem* current = nullptr;
     for (const store::Site& site : s.sites()) {
-        auto* siteItem = new QTreeWidgetItem(m_tree, {shown::text(site.name)});
+        auto* siteItem = new QTreeWidgetItem(m_tree, {shown::qtText(site.name)});
         siteItem->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(site.id));
         siteItem->setFlags(siteItem->flags() | Qt::ItemIsEditable);
         for (const store::Boiler& boiler : s.boilers(site.id)) {
-            auto* boilerItem = new QTreeWidgetItem(siteItem, {shown::text(boiler.name)});
+            auto* boilerItem = new QTreeWidgetItem(siteItem, {shown::qtText(boiler.name)});
             boilerItem->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(boiler.id));
             boilerItem->setFlags(boilerItem->flags() | Qt::ItemIsEditable);
             if (chosen == boiler.id)
@@ -294,8 +294,8 @@ void TReadingsForm::filter()
     }
     // Within the chosen boiler, the readings whose label, technician, note or log name hold the text;
     // a search that names the boiler or its site shows them all.
-    const bool namesBoiler = m_boiler && (shown::text(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
-                                          (m_site && shown::text(m_site->name).contains(needle, Qt::CaseInsensitive)));
+    const bool namesBoiler = m_boiler && (shown::qtText(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
+                                          (m_site && shown::qtText(m_site->name).contains(needle, Qt::CaseInsensitive)));
     m_filtered->setFilterFixedString(namesBoiler ? QString() : needle);
 }
 
@@ -322,16 +322,16 @@ std::optional<report::Comparison> TReadingsForm::comparison() const
     const model::ReadingComparison compared =
         model::compareReadings(first.values, second.values, platform::numberFormat());
     report::Comparison c;
-    c.header = {shown::text(m_site->name), shown::text(m_boiler->name), shown::text(m_site->client),
-                shown::text(second.technician.empty() ? first.technician : second.technician)};
+    c.header = {shown::qtText(m_site->name), shown::qtText(m_boiler->name), shown::qtText(m_site->client),
+                shown::qtText(second.technician.empty() ? first.technician : second.technician)};
     c.firstTitle = shown::sideTitle(first);
     c.secondTitle = shown::sideTitle(second);
     c.units = compared.units;
     for (const model::ComparedValue& value : compared.rows)
-        c.rows.append({shown::text(value.item), shown::text(value.first), shown::text(value.second),
-                       shown::text(value.unit), shown::text(value.difference)});
-    c.savings = shown::text(compared.savings);
-    c.savingsBasis = shown::text(compared.savingsBasis);
+        c.rows.append({shown::qtText(value.item), shown::qtText(value.first), shown::qtText(value.second),
+                       shown::qtText(value.unit), shown::qtText(value.difference)});
+    c.savings = shown::qtText(compared.savings);
+    c.savingsBasis = shown::qtText(compared.savingsBasis);
     return c;
 }
 
@@ -471,7 +471,7 @@ void TReadingsForm::ImportLogClick()
     if (!log)
         return;
     TImportLogDialog dialog(this, keptReadingsPath().toStdString(), m_boiler->id,
-                            QStringLiteral("%1 at %2").arg(shown::text(m_boiler->name), shown::text(m_site->name)),
+                            QStringLiteral("%1 at %2").arg(shown::qtText(m_boiler->name), shown::qtText(m_site->name)),
                             *log);
     platform::runDialog(dialog);
     refresh();

@@ -61,12 +61,12 @@ QVariant ReadingsModel::data(const QModelIndex& index, int role) const
         return {};
     const store::Reading& r = reading(index.row());
     if (role == Qt::UserRole) // what the search looks through
-        return shown::text(r.label + "\n" + r.technician + "\n" + r.note + "\n" + r.sourceFile);
+        return shown::qtText(r.label + "\n" + r.technician + "\n" + r.note + "\n" + r.sourceFile);
     switch (index.column()) {
     case Taken:
         return shown::localTime(r.takenAt);
     case Label:
-        return shown::text(r.label);
+        return shown::qtText(r.label);
     case Oxygen:
         return shown::oxygenOf(r);
     case Temperature:
