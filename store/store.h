@@ -9,6 +9,7 @@
 // program) is refused with a StoreError that names the file, and it is left as it was.
 
 #include "model/kept_reading.h"
+#include "model/new_boiler.h"
 #include "model/number_format.h"
 #include "model/result_table.h"
 
@@ -52,20 +53,12 @@ struct Site {
     std::string notes;
 };
 
-// A boiler at a site, with the Fuel Cost page's data as it was shown: each unit as its selector's
-// text ("Horsepower", "Per Year", "$ / Therm").
-struct Boiler {
+// A boiler at a site, with the Fuel Cost page's data as it was shown (model/new_boiler.h): each unit
+// as its selector's text ("Horsepower", "Per Year", "$ / Therm").
+struct Boiler : model::BoilerData {
     Id id = 0;
     Id siteId = 0;
     std::string name;
-    std::string fuel; // "Natural Gas"
-    Number rating;
-    std::string ratingUnit;
-    Number hours;
-    std::string period;
-    Number firingRate;
-    Number price;
-    std::string priceUnit;
 };
 
 struct Reading {

@@ -279,17 +279,11 @@ std::vector<SiteTree> sample()
                      textAt(s + 4)};
         for (std::size_t b = 0; b < readingsOfBoilers[s].size(); ++b) {
             BoilerTree boiler;
-            boiler.boiler = {0,
+            boiler.boiler = {{"Natural Gas", {"1.234,5", "1234.5"}, "Horsepower", {"8760", "8760"}, "Per Year",
+                              {"75", ""}, {textAt(b + 4), "0.85"}, "$ / Therm"},
                              0,
-                             "Boiler " + textAt(b + 3),
-                             "Natural Gas",
-                             {"1.234,5", "1234.5"},
-                             "Horsepower",
-                             {"8760", "8760"},
-                             "Per Year",
-                             {"75", ""},
-                             {textAt(b + 4), "0.85"},
-                             "$ / Therm"};
+                             0,
+                             "Boiler " + textAt(b + 3)};
             for (int r = 0; r < readingsOfBoilers[s][b]; ++r) {
                 const std::size_t n = s * 10 + b * 3 + static_cast<std::size_t>(r);
                 Reading reading;

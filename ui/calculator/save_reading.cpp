@@ -177,9 +177,7 @@ SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog, 
         if (boiler.id == boilerId)
             saved.boiler = boiler;
     store::Boiler& boiler = saved.boiler;
-    const model::BoilerData kept{boiler.fuel,   boiler.rating,     boiler.ratingUnit, boiler.hours,
-                                 boiler.period, boiler.firingRate, boiler.price,      boiler.priceUnit};
-    if (const std::optional<model::BoilerData> taken = model::dataTakenFrom(kept, reading.values)) {
+    if (const std::optional<model::BoilerData> taken = model::dataTakenFrom(boiler, reading.values)) {
         boiler.rating = taken->rating;
         boiler.ratingUnit = taken->ratingUnit;
         boiler.hours = taken->hours;
