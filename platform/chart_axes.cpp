@@ -106,6 +106,15 @@ Ticks roundTicks(double low, double high, int maxTicks)
     }
 }
 
+int decimalsOfStep(double step)
+{
+    int decimals = 0;
+    while (decimals < 6 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    return decimals;
+}
+
 QString defaultTickText(double value, double step)
 {
     if (!std::isfinite(value))

@@ -37,6 +37,9 @@ struct ChartAxis {
 // A value in the default text form of an axis whose ticks are `step` apart: a plain number in the
 // locale's form, with as many decimals as the step needs.
 QString defaultTickText(double value, double step);
+// As many decimals as a tick step needs (up to 6): 2 for 0.25, 1 for 0.5, none for 50; for an axis
+// whose tick texts are written in another number form than the locale's.
+int decimalsOfStep(double step);
 // A value of an axis in its text form (its tickText, or the default), for a point rather than a
 // tick: two decimals finer than the ticks.
 QString axisText(const ChartAxis& axis, const Ticks& ticks, double value);

@@ -84,15 +84,6 @@ QString timeOf(std::int64_t unix)
     return QLocale().toString(QDateTime::fromSecsSinceEpoch(unix).toLocalTime(), QLocale::ShortFormat);
 }
 
-// As many decimals as a tick step needs: 2 for 0.25, 1 for 0.5, none for 50.
-int decimalsFor(double step)
-{
-    int decimals = 0;
-    while (decimals < 6 &&
-           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9)
-        ++decimals;
-    return decimals;
-}
 
 QString numberText(double value, int decimals)
 {
@@ -115,7 +106,7 @@ platform::ChartData trendChart(const std::vector<store::TrendColumn>& columns, T
         // Ticks less than a day apart need the time of day to tell them apart.
         return step < 86400 ? timeOf(unix) : dateOf(unix);
     };
-    data.y.tickText = [](double value, double step) { return numberText(value, decimalsFor(step)); };
+    data.y.tickText = [](double value, double step) { return numberText(value, platform::decimalsOfStep(step)); };
 
     std::int64_t readings = 0;
     std::int64_t withFigure = 0;

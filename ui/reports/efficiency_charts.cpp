@@ -8,20 +8,10 @@ namespace ui {
 
 namespace {
 
-// As many decimals as a tick step needs: 2 for 0.25, 1 for 0.5, none for 50.
-int decimalsFor(double step)
-{
-    int decimals = 0;
-    while (decimals < 6 &&
-           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9)
-        ++decimals;
-    return decimals;
-}
-
 std::function<QString(double, double)> tickTexts(const model::NumberFormat& format)
 {
     return [format](double value, double step) {
-        return QString::fromStdString(format.fixed(value, 15, decimalsFor(step)));
+        return QString::fromStdString(format.fixed(value, 15, platform::decimalsOfStep(step)));
     };
 }
 
