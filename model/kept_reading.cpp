@@ -4,14 +4,14 @@
 #include "model/result_table.h"
 
 #include "calc/annual_fuel.h"
-#include "calc/metric.h"
 #include "calc/decimal.h"
+#include "calc/metric.h"
 #include "calc/what_if.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
-#include <array>
 
 namespace model {
 

@@ -27,19 +27,22 @@ constexpr ValueRow selection(Value v, const char* key, const char* caption, Page
 }
 constexpr ValueRow setting(Value v, const char* key, const char* caption, Shown shown)
 {
-    return {v, key, caption, Page::FuelCost, F::Setting, std::nullopt, std::nullopt, {}, {}, shown, std::nullopt, false};
+    return {v,  key, caption, Page::FuelCost, F::Setting, std::nullopt, std::nullopt,
+            {}, {},  shown,   std::nullopt,   false};
 }
-constexpr ValueRow field(Value v, const char* key, const char* caption, Page page, F form, Text source, UnitOf unit = {})
+constexpr ValueRow field(Value v, const char* key, const char* caption, Page page, F form, Text source,
+                         UnitOf unit = {})
 {
     return {v, key, caption, page, form, source, std::nullopt, unit, {}, Shown::Always, std::nullopt, false};
 }
-constexpr ValueRow copied(Value v, const char* key, const char* caption, Text source, std::array<const char*, 2> unitsAfter)
+constexpr ValueRow copied(Value v, const char* key, const char* caption, Text source,
+                          std::array<const char*, 2> unitsAfter)
 {
-    return {v, key, caption, Page::WhatIf, F::Copy, source, std::nullopt, {}, unitsAfter, Shown::Always, std::nullopt,
-            false};
+    return {v,  key,        caption,       Page::WhatIf, F::Copy, source, std::nullopt,
+            {}, unitsAfter, Shown::Always, std::nullopt, false};
 }
 constexpr ValueRow figure(Value v, const char* key, const char* caption, Page page, Text source, const char* unit,
-                Text efficiency, Shown shown = Shown::Always)
+                          Text efficiency, Shown shown = Shown::Always)
 {
     return {v, key, caption, page, F::Figure, source, std::nullopt, fixed(unit), {}, shown, efficiency, false};
 }
@@ -66,17 +69,17 @@ constexpr Page W = Page::WhatIf;
 
 constexpr std::array<ValueRow, kValueCount> kValues = {{
     selection(Value::Fuel, "fuel", "Fuel", E, Choice::FuelType),
-    field(Value::FlueGasTemperature, "flueGasTemperature", "Flue Gas Temperature", E, F::Input, Text::FlueGasTemperature,
-         selected(Choice::TempUnits, "Temperature Unit")),
+    field(Value::FlueGasTemperature, "flueGasTemperature", "Flue Gas Temperature", E, F::Input,
+          Text::FlueGasTemperature, selected(Choice::TempUnits, "Temperature Unit")),
     // At the air temperature the curves are fitted for, the row would say nothing the Assumptions
     // page does not, and the tables stay as they were before the field existed.
     withShown(field(Value::CombustionAirTemperature, "combustionAirTemperature", "Combustion Air Temperature", E,
-                   F::Input, Text::CombustionAirTemperature, labelled(Text::AirTemperatureUnit)),
+                    F::Input, Text::CombustionAirTemperature, labelled(Text::AirTemperatureUnit)),
               Shown::AirTemperatureSet),
     field(Value::PercentOxygen, "percentOxygen", "Percent Oxygen", E, F::Input, Text::PercentOxygen, fixed("%")),
     selection(Value::OxygenBasis, "oxygenBasis", "Oxygen Basis", E, Choice::OxygenBasis),
     field(Value::Combustibles, "combustibles", "Combustibles", E, F::Input, Text::PercentCombustibles,
-         selected(Choice::CombustibleSelector, "Combustibles Unit")),
+          selected(Choice::CombustibleSelector, "Combustibles Unit")),
     field(Value::Efficiency, "efficiency", "Efficiency", E, F::Result, Text::Efficiency, fixed("%")),
     figure(Value::ExcessAir, "excessAir", "Excess Air", E, Text::ExcessAir, "%", Text::Efficiency),
     figure(Value::CarbonDioxide, "carbonDioxide", "CO2 (dry)", E, Text::CarbonDioxide, "%", Text::Efficiency),
@@ -86,29 +89,30 @@ constexpr std::array<ValueRow, kValueCount> kValues = {{
     setting(Value::Units, "units", "Units", Shown::MetricUnits),
     setting(Value::Currency, "currency", "Currency", Shown::CurrencyChosen),
     field(Value::BoilerRating, "boilerRating", "Boiler Rating", C, F::Input, Text::BoilerRating,
-         selected(Choice::RatingUnits, "Boiler Rating Unit")),
+          selected(Choice::RatingUnits, "Boiler Rating Unit")),
     field(Value::HoursOfOperation, "hoursOfOperation", "Hours of Operation", C, F::Input, Text::HoursOfOperation,
-         selected(Choice::OperationUnits, "Hours of Operation Period")),
+          selected(Choice::OperationUnits, "Hours of Operation Period")),
     field(Value::FiringRate, "firingRate", "Firing Rate (%)", C, F::Input, Text::FiringRate),
-    priceRow(field(Value::FuelCost, "fuelCost", "Fuel Cost ($)", C, F::Input, Text::FuelCost, labelled(Text::FuelUnits))),
+    priceRow(
+        field(Value::FuelCost, "fuelCost", "Fuel Cost ($)", C, F::Input, Text::FuelCost, labelled(Text::FuelUnits))),
     onPage(copied(Value::FuelCostEfficiency, "fuelCostEfficiency", "Efficiency", Text::EfficiencyLabel, {"%", nullptr}),
            C),
     field(Value::AnnualFuelConsumption, "annualFuelConsumption", "Annual Fuel Consumption", C, F::Result,
-         Text::FuelPerYear, labelled(Text::FuelConsumptionLabel)),
+          Text::FuelPerYear, labelled(Text::FuelConsumptionLabel)),
     field(Value::AnnualFuelCost, "annualFuelCost", "Annual Fuel Cost", C, F::Money, Text::AnnualFuelCost),
 
     copied(Value::CurrentOxygen, "currentOxygen", "Current Oxygen", Text::CurrentOxygen, {"% dry", "%"}),
     copied(Value::CurrentCombustibles, "currentCombustibles", "Current Combustibles", Text::CurrentCombustibles,
-         {"%", "PPM"}),
+           {"%", "PPM"}),
     copied(Value::CurrentEfficiency, "currentEfficiency", "Current Efficiency", Text::WhatIfEfficiency, {"%", nullptr}),
     field(Value::CurrentAnnualFuelConsumption, "currentAnnualFuelConsumption", "Current Annual Fuel Consumption", W,
-         F::CopyBeside, Text::WhatIfConsumption, labelled(Text::WhatIfLabel)),
+          F::CopyBeside, Text::WhatIfConsumption, labelled(Text::WhatIfLabel)),
     field(Value::CurrentAnnualFuelCost, "currentAnnualFuelCost", "Current Annual Fuel Cost", W, F::MoneyCopy,
-         Text::WhatIfCost),
+          Text::WhatIfCost),
     field(Value::DesiredOxygen, "desiredOxygen", "Desired Oxygen", W, F::Input, Text::DesiredOxygen, fixed("%")),
     selection(Value::DesiredOxygenBasis, "desiredOxygenBasis", "Desired Oxygen Basis", W, Choice::DesiredOxygenBasis),
     field(Value::DesiredCombustibles, "desiredCombustibles", "Desired Combustibles", W, F::Input,
-         Text::DesiredCombustibles, selected(Choice::DesiredCombustibleSelector, "Desired Combustibles Unit")),
+          Text::DesiredCombustibles, selected(Choice::DesiredCombustibleSelector, "Desired Combustibles Unit")),
     field(Value::NewEfficiency, "newEfficiency", "New Efficiency", W, F::Result, Text::NewEfficiency, fixed("%")),
     figure(Value::DesiredExcessAir, "desiredExcessAir", "Desired Excess Air", W, Text::DesiredExcessAir, "%",
            Text::NewEfficiency),
@@ -117,7 +121,7 @@ constexpr std::array<ValueRow, kValueCount> kValues = {{
     figure(Value::DesiredAirFreeCombustibles, "desiredAirFreeCombustibles", "Desired Air-free Combustibles", W,
            Text::DesiredAirFreeCombustibles, "PPM", Text::NewEfficiency, Shown::AirFreeShown),
     field(Value::NewAnnualFuelConsumption, "newAnnualFuelConsumption", "New Annual Fuel Consumption", W, F::Result,
-         Text::NewFuel, labelled(Text::WhatIfLabel2)),
+          Text::NewFuel, labelled(Text::WhatIfLabel2)),
     field(Value::NewAnnualFuelCost, "newAnnualFuelCost", "New Annual Fuel Cost", W, F::Money, Text::NewCost),
     field(Value::AnnualFuelSavings, "annualFuelSavings", "Annual Fuel Savings", W, F::Money, Text::Savings),
 }};

@@ -228,8 +228,15 @@ public:
     {
         const std::string changed = changedFields(c, calculationOf(m_page), m_page);
         if (!changed.empty())
-            m_rows.push_back({m_page, "changedSince", "Changed Since Calculated", changed, {}, RowKind::Note,
-                              std::nullopt, changed, {}});
+            m_rows.push_back({m_page,
+                              "changedSince",
+                              "Changed Since Calculated",
+                              changed,
+                              {},
+                              RowKind::Note,
+                              std::nullopt,
+                              changed,
+                              {}});
     }
 
 private:

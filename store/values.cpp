@@ -99,8 +99,8 @@ std::string takenAtOf(std::int64_t unixTime)
 TrendFigures trendFiguresOf(std::string_view takenAt, std::string_view label, const std::vector<ReadingValue>& values)
 {
     const model::TrendValues numbers = model::trendValuesOf(values);
-    return {unixTimeOf(takenAt), numbers.efficiency, numbers.oxygen, numbers.oxygenDry, numbers.flueTemperatureF,
-            model::markOf(label)};
+    return {unixTimeOf(takenAt), numbers.efficiency,       numbers.oxygen,
+            numbers.oxygenDry,   numbers.flueTemperatureF, model::markOf(label)};
 }
 
 } // namespace store

@@ -1,8 +1,8 @@
 // A log with good and bad rows through the batch: every row back, in order, with its input fields
 // as read and either the efficiency as the calculator shows it or its line number and message.
 #include "cli/batch.h"
-#include "logs/csv_reader.h"
 #include "cli/run.h"
+#include "logs/csv_reader.h"
 
 #include "model/items.h"
 #include "model/number_format.h"

@@ -87,8 +87,9 @@ TEST(ReadingValues, numbers_are_kept_locale_free_beside_their_texts)
         const char* plain;
     };
     const Case cases[] = {
-        {"350,5", "de_DE", "350.5"}, {"0,1", "de_DE", "0.1"}, {"350.5", "en_US", "350.5"},
-        {"-12", "en_US", "-12"},     {"abc", "en_US", ""},    {"", "de_DE", ""},
+        {"350,5", "de_DE", "350.5"}, {"0,1", "de_DE", "0.1"},
+        {"350.5", "en_US", "350.5"}, {"-12", "en_US", "-12"},
+        {"abc", "en_US", ""},        {"", "de_DE", ""},
         {"1e-7", "en_US", "1E-7"},   {"123456789012345678", "en_US", "123456789012345678"},
     };
     for (const Case& c : cases) {
@@ -144,7 +145,10 @@ TEST(ReadingValues, a_trend_takes_the_temperature_in_degrees_f_and_the_oxygen_wi
     using K = ReadingValue::Kind;
     const Case cases[] = {
         {"degrees C exactly", {{"flueGasTemperature", K::Input, "100", "Degrees C", "100", ""}}, 212.0, std::nullopt},
-        {"degrees F as given", {{"flueGasTemperature", K::Input, "350,5", "Degrees F", "350.5", ""}}, 350.5, std::nullopt},
+        {"degrees F as given",
+         {{"flueGasTemperature", K::Input, "350,5", "Degrees F", "350.5", ""}},
+         350.5,
+         std::nullopt},
         {"an unknown unit", {{"flueGasTemperature", K::Input, "350", "K", "350", ""}}, std::nullopt, std::nullopt},
         {"no number", {{"flueGasTemperature", K::Input, "hot", "Degrees F", "", ""}}, std::nullopt, std::nullopt},
         {"dry oxygen",

@@ -279,8 +279,14 @@ std::vector<SiteTree> sample()
                      textAt(s + 4)};
         for (std::size_t b = 0; b < readingsOfBoilers[s].size(); ++b) {
             BoilerTree boiler;
-            boiler.boiler = {{"Natural Gas", {"1.234,5", "1234.5"}, "Horsepower", {"8760", "8760"}, "Per Year",
-                              {"75", ""}, {textAt(b + 4), "0.85"}, "$ / Therm"},
+            boiler.boiler = {{"Natural Gas",
+                              {"1.234,5", "1234.5"},
+                              "Horsepower",
+                              {"8760", "8760"},
+                              "Per Year",
+                              {"75", ""},
+                              {textAt(b + 4), "0.85"},
+                              "$ / Therm"},
                              0,
                              0,
                              "Boiler " + textAt(b + 3)};

@@ -349,7 +349,6 @@ TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShows)
     EXPECT_EQ(back.find("flueGasTemperature")->plain, "350.5");
     EXPECT_EQ(back.find("fuel")->plain, "");                 // a selection
     EXPECT_EQ(back.find("efficiency")->shown.find(','), 2u); // "8x,y" as German shows it
-
 }
 
 } // namespace

@@ -20,13 +20,15 @@ TEST(Bidi, a_text_starts_with_a_control_only_when_its_first_character_is_one)
         bool control;
     };
     const Case cases[] = {
-        {"\xD8\x9C" "5", true},          // the Arabic letter mark
-        {"\xE2\x80\x8F", true},          // the right-to-left mark
-        {"\xE2\x81\xA8x", true},         // the first strong isolate
-        {"\xE2\x80\xAE", true},          // the right-to-left override
-        {"\xE2\x80", false},            // cut short
-        {"a\xE2\x80\x8F", false},        // not at the start
-        {"\xC3\xA9", false},             // é
+        {"\xD8\x9C"
+         "5",
+         true},                   // the Arabic letter mark
+        {"\xE2\x80\x8F", true},   // the right-to-left mark
+        {"\xE2\x81\xA8x", true},  // the first strong isolate
+        {"\xE2\x80\xAE", true},   // the right-to-left override
+        {"\xE2\x80", false},      // cut short
+        {"a\xE2\x80\x8F", false}, // not at the start
+        {"\xC3\xA9", false},      // é
         {"", false},
     };
     for (const Case& c : cases)

@@ -2,12 +2,12 @@
 
 #include "ui/look.h"
 
-#include "store/log_import.h"
 #include "model/result_table.h"
 #include "platform/accessibility.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
+#include "store/log_import.h"
 #include "text/csv_field.h"
 #include "text/utc_time.h"
 
@@ -31,7 +31,6 @@
 namespace ui {
 
 namespace {
-
 
 // The progress bar's steps: a log's size in bytes does not fit the bar's int.
 constexpr int kProgressSteps = 1000;
@@ -301,11 +300,10 @@ void TImportLogDialog::closeEvent(QCloseEvent* event)
 
 void TImportLogDialog::saveFailedRows()
 {
-    const std::optional<platform::SaveAsChoice> choice =
-        platform::askSaveAs(this, QStringLiteral("Save Failed Rows"),
-                            QFileInfo(m_logPath).completeBaseName() + QStringLiteral(" failed rows.csv"),
-                            {{QStringLiteral("CSV table (*.csv)"), {QStringLiteral("csv")}}},
-                            platform::NameSuffix::KeptIfAny);
+    const std::optional<platform::SaveAsChoice> choice = platform::askSaveAs(
+        this, QStringLiteral("Save Failed Rows"),
+        QFileInfo(m_logPath).completeBaseName() + QStringLiteral(" failed rows.csv"),
+        {{QStringLiteral("CSV table (*.csv)"), {QStringLiteral("csv")}}}, platform::NameSuffix::KeptIfAny);
     if (!choice)
         return;
     const QString& path = choice->paths.front();

@@ -16,7 +16,8 @@ QString qtText(const std::string& s)
 QString localTime(const std::string& takenAt)
 {
     const QDateTime when = QDateTime::fromString(qtText(takenAt), Qt::ISODate);
-    return when.isValid() ? QLocale().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")) : qtText(takenAt);
+    return when.isValid() ? QLocale().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"))
+                          : qtText(takenAt);
 }
 
 QString shownWithUnit(const store::Reading& reading, const char* key)

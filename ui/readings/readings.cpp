@@ -294,8 +294,9 @@ void TReadingsForm::filter()
     }
     // Within the chosen boiler, the readings whose label, technician, note or log name hold the text;
     // a search that names the boiler or its site shows them all.
-    const bool namesBoiler = m_boiler && (shown::qtText(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
-                                          (m_site && shown::qtText(m_site->name).contains(needle, Qt::CaseInsensitive)));
+    const bool namesBoiler =
+        m_boiler && (shown::qtText(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
+                     (m_site && shown::qtText(m_site->name).contains(needle, Qt::CaseInsensitive)));
     m_filtered->setFilterFixedString(namesBoiler ? QString() : needle);
 }
 

@@ -84,7 +84,6 @@ QString timeOf(std::int64_t unix)
     return QLocale().toString(QDateTime::fromSecsSinceEpoch(unix).toLocalTime(), QLocale::ShortFormat);
 }
 
-
 QString numberText(double value, int decimals)
 {
     return QString::fromStdString(platform::numberFormat().fixed(value, 15, decimals));
@@ -373,7 +372,8 @@ QString TTrendPane::pointText(int index) const
     QString label;
     try {
         const store::Reading r = keptReadings().reading(p.id);
-        if (const store::ReadingValue* v = r.find(model::keyOf(values[static_cast<int>(figure)])); v && !v->shown.empty()) {
+        if (const store::ReadingValue* v = r.find(model::keyOf(values[static_cast<int>(figure)]));
+            v && !v->shown.empty()) {
             value = QString::fromStdString(v->shown + (v->unit.empty() ? "" : " " + v->unit));
             if (figure == TrendFigure::Oxygen)
                 if (const store::ReadingValue* basis = r.find(model::keyOf(model::Value::OxygenBasis)))

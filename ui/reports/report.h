@@ -57,8 +57,8 @@ struct ReportHeader {
 // The report as a document: the title, the date and time, the header block, one grid of every page's
 // rows under the page's heading (values aligned on their decimal sign, units in a column of their
 // own), then the assumptions. Every text goes in as plain text.
-void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions,
-                   const QDateTime& when, const ReportHeader& header = {});
+void writeDocument(QTextDocument& document, const QList<Row>& rows, const QString& assumptions, const QDateTime& when,
+                   const ReportHeader& header = {});
 
 // The line at the foot of each page of the report: "Page 1 of 2".
 QString pageFooter(int page, int pageCount);

@@ -4,8 +4,8 @@
 #include "tests/support/pdf_tools.h"
 #include "tests/support/ui_fixture.h"
 
-#include "tests/support/csv_file.h"
 #include "platform/saving.h"
+#include "tests/support/csv_file.h"
 
 #include <QClipboard>
 #include <QDate>

@@ -8,8 +8,8 @@
 
 #include "ui/readings/import_log.h"
 
-#include "tests/support/csv_file.h"
 #include "platform/saving.h"
+#include "tests/support/csv_file.h"
 
 #include <QFile>
 #include <QLabel>
