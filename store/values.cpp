@@ -1,6 +1,7 @@
 #include "store/values.h"
 
 #include "text/json.h"
+#include "text/utc_time.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -93,7 +94,7 @@ std::optional<std::int64_t> unixTimeOf(std::string_view takenAt)
 
 std::string takenAtOf(std::int64_t unixTime)
 {
-    return QDateTime::fromSecsSinceEpoch(unixTime, Qt::UTC).toString(Qt::ISODate).toStdString();
+    return text::utcText(static_cast<std::time_t>(unixTime));
 }
 
 TrendFigures trendFiguresOf(std::string_view takenAt, std::string_view label, const std::vector<ReadingValue>& values)
