@@ -338,9 +338,18 @@ TEST_F(BatchSafetyTest, a_200_mb_field_is_cut_at_the_limit_in_flat_memory)
             file << chunk;
         file << "\r\n600,10.00,short\r\n";
     }
+    const std::string small = dir + "/small.csv";
+    std::ofstream(small, std::ios::binary) << "Flue Temp,O2,Note\r\n600,10.00,x\r\n600,10.00,short\r\n";
+    const Outcome base = run({"batch", small}, "/dev/null");
     const Outcome r = run({"batch", log}, "/dev/null");
     EXPECT_EQ(r.status, 1);
+    // Flat: the 200 MB field costs what a one-byte one does, give or take the one field it keeps.
+    // The program's own size is not the point, and a sanitizer's runtime makes it larger.
+    EXPECT_LT(r.peakKiB - base.peakKiB, 16 * 1024)
+        << "peak " << r.peakKiB << " KiB, " << base.peakKiB << " KiB for a short log";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(r.peakKiB, 32 * 1024) << "peak " << r.peakKiB << " KiB";
+#endif
     EXPECT_EQ(r.err, "veltrix-calc: line 2: a field is longer than 1048576 bytes (see --max-field-bytes)\n"
                      "veltrix-calc: 1 of 2 rows could not be computed\n");
     // Compared in pieces, so that a failure does not print a megabyte.
