@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test headless.
 #   ./test.sh             the normal build
 #   ./test.sh --sanitize  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
-#   ./test.sh --threads   the layers without Qt (calc, model, cli) built with ThreadSanitizer, and
+#   ./test.sh --threads   the layers without Qt (calc, model, logs, cli) built with ThreadSanitizer, and
 #                         the tests of the batch's threads and of the CSV reader under it
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -30,7 +30,7 @@ case "$mode" in
         dir="$ROOT/build-tsan"
         cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_WARNINGS_AS_ERRORS=ON \
             -DVELTRIX_SANITIZE_THREAD=ON -DVELTRIX_BUILD_UI=OFF -DVELTRIX_BUILD_BENCH=OFF
-        cmake --build "$dir" -j "$(nproc)" --target cli_core_tests csv_reader_replay
+        cmake --build "$dir" -j "$(nproc)" --target cli_core_tests logs_tests csv_reader_replay
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
         ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R 'Batch\.|CsvReader|csv_reader'
         exit
