@@ -12,6 +12,8 @@
 //   annual_fuel.h          annual fuel consumption and cost, as six steps
 //   what_if.h              the same at desired readings, and the savings
 //   flue_gas.h             what analyzers show beside it: dry and wet oxygen, excess air, CO2, air-free CO
+//   emissions.h            what they print for a permit: gases at a reference oxygen, mg/m³, lb/MMBtu,
+//                          the air ratio, the flue gas loss and its legal limit
 //
 // The calculator model (model/) holds the texts: the number texts of a locale, the selectors' items,
 // the field checks and the flows the front ends run; this layer holds numbers only.

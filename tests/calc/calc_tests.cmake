@@ -3,6 +3,7 @@
 add_executable(core_tests
     ${CMAKE_CURRENT_LIST_DIR}/bounded_real_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/emissions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flue_gas_test.cpp
 )
 target_link_libraries(core_tests PRIVATE calc GTest::gtest GTest::gtest_main)
