@@ -1,10 +1,14 @@
 #include "model/calculator.h"
 #include "model/kept_reading.h"
+#include "model/reading_values.h"
 
 #include "model/items.h"
 
 #include "calc/annual_fuel.h"
 #include "calc/efficiency.h"
+#include "calc/emissions.h"
+#include "calc/flue_gas.h"
+#include "calc/metric.h"
 #include "calc/what_if.h"
 
 #include <algorithm>
@@ -53,6 +57,28 @@ constexpr std::array<const char*, kTextCount> kTextNames = {
     "DesiredExcessAir",
     "DesiredCarbonDioxide",
     "DesiredAirFreeCombustibles",
+    "CarbonMonoxide",
+    "NitricOxide",
+    "NitrogenDioxide",
+    "NitrogenOxides",
+    "SulfurDioxide",
+    "ReferenceOxygen",
+    "EfficiencyBasis",
+    "CarbonMonoxideSource",
+    "AirRatio",
+    "FlueGasLoss",
+    "NetEfficiency",
+    "CoAtReference",
+    "CoMgPerM3",
+    "CoLbPerMMBtu",
+    "NoxAtReference",
+    "NoxMgPerM3",
+    "NoxLbPerMMBtu",
+    "So2AtReference",
+    "So2MgPerM3",
+    "So2LbPerMMBtu",
+    "FlueGasLossLimit",
+    "FlueGasLossWithinLimit",
 };
 
 constexpr std::array<const char*, kChoiceCount> kChoiceNames = {
@@ -99,6 +125,19 @@ struct FigureTexts {
 constexpr FigureTexts kCurrentFigures = {Text::ExcessAir, Text::CarbonDioxide, Text::AirFreeCombustibles};
 constexpr FigureTexts kDesiredFigures = {Text::DesiredExcessAir, Text::DesiredCarbonDioxide,
                                          Text::DesiredAirFreeCombustibles};
+
+// The three texts of each gas's results: at the reference oxygen in ppm, in mg/m³, in lb/MMBtu.
+struct GasTexts {
+    calc::Gas gas;
+    Text atReference;
+    Text milligrams;
+    Text pounds;
+};
+constexpr std::array<GasTexts, calc::kGasCount> kGasResults = {{
+    {calc::Gas::CarbonMonoxide, Text::CoAtReference, Text::CoMgPerM3, Text::CoLbPerMMBtu},
+    {calc::Gas::NitrogenOxides, Text::NoxAtReference, Text::NoxMgPerM3, Text::NoxLbPerMMBtu},
+    {calc::Gas::SulfurDioxide, Text::So2AtReference, Text::So2MgPerM3, Text::So2LbPerMMBtu},
+}};
 
 std::string withUnit(const std::string& number, const char* unit)
 {
@@ -273,6 +312,110 @@ public:
         write(figures.airFree, withUnit(texts.airFreeCombustibles, "PPM"));
     }
 
+    // What an analyzer prints beside the efficiency, from the same reading: the air ratio, the flue
+    // gas loss and the net efficiency by it, and each gas measured at the reference oxygen, in mg/m³
+    // and in lb/MMBtu. These never stop the calculation: a gas text that is no number leaves its
+    // figures empty (leaving its field says why), and so does an oxygen with no air left in excess.
+    void emissions(const Reading& reading)
+    {
+        write(Text::EfficiencyBasis, kEfficiencyBasisText);
+        // A text that is no number counts as given without a number: leaving its field says why.
+        const auto number = [&](Text text) -> std::optional<Extended> {
+            try {
+                return readStored(text);
+            } catch (const NumberTextError&) {
+            } catch (const calc::FloatError&) {
+            }
+            return std::nullopt;
+        };
+        const auto gas = [&](Text text) {
+            GasReading read;
+            read.given = !textRead(text).empty();
+            if (read.given)
+                read.ppm = number(text);
+            return read;
+        };
+        const GasReadings gases{gas(Text::CarbonMonoxide), gas(Text::NitricOxide), gas(Text::NitrogenDioxide),
+                                gas(Text::NitrogenOxides), gas(Text::SulfurDioxide)};
+        const std::optional<Extended> reference = textRead(Text::ReferenceOxygen).empty()
+                                                      ? calc::defaultReferenceOxygenPct(reading.fuel)
+                                                      : number(Text::ReferenceOxygen);
+        const auto celsius = [&](Text text, bool inCelsius) -> std::optional<Extended> {
+            const std::optional<Extended> value = number(text);
+            if (!value || inCelsius)
+                return value;
+            try {
+                return calc::celsiusFromFahrenheit(*value);
+            } catch (const calc::FloatError&) {
+                return std::nullopt;
+            }
+        };
+        const Emissions figures =
+            emissionsOf(reading, celsius(Text::FlueGasTemperature, is(Choice::TempUnits, 1)),
+                        celsius(Text::CombustionAirTemperature, c.m_airUnit == calc::TemperatureUnit::DegreesC), gases,
+                        reference, c.m_format);
+
+        const auto put = [&](Text text, const std::optional<ShownFigure>& figure) {
+            if (figure)
+                write(text, figure->text, figure->exact);
+            else
+                write(text, {});
+        };
+        put(Text::AirRatio, figures.airRatio);
+        if (figures.lossNotApplicable) {
+            write(Text::FlueGasLoss, kNotApplicableText);
+            write(Text::NetEfficiency, kNotApplicableText);
+        } else {
+            put(Text::FlueGasLoss, figures.flueGasLoss);
+            put(Text::NetEfficiency, figures.netEfficiency);
+        }
+        const bool co = figures.gases[0].atReference.has_value();
+        write(Text::CarbonMonoxideSource, !co                                      ? ""
+                                          : figures.carbonMonoxideFromCombustibles ? kCoFromCombustiblesText
+                                                                                   : kCoMeasuredText);
+        for (std::size_t i = 0; i < kGasResults.size(); ++i) {
+            put(kGasResults[i].atReference, figures.gases[i].atReference);
+            put(kGasResults[i].milligrams, figures.gases[i].milligrams);
+            put(kGasResults[i].pounds, figures.gases[i].pounds);
+        }
+    }
+
+    // The legal limit of the flue gas loss for the boiler's output, and whether the loss as shown
+    // keeps it. Worked out after the costs, from fields already read; it stops nothing.
+    void flueGasLossLimit()
+    {
+        write(Text::FlueGasLossLimit, {});
+        write(Text::FlueGasLossWithinLimit, {});
+        try {
+            Extended outputBtu = 0;
+            if (c.m_units.metric()) {
+                const auto unit = item<calc::MetricRatingUnit>(Choice::RatingUnits);
+                if (!unit)
+                    return;
+                outputBtu = calc::metricBoilerOutput(read(Text::BoilerRating), *unit);
+            } else {
+                const auto unit = item<calc::RatingUnit>(Choice::RatingUnits);
+                if (!unit)
+                    return;
+                outputBtu = calc::boilerOutput(read(Text::BoilerRating), *unit);
+            }
+            const Extended kilowatts = calc::store(calc::divide(outputBtu, calc::kBtuPerHourPerKilowatt));
+            const std::optional<Extended> limit = calc::flueGasLossLimitPct(kilowatts);
+            if (!limit) {
+                write(Text::FlueGasLossLimit, "None");
+                return;
+            }
+            write(Text::FlueGasLossLimit, c.m_format.fixed(*limit, 5, 0), *limit);
+            // The loss as shown, to its one decimal, is what an inspection holds against the limit.
+            const std::string& loss = textRead(Text::FlueGasLoss);
+            if (loss.empty() || loss == kNotApplicableText)
+                return;
+            write(Text::FlueGasLossWithinLimit, c.m_format.read(loss) <= *limit ? "Yes" : "No");
+        } catch (const NumberTextError&) {
+        } catch (const calc::FloatError&) {
+        }
+    }
+
     // The annual fuel chain up to the consumption, on the boiler data and the given efficiency text.
     // Each step runs as soon as its inputs are read, so the first bad field in reading order is the
     // one named.
@@ -365,6 +508,7 @@ Calculator::Calculator(NumberFormat format, Units units)
     textRef(Text::WhatIfEfficiency) = std::string(1, '%');
     textRef(Text::DesiredOxygen) = m_format.programNumber("14.00");
     textRef(Text::DesiredCombustibles) = m_format.programNumber("1.00");
+    textRef(Text::ReferenceOxygen) = defaultReferenceOxygen(fuel, m_format);
 
     select(Choice::FuelType, static_cast<int>(fuel));
     select(Choice::TempUnits, static_cast<int>(m_airUnit));
@@ -503,6 +647,38 @@ Outcome Calculator::leaveCombustionAirTemperature()
     });
 }
 
+Outcome Calculator::leaveGas(Text gas)
+{
+    return run([&](Outcome& out) {
+        if (std::find(kGasTexts.begin(), kGasTexts.end(), gas) == kGasTexts.end())
+            return;
+        Step(*this, out).check(gas, captionOf(gas), checkGas(text(gas), m_format));
+    });
+}
+
+Outcome Calculator::leaveReferenceOxygen()
+{
+    return run([&](Outcome& out) {
+        Step step(*this, out);
+        step.check(
+            Text::ReferenceOxygen, "Reference Oxygen",
+            checkReferenceOxygen(text(Text::ReferenceOxygen), step.item<calc::FuelKind>(Choice::FuelType), m_format));
+    });
+}
+
+bool Calculator::emissionsReported() const
+{
+    if (reportEmissions)
+        return true;
+    const CalculationRecord* run = lastRun(Calculation::Efficiency);
+    for (const Text gas : kGasTexts) {
+        const std::string* read = run ? run->read(gas) : nullptr;
+        if (!(read ? *read : text(gas)).empty())
+            return true;
+    }
+    return false;
+}
+
 Outcome Calculator::changeFuelType()
 {
     return run([&](Outcome& out) {
@@ -517,6 +693,11 @@ void Calculator::writeFuelUnits(Step& step)
     if (!fuel)
         return;
     step.write(Text::FuelUnits, items::priceUnitText(*fuel, m_units));
+    // The reference oxygen follows the fuel while it is a fuel's default.
+    const std::string& reference = text(Text::ReferenceOxygen);
+    if (reference == defaultReferenceOxygen(calc::FuelKind::NaturalGas, m_format) ||
+        reference == defaultReferenceOxygen(calc::FuelKind::Coal, m_format))
+        step.write(Text::ReferenceOxygen, defaultReferenceOxygen(*fuel, m_format));
     for (const Text unit : {Text::FuelConsumptionLabel, Text::WhatIfLabel, Text::WhatIfLabel2})
         step.write(unit, items::consumptionUnitText(*fuel, m_units));
 }
@@ -586,6 +767,7 @@ Outcome Calculator::calculateEfficiency()
             reading.fuel = *fuel;
             reading.temperatureF = step.forAir(reading.temperatureF);
             step.efficiencyAndFigures(Text::Efficiency, kCurrentFigures, m_airFreeShown, reading);
+            step.emissions(reading);
         }
         // Without a fuel the efficiency shown before is copied on.
         const std::string shown = step.textRead(Text::Efficiency) + " %";
@@ -616,6 +798,7 @@ Outcome Calculator::calculateAnnualFuelCost()
         step.write(Text::WhatIfEfficiency, step.textRead(Text::EfficiencyLabel));
         step.write(Text::WhatIfConsumption, text(Text::FuelPerYear));
         step.write(Text::WhatIfCost, text(Text::AnnualFuelCost));
+        step.flueGasLossLimit();
     });
 }
 
@@ -714,6 +897,9 @@ Outcome Calculator::clearForm()
         step.write(Text::PercentOxygen, {});
         step.select(Choice::OxygenBasis, static_cast<int>(calc::OxygenBasis::Wet));
         step.write(Text::PercentCombustibles, {});
+        for (const Text gas : kGasTexts)
+            step.write(gas, {});
+        step.write(Text::ReferenceOxygen, defaultReferenceOxygen(calc::FuelKind::NaturalGas, m_format));
     });
 }
 

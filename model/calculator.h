@@ -70,8 +70,49 @@ enum class Text {
     DesiredExcessAir,
     DesiredCarbonDioxide,
     DesiredAirFreeCombustibles,
+    // The emissions, which no page of the calculator holds: the gases an analyzer measured (ppm,
+    // dry) and the reference oxygen, typed in the Emissions window, and what Calculate Efficiency
+    // and Calculate Annual Fuel Cost work out from them.
+    CarbonMonoxide,
+    NitricOxide,
+    NitrogenDioxide,
+    NitrogenOxides,
+    SulfurDioxide,
+    ReferenceOxygen,
+    EfficiencyBasis,
+    CarbonMonoxideSource,
+    AirRatio,
+    FlueGasLoss,
+    NetEfficiency,
+    CoAtReference,
+    CoMgPerM3,
+    CoLbPerMMBtu,
+    NoxAtReference,
+    NoxMgPerM3,
+    NoxLbPerMMBtu,
+    So2AtReference,
+    So2MgPerM3,
+    So2LbPerMMBtu,
+    FlueGasLossLimit,
+    FlueGasLossWithinLimit,
 };
-inline constexpr int kTextCount = static_cast<int>(Text::DesiredAirFreeCombustibles) + 1;
+inline constexpr int kTextCount = static_cast<int>(Text::FlueGasLossWithinLimit) + 1;
+// The texts of the calculator's four pages come first; the emissions' texts after them.
+inline constexpr int kPageTextCount = static_cast<int>(Text::DesiredAirFreeCombustibles) + 1;
+inline constexpr bool onCalculatorPages(Text text)
+{
+    return static_cast<int>(text) < kPageTextCount;
+}
+// The gas fields, in the order the Emissions window lists them.
+inline constexpr std::array<Text, 5> kGasTexts = {Text::CarbonMonoxide, Text::NitricOxide, Text::NitrogenDioxide,
+                                                  Text::NitrogenOxides, Text::SulfurDioxide};
+// How the efficiency of the pages stands: on the fuel's higher heating value.
+inline constexpr const char* kEfficiencyBasisText = "Gross (higher heating value)";
+// Where the CO of the emissions comes from: its own field, or the combustibles in ppm when it is empty.
+inline constexpr const char* kCoMeasuredText = "Measured";
+inline constexpr const char* kCoFromCombustiblesText = "Combustibles (PPM)";
+// The flue gas loss and net efficiency for a fuel the loss's formula has no coefficients for.
+inline constexpr const char* kNotApplicableText = "Not applicable";
 
 // Every selector of the calculator's pages, named as its control is.
 enum class Choice {
@@ -197,6 +238,14 @@ public:
     // the efficiency takes it into account.
     bool airTemperatureSet() const;
 
+    // Whether a front end reports the emissions and the efficiency's basis for a reading without
+    // gases as well: the command line's emission options set it; a reading with a gas reports them
+    // anyway. sayBasis: the efficiency's basis is reported with every reading (the window).
+    bool reportEmissions = false;
+    bool sayBasis = false;
+    // Whether the emissions are reported: reportEmissions, or a gas measured.
+    bool emissionsReported() const;
+
     // Set by Calculate Efficiency, even when it fails; Calc What If needs it.
     bool efficiencyCalculated = false;
     // The annual cost of the last Calculate Annual Fuel Cost, stored: the savings are against it.
@@ -211,6 +260,10 @@ public:
     Outcome leaveDesiredOxygen();
     Outcome leaveDesiredCombustibles();
     Outcome leaveCombustionAirTemperature();
+    // A gas field (one of kGasTexts): empty stays empty, below 0 becomes 0.
+    Outcome leaveGas(Text gas);
+    // The reference oxygen: empty becomes the fuel's, kept within 0 to 20.
+    Outcome leaveReferenceOxygen();
 
     // A selector the user changed.
     Outcome changeFuelType();            // the price and consumption units of the fuel

@@ -128,7 +128,56 @@ template <typename Field> void airTemperatureRules(Field& field, std::optional<T
     }
 }
 
+// A gas is measured or not: an empty field stays empty.
+template <typename Field> void gasRules(Field& field)
+{
+    if (field.empty())
+        return;
+    if (field.number() < 0)
+        field.replace("0", 0, CheckOutcome::RaisedToLower);
+}
+
+template <typename Field> void referenceOxygenRules(Field& field, std::optional<FuelKind> fuel)
+{
+    if (field.empty()) {
+        if (fuel == FuelKind::Coal)
+            field.replace("6", 6, CheckOutcome::Defaulted);
+        else
+            field.replace("3", 3, CheckOutcome::Defaulted);
+    }
+    if (field.number() < 0)
+        field.replace("0", 0, CheckOutcome::RaisedToLower);
+    if (field.number() > 20)
+        field.replace("20", 20, CheckOutcome::LoweredToUpper);
+}
+
 } // namespace
+
+CheckedText checkGas(std::string_view text, const NumberFormat& format)
+{
+    TextField field(text, format);
+    gasRules(field);
+    return field.result();
+}
+
+CheckedText checkReferenceOxygen(std::string_view text, std::optional<FuelKind> fuel, const NumberFormat& format)
+{
+    TextField field(text, format);
+    referenceOxygenRules(field, fuel);
+    return field.result();
+}
+
+std::string defaultReferenceOxygen(std::optional<FuelKind> fuel, const NumberFormat& format)
+{
+    return checkReferenceOxygen({}, fuel, format).text;
+}
+
+CheckedText boundGas(Extended value, const NumberFormat& format)
+{
+    NumberField field(value, format);
+    gasRules(field);
+    return field.result();
+}
 
 CheckedText checkFlueTemperature(std::string_view text, const NumberFormat& format)
 {

@@ -62,6 +62,13 @@ std::string defaultAirTemperature(std::optional<calc::TemperatureUnit> unit, con
 bool isDefaultAirTemperature(std::string_view text, std::optional<calc::TemperatureUnit> unit,
                              const NumberFormat& format);
 
+// A gas field (CO, NO, NO2, NOx, SO2, in ppm): empty stays empty, for a gas not measured; below 0 "0".
+CheckedText checkGas(std::string_view text, const NumberFormat& format);
+// The reference oxygen of the emissions: empty becomes the fuel's ("6" for coal, "3" for the others
+// and without a fuel); below 0 "0", above 20 "20".
+CheckedText checkReferenceOxygen(std::string_view text, std::optional<calc::FuelKind> fuel, const NumberFormat& format);
+std::string defaultReferenceOxygen(std::optional<calc::FuelKind> fuel, const NumberFormat& format);
+
 // The same rules on a number already read, for readings that come without a field to put a bound
 // back into (a row of a log): the outcome of the checks in the order the window runs them, and the
 // text the field would hold then, written in the given format. The temperature takes the
@@ -73,5 +80,6 @@ CheckedText boundCombustibles(calc::Extended value, std::optional<calc::Combusti
                               const NumberFormat& format);
 CheckedText boundAirTemperature(calc::Extended value, std::optional<calc::TemperatureUnit> unit,
                                 const NumberFormat& format);
+CheckedText boundGas(calc::Extended value, const NumberFormat& format);
 
 } // namespace model

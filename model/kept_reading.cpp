@@ -108,8 +108,10 @@ std::vector<ReadingValue> valuesOfCalculator(const Calculator& calculator)
 {
     const std::vector<TableRow> rows = resultTable(calculator);
     std::vector<TableRow> kept;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
-                 [](const TableRow& row) { return row.kind != RowKind::Note; });
+    // The efficiency's basis is the program's, the same for every reading: no value of one.
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept), [](const TableRow& row) {
+        return row.kind != RowKind::Note && std::string_view(row.key) != keyOf(Value::EfficiencyBasis);
+    });
     std::vector<ReadingValue> values = valuesOfTable(kept, calculator.format());
     for (ReadingValue& v : values) {
         const auto place = resultPlaceOf(v.key);

@@ -4,6 +4,7 @@
 #include "model/items.h"
 
 #include "calc/efficiency.h"
+#include "calc/emissions.h"
 #include "calc/flue_gas.h"
 
 #include <utility>
@@ -86,6 +87,72 @@ FlueGasTexts flueGasTextsOf(const Reading& reading, const NumberFormat& format)
         // what could not be worked out stays empty, as said in the header
     }
     return texts;
+}
+
+Emissions emissionsOf(const Reading& reading, std::optional<Extended> flueCelsius, std::optional<Extended> airCelsius,
+                      const GasReadings& gases, std::optional<Extended> referenceOxygenPct, const NumberFormat& format)
+{
+    Emissions emissions;
+    // Each figure on its own: a fault in one leaves it out and the others stand.
+    const auto attempt = [](auto action) {
+        try {
+            action();
+        } catch (const calc::FloatError&) {
+        }
+    };
+    std::optional<Extended> dry;
+    attempt([&] {
+        const calc::FlueGasFigures figures = calc::flueGasFigures(reading.fuel, reading.oxygen, reading.oxygenBasis);
+        if (figures.dryOxygenPct >= 0 && figures.dryOxygenPct < calc::kOxygenInAirPct)
+            dry = figures.dryOxygenPct;
+    });
+    if (!dry)
+        return emissions;
+    const auto shown = [&format](Extended value, int precision, int decimals) {
+        return ShownFigure{value, format.fixed(value, precision, decimals)};
+    };
+    attempt([&] { emissions.airRatio = shown(calc::airRatio(*dry), 5, 2); });
+    if (!calc::siegertFactorsOf(reading.fuel)) {
+        emissions.lossNotApplicable = true;
+    } else if (flueCelsius && airCelsius) {
+        attempt([&] {
+            const Extended loss = *calc::flueGasLossPct(reading.fuel, *flueCelsius, *airCelsius, *dry);
+            emissions.netEfficiency = shown(calc::netEfficiencyPct(loss), 5, 1);
+            emissions.flueGasLoss = shown(loss, 5, 1);
+        });
+    }
+
+    std::array<std::optional<Extended>, calc::kGasCount> ppm;
+    const GasReading& co = gases.carbonMonoxide;
+    if (co.given) {
+        ppm[0] = co.ppm;
+    } else if (reading.combustiblesUnit == calc::CombustiblesUnit::Ppm) {
+        ppm[0] = reading.combustibles;
+        emissions.carbonMonoxideFromCombustibles = true;
+    }
+    if (gases.nitrogenOxides.given) {
+        ppm[1] = gases.nitrogenOxides.ppm;
+    } else if (gases.nitricOxide.given && gases.nitricOxide.ppm) {
+        const GasReading& no2 = gases.nitrogenDioxide;
+        if (!no2.given || no2.ppm)
+            attempt([&] { ppm[1] = calc::store(*gases.nitricOxide.ppm + no2.ppm.value_or(0)); });
+    }
+    ppm[2] = gases.sulfurDioxide.ppm;
+
+    for (std::size_t i = 0; i < ppm.size(); ++i) {
+        if (!ppm[i] || !referenceOxygenPct)
+            continue;
+        const auto gas = static_cast<calc::Gas>(i);
+        attempt([&] {
+            const Extended corrected = calc::atReferenceOxygen(*ppm[i], *dry, *referenceOxygenPct);
+            Emissions::GasFigures figures;
+            figures.atReference = shown(corrected, 15, 0);
+            figures.milligrams = shown(calc::milligramsPerCubicMetre(corrected, gas), 15, 0);
+            figures.pounds = shown(calc::poundsPerMillionBtu(*ppm[i], gas, reading.fuel, *dry), 15, 4);
+            emissions.gases[i] = std::move(figures);
+        });
+    }
+    return emissions;
 }
 
 } // namespace model

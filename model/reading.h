@@ -2,9 +2,11 @@
 
 #include "model/number_format.h"
 
+#include "calc/emissions.h"
 #include "calc/kinds.h"
 #include "calc/working_real.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,5 +60,48 @@ struct FlueGasTexts {
     std::string airFreeCombustibles;
 };
 FlueGasTexts flueGasTextsOf(const Reading& reading, const NumberFormat& format);
+
+// A gas as an analyzer gave it, in ppm (dry): not given (not measured), given as a number, or given
+// as a text that is no number, which has no figures and no stand-in.
+struct GasReading {
+    bool given = false;
+    std::optional<calc::Extended> ppm;
+};
+struct GasReadings {
+    GasReading carbonMonoxide, nitricOxide, nitrogenDioxide, nitrogenOxides, sulfurDioxide;
+};
+
+// A figure's exact value and its text as shown.
+struct ShownFigure {
+    calc::Extended exact = 0;
+    std::string text;
+};
+
+// What an analyzer prints beside the efficiency for a permit or an inspection (calc/emissions.h),
+// as texts with their exact values: the air ratio to two decimals, the flue gas loss and net
+// efficiency to one (not applicable for heavy oil and coal, whose rows of the ordinance are not in
+// the formula's form), and for each gas (in the order of calc::Gas) at the reference oxygen in whole
+// ppm and mg/m³ and in lb/MMBtu to four decimals. CO not given takes the combustibles when they are
+// in ppm; NOx not given is NO + NO2 when NO is given (NO2 not given counting as 0). A figure that
+// cannot be worked out is nullopt: the dry oxygen outside 0 to 20.9 %, a gas not given or no number,
+// a temperature missing. These never stop a calculation.
+struct Emissions {
+    std::optional<ShownFigure> airRatio;
+    std::optional<ShownFigure> flueGasLoss;
+    std::optional<ShownFigure> netEfficiency;
+    bool lossNotApplicable = false;
+    bool carbonMonoxideFromCombustibles = false;
+    struct GasFigures {
+        std::optional<ShownFigure> atReference;
+        std::optional<ShownFigure> milligrams;
+        std::optional<ShownFigure> pounds;
+    };
+    std::array<GasFigures, calc::kGasCount> gases;
+};
+// The temperatures are the flue gas as typed (not shifted for the air) and the combustion air, in
+// degrees C; the reference oxygen in percent.
+Emissions emissionsOf(const Reading& reading, std::optional<calc::Extended> flueCelsius,
+                      std::optional<calc::Extended> airCelsius, const GasReadings& gases,
+                      std::optional<calc::Extended> referenceOxygenPct, const NumberFormat& format);
 
 } // namespace model

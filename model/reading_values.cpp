@@ -63,6 +63,12 @@ constexpr ValueRow onPage(ValueRow row, Page page)
     return row;
 }
 
+constexpr ValueRow emission(Value v, const char* key, const char* caption, F form, Text source, const char* unit)
+{
+    return {v,           key, caption,          Page::Emissions, form, source, std::nullopt,
+            fixed(unit), {},  Shown::Emissions, std::nullopt,    false};
+}
+
 constexpr Page E = Page::Efficiency;
 constexpr Page C = Page::FuelCost;
 constexpr Page W = Page::WhatIf;
@@ -85,6 +91,9 @@ constexpr std::array<ValueRow, kValueCount> kValues = {{
     figure(Value::CarbonDioxide, "carbonDioxide", "CO2 (dry)", E, Text::CarbonDioxide, "%", Text::Efficiency),
     figure(Value::AirFreeCombustibles, "airFreeCombustibles", "Air-free Combustibles", E, Text::AirFreeCombustibles,
            "PPM", Text::Efficiency, Shown::AirFreeShown),
+    // Said beside the efficiency, so that a net figure of an analyzer is not taken for the same thing.
+    withShown(field(Value::EfficiencyBasis, "efficiencyBasis", "Efficiency Basis", E, F::Figure, Text::EfficiencyBasis),
+              Shown::BasisSaid),
 
     setting(Value::Units, "units", "Units", Shown::MetricUnits),
     setting(Value::Currency, "currency", "Currency", Shown::CurrencyChosen),
@@ -100,6 +109,12 @@ constexpr std::array<ValueRow, kValueCount> kValues = {{
     field(Value::AnnualFuelConsumption, "annualFuelConsumption", "Annual Fuel Consumption", C, F::Result,
           Text::FuelPerYear, labelled(Text::FuelConsumptionLabel)),
     field(Value::AnnualFuelCost, "annualFuelCost", "Annual Fuel Cost", C, F::Money, Text::AnnualFuelCost),
+    withShown(field(Value::FlueGasLossLimit, "flueGasLossLimit", "Flue Gas Loss Limit", C, F::Result,
+                    Text::FlueGasLossLimit, fixed("%")),
+              Shown::Emissions),
+    withShown(field(Value::FlueGasLossWithinLimit, "flueGasLossWithinLimit", "Flue Gas Loss Within Limit", C, F::Result,
+                    Text::FlueGasLossWithinLimit),
+              Shown::Emissions),
 
     copied(Value::CurrentOxygen, "currentOxygen", "Current Oxygen", Text::CurrentOxygen, {"% dry", "%"}),
     copied(Value::CurrentCombustibles, "currentCombustibles", "Current Combustibles", Text::CurrentCombustibles,
@@ -124,6 +139,29 @@ constexpr std::array<ValueRow, kValueCount> kValues = {{
           Text::NewFuel, labelled(Text::WhatIfLabel2)),
     field(Value::NewAnnualFuelCost, "newAnnualFuelCost", "New Annual Fuel Cost", W, F::Money, Text::NewCost),
     field(Value::AnnualFuelSavings, "annualFuelSavings", "Annual Fuel Savings", W, F::Money, Text::Savings),
+
+    emission(Value::CarbonMonoxide, "carbonMonoxide", "CO", F::Input, Text::CarbonMonoxide, "PPM"),
+    emission(Value::NitricOxide, "nitricOxide", "NO", F::Input, Text::NitricOxide, "PPM"),
+    emission(Value::NitrogenDioxide, "nitrogenDioxide", "NO2", F::Input, Text::NitrogenDioxide, "PPM"),
+    emission(Value::NitrogenOxides, "nitrogenOxides", "NOx", F::Input, Text::NitrogenOxides, "PPM"),
+    emission(Value::SulfurDioxide, "sulfurDioxide", "SO2", F::Input, Text::SulfurDioxide, "PPM"),
+    emission(Value::ReferenceOxygen, "referenceOxygen", "Reference Oxygen", F::Input, Text::ReferenceOxygen, "% dry"),
+    emission(Value::CarbonMonoxideSource, "coSource", "CO Source", F::Result, Text::CarbonMonoxideSource, ""),
+    emission(Value::AirRatio, "lambda", "Air Ratio (λ)", F::Result, Text::AirRatio, ""),
+    emission(Value::FlueGasLoss, "flueGasLoss", "Flue Gas Loss (qA)", F::Result, Text::FlueGasLoss, "%"),
+    emission(Value::NetEfficiency, "netEfficiency", "Net Efficiency (100 - qA)", F::Result, Text::NetEfficiency, "%"),
+    emission(Value::CoAtReference, "coAtReference", "CO at Reference Oxygen", F::Result, Text::CoAtReference, "PPM"),
+    emission(Value::CoMgPerM3, "coMgPerM3", "CO Mass Concentration", F::Result, Text::CoMgPerM3, "mg/m³"),
+    emission(Value::CoLbPerMMBtu, "coLbPerMMBtu", "CO Emission Rate", F::Result, Text::CoLbPerMMBtu, "lb/MMBtu"),
+    emission(Value::NoxAtReference, "noxAtReference", "NOx (as NO2) at Reference Oxygen", F::Result,
+             Text::NoxAtReference, "PPM"),
+    emission(Value::NoxMgPerM3, "noxMgPerM3", "NOx (as NO2) Mass Concentration", F::Result, Text::NoxMgPerM3, "mg/m³"),
+    emission(Value::NoxLbPerMMBtu, "noxLbPerMMBtu", "NOx (as NO2) Emission Rate", F::Result, Text::NoxLbPerMMBtu,
+             "lb/MMBtu"),
+    emission(Value::So2AtReference, "so2AtReference", "SO2 at Reference Oxygen", F::Result, Text::So2AtReference,
+             "PPM"),
+    emission(Value::So2MgPerM3, "so2MgPerM3", "SO2 Mass Concentration", F::Result, Text::So2MgPerM3, "mg/m³"),
+    emission(Value::So2LbPerMMBtu, "so2LbPerMMBtu", "SO2 Emission Rate", F::Result, Text::So2LbPerMMBtu, "lb/MMBtu"),
 }};
 
 // A row out of the order of Value would be found under another value's name.
@@ -146,9 +184,11 @@ const char* pageName(Page page)
     case Page::FuelCost:
         return "Fuel Cost";
     case Page::WhatIf:
+        return "What If";
+    case Page::Emissions:
         break;
     }
-    return "What If";
+    return "Emissions";
 }
 
 Calculation calculationOf(Page page)
@@ -159,9 +199,12 @@ Calculation calculationOf(Page page)
     case Page::FuelCost:
         return Calculation::AnnualFuelCost;
     case Page::WhatIf:
+        return Calculation::WhatIf;
+    case Page::Emissions:
         break;
     }
-    return Calculation::WhatIf;
+    // The emissions are worked out by each Calculate Efficiency.
+    return Calculation::Efficiency;
 }
 
 std::span<const ValueRow> readingValues()

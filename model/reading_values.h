@@ -15,9 +15,11 @@
 
 namespace model {
 
-enum class Page { Efficiency, FuelCost, WhatIf };
+// The calculator's three pages with results, and the emissions, which the Emissions window shows
+// and Calculate Efficiency works out.
+enum class Page { Efficiency, FuelCost, WhatIf, Emissions };
 
-// The page's name as a report writes it: "Efficiency", "Fuel Cost", "What If".
+// The page's name as a report writes it: "Efficiency", "Fuel Cost", "What If", "Emissions".
 const char* pageName(Page page);
 // The calculation each page runs.
 Calculation calculationOf(Page page);
@@ -36,6 +38,7 @@ enum class Value {
     ExcessAir,
     CarbonDioxide,
     AirFreeCombustibles,
+    EfficiencyBasis,
     // The Fuel Cost page.
     Units,
     Currency,
@@ -46,6 +49,8 @@ enum class Value {
     FuelCostEfficiency,
     AnnualFuelConsumption,
     AnnualFuelCost,
+    FlueGasLossLimit,
+    FlueGasLossWithinLimit,
     // The What If page.
     CurrentOxygen,
     CurrentCombustibles,
@@ -62,8 +67,28 @@ enum class Value {
     NewAnnualFuelConsumption,
     NewAnnualFuelCost,
     AnnualFuelSavings,
+    // The emissions.
+    CarbonMonoxide,
+    NitricOxide,
+    NitrogenDioxide,
+    NitrogenOxides,
+    SulfurDioxide,
+    ReferenceOxygen,
+    CarbonMonoxideSource,
+    AirRatio,
+    FlueGasLoss,
+    NetEfficiency,
+    CoAtReference,
+    CoMgPerM3,
+    CoLbPerMMBtu,
+    NoxAtReference,
+    NoxMgPerM3,
+    NoxLbPerMMBtu,
+    So2AtReference,
+    So2MgPerM3,
+    So2LbPerMMBtu,
 };
-inline constexpr int kValueCount = static_cast<int>(Value::AnnualFuelSavings) + 1;
+inline constexpr int kValueCount = static_cast<int>(Value::So2LbPerMMBtu) + 1;
 
 // How a value stands on its page, and so how a table writes it.
 enum class ValueForm {
@@ -93,6 +118,9 @@ enum class Shown {
     MetricUnits,       // the calculator counts in metric units
     CurrencyChosen,    // a currency other than the system's is chosen
     AirFreeShown,      // the efficiency it stands beside shows an air-free figure (combustibles in ppm)
+    BasisSaid,         // the efficiency's basis is said: by the window always, with the emissions otherwise
+    Emissions,         // the emissions are reported (Calculator::emissionsReported) and its text is not empty:
+                       // a gas not measured has no rows
 };
 
 struct ValueRow {

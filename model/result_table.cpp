@@ -158,8 +158,13 @@ std::string changedFields(const Calculator& c, Calculation calculation, Page pag
         if (std::find(names.begin(), names.end(), named) == names.end())
             names.push_back(named);
     };
-    for (const Text text : c.textsChangedSince(calculation))
+    for (const Text text : c.textsChangedSince(calculation)) {
+        // The gases and their reference stand on the emissions' rows alone: the pages' notes read as
+        // they always have.
+        if (page != Page::Emissions && !onCalculatorPages(text))
+            continue;
         name(captionOf(text), pageOf(text));
+    }
     for (const Choice choice : c.choicesChangedSince(calculation))
         name(captionOf(choice), pageOf(choice));
     std::string list;
@@ -251,6 +256,10 @@ private:
             return c.units().metric();
         case Shown::CurrencyChosen:
             return c.currency() != nullptr;
+        case Shown::BasisSaid:
+            return c.sayBasis || c.emissionsReported();
+        case Shown::Emissions:
+            return c.emissionsReported() && !m_view.text(*value.text).empty();
         case Shown::AirFreeShown:
             break;
         }
@@ -324,12 +333,13 @@ std::string inertCell(std::string_view cell, const NumberFormat& format)
 std::vector<TableRow> resultTable(const Calculator& calculator)
 {
     std::vector<TableRow> rows;
-    for (const Page page : {Page::Efficiency, Page::FuelCost, Page::WhatIf}) {
+    for (const Page page : {Page::Efficiency, Page::FuelCost, Page::WhatIf, Page::Emissions}) {
         PageWriter writer(calculator, page, rows);
         for (const ValueRow& value : readingValues())
             if (value.page == page)
                 writer.write(value);
-        writer.changesSince();
+        if (page != Page::Emissions || calculator.emissionsReported())
+            writer.changesSince();
     }
     return rows;
 }

@@ -4,6 +4,7 @@ add_executable(model_tests
     ${CMAKE_CURRENT_LIST_DIR}/air_temperature_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/efficiency_chart_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/emissions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kept_reading_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/new_boiler_test.cpp

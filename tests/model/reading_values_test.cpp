@@ -23,7 +23,7 @@ const model::NumberFormat& named(const char* name)
 }
 
 // A calculator that shows every row a table can have: metric units, a currency, the combustion air
-// set and the combustibles in ppm, all three calculations run.
+// set, the combustibles in ppm and every gas measured, all three calculations run.
 Calculator everyRowShown()
 {
     Calculator c({}, *model::parseUnits("metric"));
@@ -32,6 +32,10 @@ Calculator everyRowShown()
     c.setText(Text::CombustionAirTemperature, "25");
     c.setText(Text::PercentOxygen, "3");
     c.setText(Text::PercentCombustibles, "40");
+    // Every gas measured, and the window's statement of the efficiency's basis.
+    for (const Text gas : model::kGasTexts)
+        c.setText(gas, "20");
+    c.sayBasis = true;
     EXPECT_FALSE(c.calculateEfficiency().error);
     c.setText(Text::BoilerRating, "1000");
     c.setText(Text::HoursOfOperation, "4000");
