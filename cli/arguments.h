@@ -35,7 +35,7 @@ struct Arguments {
 };
 
 // The words of the command line: the command, then options (--name value, --name=value), the flags
-// every command knows (--json, --no-progress, --flue-gas, --help, --version) and positional
+// every command knows (--json, --no-progress, --flue-gas, --emissions, --help, --version) and positional
 // arguments; after "--" every word is positional. An option given twice is a usage error.
 Arguments parseArguments(int argc, char** argv);
 

@@ -2,9 +2,15 @@
 
 #include "logs/columns.h"
 
+#include "model/calculator.h"
+#include "model/reading.h"
+
 #include "text/csv_field.h"
 
+#include <array>
 #include <cerrno>
+#include <iterator>
+#include <optional>
 
 namespace cli {
 
@@ -22,7 +28,31 @@ void writeAll(std::FILE* output, const std::string& text)
         throw BatchWriteError(errno);
 }
 
-void appendHeader(std::string& out, const CsvRecord& header, char delimiter, bool flueGas)
+// The emissions' columns, after the flue gas's: the figures of the flue gas, then each gas's.
+constexpr const char* kEmissionColumns[] = {
+    "lambda",      "flue_gas_loss",        "net_efficiency", "co_at_reference_ppm", "co_mg_m3",
+    "co_lb_mmbtu", "nox_at_reference_ppm", "nox_mg_m3",      "nox_lb_mmbtu",        "so2_at_reference_ppm",
+    "so2_mg_m3",   "so2_lb_mmbtu",
+};
+constexpr std::size_t kEmissionColumnCount = std::size(kEmissionColumns);
+
+// A row's emissions as the columns above, empty where not measured or not worked out.
+void emissionCells(const model::Emissions& e, std::array<std::string, kEmissionColumnCount>& cells)
+{
+    const auto text = [](const std::optional<model::ShownFigure>& figure) {
+        return figure ? figure->text : std::string();
+    };
+    cells[0] = text(e.airRatio);
+    cells[1] = e.lossNotApplicable ? model::kNotApplicableText : text(e.flueGasLoss);
+    cells[2] = e.lossNotApplicable ? model::kNotApplicableText : text(e.netEfficiency);
+    for (std::size_t i = 0; i < e.gases.size(); ++i) {
+        cells[3 + 3 * i] = text(e.gases[i].atReference);
+        cells[4 + 3 * i] = text(e.gases[i].milligrams);
+        cells[5 + 3 * i] = text(e.gases[i].pounds);
+    }
+}
+
+void appendHeader(std::string& out, const CsvRecord& header, char delimiter, bool flueGas, bool emissions)
 {
     for (std::size_t i = 0; i < header.fieldCount; ++i) {
         if (i > 0)
@@ -35,6 +65,11 @@ void appendHeader(std::string& out, const CsvRecord& header, char delimiter, boo
     out += "Error";
     if (flueGas)
         for (const char* name : {"excess_air", "co2_dry", "air_free_combustibles_ppm"}) {
+            out += delimiter;
+            out += name;
+        }
+    if (emissions)
+        for (const char* name : kEmissionColumns) {
             out += delimiter;
             out += name;
         }
@@ -68,11 +103,13 @@ void appendFields(std::string& out, const CsvRecord& row, std::size_t width, cha
 }
 
 // The output of every row of a block, each row on its own: the same bytes whichever thread runs it.
-void writeBlock(Block& block, const RowProcessor& processor, std::size_t width, char delimiter, bool withFlueGas)
+void writeBlock(Block& block, const RowProcessor& processor, std::size_t width, char delimiter, bool withFlueGas,
+                bool withEmissions)
 {
     block.out.clear();
     block.failures.clear();
     model::FlueGasTexts flueGas;
+    std::array<std::string, kEmissionColumnCount> emissions;
     std::string& out = block.out;
     for (std::size_t r = 0; r < block.count; ++r) {
         const CsvRecord& row = block.rows[r];
@@ -83,6 +120,8 @@ void writeBlock(Block& block, const RowProcessor& processor, std::size_t width, 
             const std::string efficiency = processor.efficiency(readings);
             if (withFlueGas)
                 processor.flueGas(readings, flueGas);
+            if (withEmissions)
+                emissionCells(processor.emissions(row, readings), emissions);
             // A decimal comma in a comma-separated log is quoted, so the row keeps its columns.
             text::appendCsvField(out, efficiency, delimiter);
             out += delimiter;
@@ -92,11 +131,17 @@ void writeBlock(Block& block, const RowProcessor& processor, std::size_t width, 
             text::appendCsvField(out, message, delimiter);
             block.failures.emplace_back(r, std::move(message));
             flueGas = {};
+            emissions = {};
         }
         if (withFlueGas)
             for (const std::string* text : {&flueGas.excessAir, &flueGas.carbonDioxide, &flueGas.airFreeCombustibles}) {
                 out += delimiter;
                 text::appendCsvField(out, *text, delimiter);
+            }
+        if (withEmissions)
+            for (const std::string& cell : emissions) {
+                out += delimiter;
+                text::appendCsvField(out, cell, delimiter);
             }
         // Fields past the header's are kept after every column the header names.
         if (logs::hasExtraFields(row, width))
@@ -115,15 +160,16 @@ BatchCounts Batch::run(std::FILE* output)
     const char delimiter = this->delimiter();
     const std::size_t width = header().fieldCount;
     const bool flueGas = options().flueGas;
+    const bool emissions = options().emissions;
 
     // Whole blocks go to the output at once; a row is never written in two calls' halves apart.
     constexpr std::size_t kWriteSize = std::size_t(1) << 20;
     std::string pending;
     pending.reserve(kWriteSize + (kWriteSize >> 2));
-    appendHeader(pending, header(), delimiter, flueGas);
+    appendHeader(pending, header(), delimiter, flueGas, emissions);
     const BatchCounts counts = runBlocks(
-        [width, delimiter, flueGas](Block& block, const RowProcessor& processor) {
-            writeBlock(block, processor, width, delimiter, flueGas);
+        [width, delimiter, flueGas, emissions](Block& block, const RowProcessor& processor) {
+            writeBlock(block, processor, width, delimiter, flueGas, emissions);
         },
         [output, &pending](Block& block) {
             pending += block.out;
@@ -172,7 +218,13 @@ a row with too few or too many fields, a malformed quoted field, a field longer 
 --max-field-bytes). The fields of a row with too many follow the last column. The oxygen is taken
 as --oxygen-basis says (default Wet). With --flue-gas three more follow: excess_air and co2_dry in
 percent, and air_free_combustibles_ppm (empty when the combustibles are in percent or there is no
-CO column). The input is UTF-8; bytes that are not are read as Windows-1252; UTF-16 and UTF-32
+CO column). With --emissions the NO, NO2, NOx and SO2 columns are read too (also Nitric Oxide,
+Nitrogen Dioxide, Nitrogen Oxides, Sulfur Dioxide, Stickstoffmonoxid, Stickstoffdioxid, Stickoxide,
+Schwefeldioxid; in ppm, dry) and twelve columns follow the others: lambda, flue_gas_loss and
+net_efficiency (Siegert; "Not applicable" for heavy oil and coal), then co_at_reference_ppm, co_mg_m3,
+co_lb_mmbtu and the same for nox and so2, at the fuel's reference oxygen (3 %, 6 % for coal); CO is
+the combustibles in ppm, NOx the NOx column or else NO + NO2. A gas not measured, or a cell that is
+no number or below 0, leaves its columns empty. The input is UTF-8; bytes that are not are read as Windows-1252; UTF-16 and UTF-32
 are refused. With -o the result takes the file's name only once it is complete.)help";
 }
 

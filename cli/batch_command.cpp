@@ -49,6 +49,7 @@ BatchDefaults batchDefaultsOf(const Arguments& args, const model::NumberFormat& 
     defaults.oxygenBasis =
         kindOption(args, "--oxygen-basis", &model::items::parseOxygenBasis, defaults.oxygenBasis, kOxygenBasisChoices);
     defaults.flueGas = args.flag("--flue-gas");
+    defaults.emissions = args.flag("--emissions");
     if (args.has("--air-temperature") && args.has("--air-temperature-column"))
         throw UsageError("give --air-temperature or --air-temperature-column, not both");
     defaults.airTemperature = givenText(args, "--air-temperature");
@@ -183,7 +184,7 @@ const Command& batchCommand()
         {"batch"},
         R"help(  veltrix-calc batch FILE|- [-o FILE] [--fuel F] [--temperature-unit U] [--combustibles-unit U]
                      [--oxygen-basis B] [--air-temperature T | --air-temperature-column NAME]
-                     [--flue-gas] [--delimiter C] [--no-progress] [--locale NAME]
+                     [--flue-gas] [--emissions] [--delimiter C] [--no-progress] [--locale NAME]
                      [--temperature-column C] [--oxygen-column C] [--combustibles-column C]
                      [--fuel-column C] [--max-field-bytes N] [--threads N] [SETTINGS]
 )help",
@@ -194,6 +195,9 @@ const Command& batchCommand()
   --air-temperature T         the combustion air temperature of every row, in the temperature unit
   --air-temperature-column NAME   the column that holds each row's combustion air temperature
   --flue-gas                  append excess_air, co2_dry and air_free_combustibles_ppm to each row
+  --emissions                 read the NO, NO2, NOx and SO2 columns and append the emissions (the
+                              air ratio, the flue gas loss, each gas at the reference oxygen, in
+                              mg/m³ and lb/MMBtu) after any --flue-gas columns
   --delimiter C               the field delimiter: , ; or tab (default: decided from the header);
                               with ; a decimal comma is read in any locale
   --temperature-column C      the flue gas temperature's column: its caption or its number (1 is

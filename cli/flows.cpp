@@ -15,6 +15,7 @@ namespace {
 const std::vector<std::string> kReadingOptions = {
     "--fuel",         "--flue-temperature", "--temperature-unit",  "--oxygen",
     "--oxygen-basis", "--combustibles",     "--combustibles-unit", "--air-temperature"};
+const std::vector<std::string> kEmissionOptions = {"--co", "--no", "--no2", "--nox", "--so2", "--reference-oxygen"};
 const std::vector<std::string> kBoilerOptions = {"--rating", "--rating-unit", "--hours",
                                                  "--period", "--firing-rate", "--price"};
 const std::vector<std::string> kDesiredOptions = {"--desired-oxygen", "--desired-oxygen-basis",
@@ -35,6 +36,13 @@ Readings readingsOf(const Arguments& args, const model::Units& units)
     r.combustiblesUnit = kindOption(args, "--combustibles-unit", &model::items::parseCombustiblesUnit,
                                     r.combustiblesUnit, kCombustiblesChoices);
     r.airTemperature = givenText(args, "--air-temperature");
+    r.carbonMonoxide = givenText(args, "--co");
+    r.nitricOxide = givenText(args, "--no");
+    r.nitrogenDioxide = givenText(args, "--no2");
+    r.nitrogenOxides = givenText(args, "--nox");
+    r.sulfurDioxide = givenText(args, "--so2");
+    r.referenceOxygen = givenText(args, "--reference-oxygen");
+    r.emissions = args.flag("--emissions");
     return r;
 }
 
@@ -110,6 +118,11 @@ int runFlow(const Arguments& args, const model::NumberFormat& format)
             for (const auto& name : kReadingOptions)
                 if (name != "--fuel" && args.has(name))
                     throw UsageError("--efficiency stands in for the readings: " + name + " cannot go with it");
+            for (const auto& name : kEmissionOptions)
+                if (args.has(name))
+                    throw UsageError("--efficiency stands in for the readings: " + name + " cannot go with it");
+            if (args.flag("--emissions"))
+                throw UsageError("--efficiency stands in for the readings: --emissions cannot go with it");
             efficiency = args.values.at("--efficiency");
         }
         result =
@@ -132,6 +145,7 @@ std::vector<std::string> flowOptions(const std::string& name)
 {
     std::vector<std::string> allowed = kSettingOptions;
     allowed.insert(allowed.end(), kReadingOptions.begin(), kReadingOptions.end());
+    allowed.insert(allowed.end(), kEmissionOptions.begin(), kEmissionOptions.end());
     if (name == "fuel-cost" || name == "what-if")
         allowed.insert(allowed.end(), kBoilerOptions.begin(), kBoilerOptions.end());
     if (name == "fuel-cost")
@@ -171,6 +185,18 @@ const Command& flowCommands()
   --air-temperature T         combustion air temperature, in the unit of --temperature-unit (default
                               60 Degrees F, 15.6 Degrees C: the air the efficiency is fitted for); kept
                               within -40 and 400 Degrees F or 204 Degrees C
+EMISSIONS (the Emissions window; each gas in ppm, dry, as the analyzer measured it; empty or left
+out: not measured):
+  --co C                      carbon monoxide; left out, the combustibles stand in when in PPM
+  --no C, --no2 C             nitric oxide and nitrogen dioxide: NOx = NO + NO2, as NO2
+  --nox C                     nitrogen oxides as the analyzer gives them, instead of NO + NO2
+  --so2 C                     sulfur dioxide; each gas kept at 0 or more
+  --reference-oxygen O        the oxygen the gases are referred to (default 3 %, 6 % for coal);
+                              kept within 0 and 20
+  --emissions                 the emission rows without any gas: the air ratio, the flue gas loss
+                              (Siegert) and the net efficiency by it, and the efficiency's basis.
+                              Any of the options above reports them too; the flue gas loss limit
+                              follows with the boiler data
 BOILER (the Fuel Cost page; no defaults, no bounds):
   --rating R                  boiler rating
   --rating-unit U             Horsepower (default), lbs. of Steam per Hour, BTU Output per Hour; or hp,
@@ -209,6 +235,11 @@ Beside the efficiency each command prints the excess air, the CO2 (dry) and, wit
 in PPM, the air-free combustibles of the same flue gas. A dry reading of natural gas, 3.00 % oxygen
 dry (about 2.53 % wet):
   veltrix-calc efficiency --fuel gas --oxygen 3.00 --oxygen-basis dry
+With a gas, or --emissions, the emissions follow: each gas at the reference oxygen (ppm and mg/m³,
+dry gas at 273.15 K and 101.325 kPa) and in lb/MMBtu (EPA Method 19), the air ratio, the flue gas
+loss and the net efficiency by the Siegert formula (not applicable to heavy oil and coal), and the
+basis of the efficiency, gross (higher heating value):
+  veltrix-calc efficiency --fuel gas --oxygen 3.00 --oxygen-basis dry --co 40 --no 30 --no2 2
 )help",
         &flowOptions,
         &refuseFlueGas,

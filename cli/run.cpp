@@ -59,12 +59,39 @@ public:
                 return false;
         }
         settleInputs(model::Page::Efficiency);
+        return emissions(r);
+    }
+
+    // The Emissions window's fields, filled in and left in its tab order.
+    bool emissions(const Readings& r)
+    {
+        if (!r.emissionsReported())
+            return true;
+        m_calculator.reportEmissions = true;
+        const std::pair<Text, const std::optional<std::string>*> gases[] = {
+            {Text::CarbonMonoxide, &r.carbonMonoxide},   {Text::NitricOxide, &r.nitricOxide},
+            {Text::NitrogenDioxide, &r.nitrogenDioxide}, {Text::NitrogenOxides, &r.nitrogenOxides},
+            {Text::SulfurDioxide, &r.sulfurDioxide},
+        };
+        for (const auto& [gas, given] : gases) {
+            if (*given)
+                m_calculator.setText(gas, **given);
+            if (!step(m_calculator.leaveGas(gas)))
+                return false;
+        }
+        if (r.referenceOxygen)
+            m_calculator.setText(Text::ReferenceOxygen, *r.referenceOxygen);
+        if (!step(m_calculator.leaveReferenceOxygen()))
+            return false;
+        settleInputs(model::Page::Emissions);
         return true;
     }
 
     // The fuel alone, and an efficiency in place of the readings.
-    void efficiencyGiven(calc::FuelKind fuel, const std::string& efficiency)
+    void efficiencyGiven(calc::FuelKind fuel, const std::string& efficiency, bool emissions)
     {
+        // No readings, so no emissions: the limit of the loss would have no loss to hold against.
+        m_calculator.reportEmissions = emissions;
         choose(Choice::FuelType, fuel);
         m_calculator.changeFuelType();
         m_calculator.setText(Text::Efficiency, efficiency);
@@ -161,7 +188,7 @@ Printout runFuelCost(const Readings& readings, const std::optional<std::string>&
 {
     Run run(format, settings);
     if (efficiencyText)
-        run.efficiencyGiven(readings.fuel, *efficiencyText);
+        run.efficiencyGiven(readings.fuel, *efficiencyText, readings.emissionsReported());
     else if (!run.readings(readings) || !run.step(run.calculator().calculateEfficiency()))
         return run.printout();
     run.boiler(boiler);

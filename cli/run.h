@@ -37,6 +37,21 @@ struct Readings {
     calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
     calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
     std::optional<std::string> airTemperature = {}; // in temperatureUnit; the unit's default when left out
+    // The emissions: each gas in ppm (dry) and the reference oxygen as given; reported (the rows of
+    // the emissions and the efficiency's basis) when any is given or `emissions` asks for them.
+    std::optional<std::string> carbonMonoxide = {};
+    std::optional<std::string> nitricOxide = {};
+    std::optional<std::string> nitrogenDioxide = {};
+    std::optional<std::string> nitrogenOxides = {};
+    std::optional<std::string> sulfurDioxide = {};
+    std::optional<std::string> referenceOxygen = {};
+    bool emissions = false;
+
+    bool emissionsReported() const
+    {
+        return emissions || carbonMonoxide || nitricOxide || nitrogenDioxide || nitrogenOxides || sulfurDioxide ||
+               referenceOxygen;
+    }
 };
 
 // The Fuel Cost page's fields. They have no checks; an empty text fails when it is read. The rating

@@ -12,7 +12,26 @@ using namespace model::items;
 namespace {
 
 // Ambient is a recognised air temperature column: never the flue gas temperature.
-enum class Role { None, Fuel, Temperature, TemperatureUnit, Oxygen, Combustibles, CombustiblesUnit, Ambient };
+enum class Role {
+    None,
+    Fuel,
+    Temperature,
+    TemperatureUnit,
+    Oxygen,
+    Combustibles,
+    CombustiblesUnit,
+    Ambient,
+    NitricOxide,
+    NitrogenDioxide,
+    NitrogenOxides,
+    SulfurDioxide,
+};
+
+bool isGas(Role role)
+{
+    return role == Role::NitricOxide || role == Role::NitrogenDioxide || role == Role::NitrogenOxides ||
+           role == Role::SulfurDioxide;
+}
 
 // A header cell split into its name and the unit it carries: "Flue Temp (°F)", "O2 [%]", "CO ppm".
 struct HeaderCell {
@@ -153,6 +172,21 @@ Role roleOf(const std::string& name)
         {"counverdunnt", Role::Combustibles},
         {"counverd", Role::Combustibles},
         {"kohlenmonoxid", Role::Combustibles},
+        {"no", Role::NitricOxide},
+        {"nitricoxide", Role::NitricOxide},
+        {"nitrogenmonoxide", Role::NitricOxide},
+        {"stickstoffmonoxid", Role::NitricOxide},
+        {"no2", Role::NitrogenDioxide},
+        {"nitrogendioxide", Role::NitrogenDioxide},
+        {"stickstoffdioxid", Role::NitrogenDioxide},
+        {"nox", Role::NitrogenOxides},
+        {"nitrogenoxides", Role::NitrogenOxides},
+        {"stickoxide", Role::NitrogenOxides},
+        {"stickstoffoxide", Role::NitrogenOxides},
+        {"so2", Role::SulfurDioxide},
+        {"sulfurdioxide", Role::SulfurDioxide},
+        {"sulphurdioxide", Role::SulfurDioxide},
+        {"schwefeldioxid", Role::SulfurDioxide},
         {"counit", Role::CombustiblesUnit},
         {"combustiblesunit", Role::CombustiblesUnit},
     };
@@ -240,6 +274,10 @@ void takeUnits(Columns& columns, Role role, const HeaderCell& cell, const std::s
         if (!columns.headerCombustiblesUnit)
             throw std::runtime_error("the unit '" + cell.unit + "' of column '" + caption +
                                      "' is not a combustibles unit (% or ppm)");
+    } else if (isGas(role)) {
+        if (parseCombustiblesUnit(cell.unit) != calc::CombustiblesUnit::Ppm)
+            throw std::runtime_error("the unit '" + cell.unit + "' of column '" + caption +
+                                     "' is not ppm: the gases are read in ppm");
     }
 }
 
@@ -258,6 +296,14 @@ std::size_t* slotOf(Columns& columns, Role role)
         return &columns.combustibles;
     case Role::CombustiblesUnit:
         return &columns.combustiblesUnit;
+    case Role::NitricOxide:
+        return &columns.nitricOxide;
+    case Role::NitrogenDioxide:
+        return &columns.nitrogenDioxide;
+    case Role::NitrogenOxides:
+        return &columns.nitrogenOxides;
+    case Role::SulfurDioxide:
+        return &columns.sulfurDioxide;
     case Role::Ambient:
     case Role::None:
         break;
@@ -301,6 +347,9 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
             continue;
         }
         const Role role = chosen[i] != Role::None ? chosen[i] : roleOf(cell.name);
+        // Without the emissions asked for, a gas column is passed through as any other column.
+        if (isGas(role) && !defaults.emissions)
+            continue;
         std::size_t* slot = slotOf(columns, role);
         if (!slot)
             continue;
@@ -310,7 +359,7 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
             continue; // another column was chosen for this reading
         if (*slot != Columns::kNone) {
             if (!choosable)
-                continue; // the first unit column counts
+                continue; // the first unit or gas column counts
             for (const RoleNames& names : kChoosable) {
                 if (names.role == role)
                     throw std::runtime_error("two columns could be " + std::string(names.reading) + ": '" +

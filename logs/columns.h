@@ -18,6 +18,9 @@ struct Columns {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t fuel = kNone, temperature = kNone, temperatureUnit = kNone, oxygen = kNone, combustibles = kNone,
                 combustiblesUnit = kNone, airTemperature = kNone;
+    // The gases of the emissions, in ppm, mapped only when the emissions are asked for (the
+    // combustibles column is the CO).
+    std::size_t nitricOxide = kNone, nitrogenDioxide = kNone, nitrogenOxides = kNone, sulfurDioxide = kNone;
     std::optional<calc::TemperatureUnit> headerTemperatureUnit;
     std::optional<calc::TemperatureUnit> headerAirTemperatureUnit;
     std::optional<calc::CombustiblesUnit> headerCombustiblesUnit;

@@ -21,6 +21,9 @@ struct LogOptions {
     calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
     std::optional<char> delimiter; // decided from the header when not given
     bool flueGas = false;          // append excess_air, co2_dry, air_free_combustibles_ppm
+    // Read the NO, NO2, NOx and SO2 columns (ppm) and append the emissions: the air ratio, the flue
+    // gas loss, the net efficiency, and each gas at the reference oxygen, in mg/m³ and in lb/MMBtu.
+    bool emissions = false;
     // The combustion air: a temperature for every row, in each row's flue gas temperature unit, or
     // the caption of the column that holds it, in the unit its header gives or else the flue gas's.
     // Neither: air at 60 degrees F, where the efficiency is fitted.

@@ -13,6 +13,8 @@
 #include "model/reading.h"
 
 #include "calc/decimal.h"
+#include "calc/efficiency.h"
+#include "calc/emissions.h"
 #include "calc/kinds.h"
 
 #include <optional>
@@ -31,6 +33,10 @@ struct RowReadings {
     model::Reading reading;
     bool combustiblesRead = false; // false without a combustibles column: then they are taken as 0
     calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
+    // The flue gas and combustion air temperatures as the row gives them, in degrees C, for the
+    // flue gas loss (which takes the temperatures as typed): the air at 60 degrees F without one.
+    calc::Extended flueCelsius = 0;
+    calc::Extended airCelsius = 0;
 };
 
 class RowProcessor {
@@ -96,7 +102,21 @@ public:
             throw RowError{error.what()};
         }
         if (m_defaults.airTemperature || m_columns.airTemperature != Columns::kNone)
-            r.temperatureF = forAir(row, r.temperatureF, temperatureUnit);
+            r.temperatureF = forAir(row, r.temperatureF, temperatureUnit, readings);
+        if (m_defaults.emissions) {
+            try {
+                readings.flueCelsius = temperatureUnit == calc::TemperatureUnit::DegreesC
+                                           ? calc::store(temperature)
+                                           : calc::celsiusFromFahrenheit(calc::store(temperature));
+                // The default air as the window's field has it in the flue gas's unit: 15.6 or 60 F.
+                if (!(m_defaults.airTemperature || m_columns.airTemperature != Columns::kNone))
+                    readings.airCelsius = temperatureUnit == calc::TemperatureUnit::DegreesC
+                                              ? calc::store(15.6L)
+                                              : calc::celsiusFromFahrenheit(60);
+            } catch (const calc::FloatError& error) {
+                throw RowError{error.what()};
+            }
+        }
         return readings;
     }
 
@@ -153,9 +173,45 @@ public:
             texts.airFreeCombustibles.clear();
     }
 
+    // The emissions of a row's reading. A gas column's empty cell is a gas not measured; a cell that
+    // is no number, or below 0, a gas given without figures: the row's other results stand. Without
+    // a combustibles column there is no CO to take.
+    model::Emissions emissions(const CsvRecord& row, const RowReadings& r) const
+    {
+        model::GasReadings gases;
+        if (!r.combustiblesRead)
+            gases.carbonMonoxide.given = true;
+        gases.nitricOxide = gas(row, m_columns.nitricOxide);
+        gases.nitrogenDioxide = gas(row, m_columns.nitrogenDioxide);
+        gases.nitrogenOxides = gas(row, m_columns.nitrogenOxides);
+        gases.sulfurDioxide = gas(row, m_columns.sulfurDioxide);
+        return model::emissionsOf(r.reading, r.flueCelsius, r.airCelsius, gases,
+                                  calc::defaultReferenceOxygenPct(r.reading.fuel), m_format);
+    }
+
 private:
+    model::GasReading gas(const CsvRecord& row, std::size_t column) const
+    {
+        model::GasReading gas;
+        if (column == Columns::kNone)
+            return gas;
+        const std::string_view cell = trimmed(row.field(column));
+        if (cell.empty())
+            return gas;
+        gas.given = true;
+        try {
+            const calc::Extended ppm = calc::store(readerOf(cell).read(cell));
+            if (ppm >= 0)
+                gas.ppm = ppm;
+        } catch (const model::NumberTextError&) {
+        } catch (const calc::FloatError&) {
+        }
+        return gas;
+    }
+
     // The flue gas temperature with the row's combustion air, bounded as the window's field is.
-    calc::Extended forAir(const CsvRecord& row, calc::Extended temperatureF, calc::TemperatureUnit unit) const
+    calc::Extended forAir(const CsvRecord& row, calc::Extended temperatureF, calc::TemperatureUnit unit,
+                          RowReadings& readings) const
     {
         const bool column = m_columns.airTemperature != Columns::kNone;
         const calc::TemperatureUnit airUnit = column ? m_columns.headerAirTemperatureUnit.value_or(unit) : unit;
@@ -173,6 +229,15 @@ private:
         }
         within(column ? m_columns.captions[m_columns.airTemperature] : std::string("--air-temperature"), airText,
                model::boundAirTemperature(air, airUnit, m_format), model::items::temperatureUnitText(airUnit));
+        if (m_defaults.emissions) {
+            try {
+                readings.airCelsius = airUnit == calc::TemperatureUnit::DegreesC
+                                          ? calc::store(air)
+                                          : calc::celsiusFromFahrenheit(calc::store(air));
+            } catch (const calc::FloatError& error) {
+                throw RowError{error.what()};
+            }
+        }
         try {
             return model::flueTemperatureForAir(temperatureF, trimmed(row.field(m_columns.temperature)), unit, airText,
                                                 airUnit, readerOf(airText));

@@ -205,9 +205,13 @@ public:
         case ValueForm::Input:
             add(value, item, text, unit, RowKind::Input, {text, unit});
             break;
-        case ValueForm::Result:
-            add(value, item, text, unit, RowKind::Result, {text, unit});
+        case ValueForm::Result: {
+            // An emission that is no number ("Not applicable", "None") has no unit to stand beside it.
+            const bool unitless = value.shown == Shown::Emissions && !readsAsNumber(text, c.format());
+            const std::string beside = unitless ? std::string() : unit;
+            add(value, item, text, beside, RowKind::Result, {text, beside});
             break;
+        }
         case ValueForm::Money:
             add(value, item, text, {}, RowKind::Result, splitCurrency(text, c.format()));
             break;

@@ -3,6 +3,7 @@
 # Its pieces without a window: the batch, the flue gas figures of its runs.
 add_executable(cli_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/batch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/emissions_flow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flue_gas_flow_test.cpp
 )
 target_link_libraries(cli_core_tests PRIVATE cli GTest::gtest GTest::gtest_main)

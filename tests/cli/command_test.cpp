@@ -548,3 +548,29 @@ TEST_F(CommandTest, batch_under_metric_units_reads_a_log_without_a_temperature_u
     EXPECT_EQ(run("batch - --units metric-kwh --temperature-unit F", log).status, 1);
     EXPECT_EQ(run("batch - --units metric", "Flue Temp (°F),O2,CO\n250,4,100\n").status, 1);
 }
+
+// The emissions' --json keys as a permit's report reads them: each gas's figures with a unit
+// member, the flue gas figures, the limit once the boiler data are in, and the efficiency's basis.
+TEST_F(CommandTest, the_emission_options_add_their_json_keys_by_name)
+{
+    const Outcome r = run("fuel-cost --units metric --rating 20 --hours 2000 --firing-rate 50 --price 1 "
+                          "--fuel gas --oxygen 3.00 --oxygen-basis dry --co 100 --no 40 --no2 5 --so2 10 "
+                          "--reference-oxygen 3 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* key :
+         {"efficiencyBasis", "referenceOxygen", "lambda", "flueGasLoss", "netEfficiency", "flueGasLossLimit",
+          "flueGasLossWithinLimit", "coAtReference", "coMgPerM3", "coLbPerMMBtu", "noxAtReference", "noxMgPerM3",
+          "noxLbPerMMBtu", "so2AtReference", "so2MgPerM3", "so2LbPerMMBtu"})
+        EXPECT_NE(r.out.find(std::string("\n  \"") + key + "\": "), std::string::npos) << key;
+    for (const char* gas : {"co", "nox", "so2"}) {
+        EXPECT_NE(r.out.find(std::string("\"") + gas + "AtReferenceUnit\": \"PPM\""), std::string::npos) << gas;
+        EXPECT_NE(r.out.find(std::string("\"") + gas + "MgPerM3Unit\": \"mg/m³\""), std::string::npos) << gas;
+        EXPECT_NE(r.out.find(std::string("\"") + gas + "LbPerMMBtuUnit\": \"lb/MMBtu\""), std::string::npos) << gas;
+    }
+    EXPECT_NE(r.out.find("\"efficiencyBasis\": \"Gross (higher heating value)\""), std::string::npos);
+
+    // --efficiency has no readings to work emissions from.
+    const Outcome refused = run("fuel-cost --efficiency 80 --rating 20 --hours 2000 --firing-rate 50 --price 1 --co 5");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--co cannot go with it"), std::string::npos) << refused.err;
+}

@@ -163,6 +163,23 @@ TEST(EmissionsModel, calculate_efficiency_works_them_out_for_each_fuel_and_oxyge
     }
 }
 
+TEST(EmissionsModel, a_figure_that_is_no_number_has_no_unit_beside_it)
+{
+    const Calculator c = calculated(kCases[3]);
+    for (const model::TableRow& row : model::resultTable(c)) {
+        if (row.key == std::string("flueGasLoss") || row.key == std::string("netEfficiency")) {
+            EXPECT_EQ(row.value, "Not applicable");
+            EXPECT_EQ(row.unit, "") << row.key;
+        }
+        if (row.key == std::string("lambda")) {
+            EXPECT_EQ(row.value, "1.50");
+        }
+        if (row.key == std::string("coMgPerM3")) {
+            EXPECT_EQ(row.unit, "mg/m³");
+        }
+    }
+}
+
 TEST(EmissionsModel, a_gas_text_that_is_no_number_stops_nothing_and_blanks_only_its_own_figures)
 {
     Case k = kCases.front();
