@@ -26,7 +26,7 @@ declare -A allowed=(
     [ui]="platform model calc text store content logs"
     [app]="ui platform content"
 )
-window_folders="calculator readings charts shell"
+window_folders="calculator readings charts emissions shell"
 
 # "file included" for every project include of the program's folders.
 includes() {

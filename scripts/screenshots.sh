@@ -123,6 +123,9 @@ QT_SCALE_FACTOR=2 "$build/tests/readings_screenshots" trend "$out/trend-scale2.p
 "$build/tests/chart_screenshots" "$out/efficiency-chart.png"
 "$build/tests/chart_screenshots" "$out/efficiency-chart-dark.png" dark
 QT_SCALE_FACTOR=2 "$build/tests/chart_screenshots" "$out/efficiency-chart-scale2.png"
+"$build/tests/emissions_screenshots" "$out/emissions.png"
+"$build/tests/emissions_screenshots" "$out/emissions-dark.png" dark
+QT_SCALE_FACTOR=2 "$build/tests/emissions_screenshots" "$out/emissions-scale2.png"
 pdftoppm -png -r 72 -singlefile "$out/before-after-report.pdf" "$out/before-after-report"
 rm "$out/before-after-report.pdf"
 echo "screenshots in $out"

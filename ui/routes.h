@@ -15,6 +15,7 @@
 //   ui/readings/        TReadingsForm, the kept readings with their trend, and TImportLogDialog
 //                       (its own map: readings.h)
 //   ui/charts/          TEfficiencyChartForm, the efficiency chart window
+//   ui/emissions/       TEmissionsForm, the gases measured and the emissions worked out from them
 //   ui/reports/         the documents the windows write: the calculator's report, the
 //                       before-and-after report, the assumptions, the efficiency charts' data
 // A control's facts stand in its row, in the createControls of its window. A route is one row of

@@ -4,6 +4,7 @@
 #include "tests/support/ui_fixture.h"
 
 #include "ui/calculator/calculator.h"
+#include "ui/emissions/emissions.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -634,6 +635,85 @@ TEST_F(CliFlueGasTest, the_command_line_gives_the_windows_figures_on_either_oxyg
             ASSERT_TRUE(cli.contains(QLatin1String(f.member))) << f.member;
             EXPECT_EQ(cli.value(QLatin1String(f.member)).toString() + f.unit, text(f.control)) << f.member;
         }
+    }
+}
+
+// The emissions: the command line and the Emissions window, given the same readings and gases on
+// either oxygen basis, for each fuel, show the same figures, and both are the model's.
+TEST_F(CliFlueGasTest, the_command_line_gives_the_emissions_windows_figures)
+{
+    const char* const kBases[] = {"Wet", "Dry"};
+    const struct {
+        int fuel;
+        const char* temperature;
+        const char* oxygen;
+        int basis;
+        const char* co;
+        const char* no;
+        const char* no2;
+        const char* so2;
+    } cases[] = {
+        {0, "400", "3.00", 1, "100", "40", "5", ""},  {0, "450", "4.50", 0, "20", "60", "", "3"},
+        {1, "500", "4.00", 1, "35", "70", "4", "80"}, {2, "550", "5.00", 0, "", "150", "10", "400"},
+        {3, "600", "7.00", 1, "80", "", "", "600"},
+    };
+    triggerMenu("Emissions1");
+    ui::TEmissionsForm* emissions = added->emissions();
+    ASSERT_NE(emissions, nullptr);
+    const auto gasField = [emissions](model::Text text) { return static_cast<QLineEdit*>(emissions->control(text)); };
+    const auto typeGas = [&](model::Text text, const char* typed) {
+        QLineEdit* field = gasField(text);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(kFuels[c.fuel]) + " at " + c.oxygen + " " + kBases[c.basis]);
+        QProcess process;
+        QStringList args{"efficiency", "--json", "--fuel", kFuels[c.fuel], "--flue-temperature", c.temperature};
+        args << "--oxygen" << c.oxygen << "--oxygen-basis" << kBases[c.basis] << "--combustibles"
+             << "50";
+        for (const auto& [option, value] :
+             {std::pair{"--co", c.co}, std::pair{"--no", c.no}, std::pair{"--no2", c.no2}, std::pair{"--so2", c.so2}})
+            if (*value)
+                args << option << value;
+        process.start(QStringLiteral(VELTRIX_CALC_PATH), args);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QJsonObject cli = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+
+        clickTab(0);
+        choose("FuelType", c.fuel);
+        enter("FlueGasTemperature", c.temperature);
+        enter("PercentOxygen", c.oxygen);
+        choose("OxygenBasis", c.basis);
+        choose("CombustibleSelector", 1);
+        enter("PercentCombustibles", "50");
+        typeGas(model::Text::CarbonMonoxide, c.co);
+        typeGas(model::Text::NitricOxide, c.no);
+        typeGas(model::Text::NitrogenDioxide, c.no2);
+        typeGas(model::Text::SulfurDioxide, c.so2);
+        click("Button1");
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+        const model::Calculator& m = calculator->model();
+        for (const auto& [member, text] :
+             {std::pair{"lambda", model::Text::AirRatio}, std::pair{"flueGasLoss", model::Text::FlueGasLoss},
+              std::pair{"netEfficiency", model::Text::NetEfficiency},
+              std::pair{"coAtReference", model::Text::CoAtReference}, std::pair{"coMgPerM3", model::Text::CoMgPerM3},
+              std::pair{"coLbPerMMBtu", model::Text::CoLbPerMMBtu},
+              std::pair{"noxAtReference", model::Text::NoxAtReference},
+              std::pair{"noxMgPerM3", model::Text::NoxMgPerM3}, std::pair{"noxLbPerMMBtu", model::Text::NoxLbPerMMBtu},
+              std::pair{"so2AtReference", model::Text::So2AtReference},
+              std::pair{"so2MgPerM3", model::Text::So2MgPerM3},
+              std::pair{"so2LbPerMMBtu", model::Text::So2LbPerMMBtu}}) {
+            const QString shown = static_cast<QLabel*>(emissions->control(text))->text();
+            EXPECT_EQ(shown, QString::fromStdString(m.text(text))) << member;
+            EXPECT_EQ(cli.value(QLatin1String(member)).toString(), shown) << member;
+        }
+        EXPECT_EQ(cli.value("efficiency").toString(), text("Efficiency"));
     }
 }
 

@@ -64,6 +64,8 @@ void TCalculator::createControls()
     // The pages start with a fresh calculator's texts, written as the user's locale writes numbers.
     m_model = model::Calculator(platform::numberFormat(), preferences::units());
     m_model.setCurrency(preferences::currency());
+    // The window says on which basis its efficiency stands, in Copy Results and the reports too.
+    m_model.sayBasis = true;
     setFont(fontPx(Face::System, 13));
     // The notebook and its pages first, then each page's controls, then the tab set and the menu: the
     // controls are made in the order of their rows, which is also the order the Tab key visits them.
@@ -107,6 +109,8 @@ void TCalculator::createControls()
          .onClick = [this] { Readings1Click(); }},
         {.kind = Kind::MenuCommand, .name = "EfficiencyChart1", .parent = "File1", .text = "Efficiency C&hart\u2026",
          .onClick = [this] { EfficiencyChart1Click(); }},
+        {.kind = Kind::MenuCommand, .name = "Emissions1", .parent = "File1", .text = "Em&issions\u2026",
+         .onClick = [this] { Emissions1Click(); }},
         {.kind = Kind::MenuSeparator, .name = "N2", .parent = "File1"},
         {.kind = Kind::MenuCommand, .name = "Exit1", .parent = "File1", .text = "E&xit",
          .onClick = [this] { Exit1Click(); }},
@@ -237,7 +241,8 @@ void TCalculator::CurrencyClick(const model::Currency* currency)
 void TCalculator::bindControls()
 {
     // A page may share its name with one of its controls ("Efficiency"): the text is the control's.
-    for (int i = 0; i < model::kTextCount; ++i) {
+    // The emissions' texts are not on the pages: the Emissions window holds them.
+    for (int i = 0; i < model::kPageTextCount; ++i) {
         const char* name = model::nameOf(static_cast<model::Text>(i));
         QWidget*& control = m_textControls[static_cast<size_t>(i)];
         for (QWidget* candidate : findChildren<QWidget*>(QString::fromLatin1(name))) {
@@ -267,7 +272,7 @@ void TCalculator::FormCreate()
 void TCalculator::copyToModel()
 {
     m_model.setFormat(platform::numberFormat());
-    for (int i = 0; i < model::kTextCount; ++i) {
+    for (int i = 0; i < model::kPageTextCount; ++i) {
         const QWidget* control = m_textControls[static_cast<size_t>(i)];
         const auto* field = qobject_cast<const QLineEdit*>(control);
         const QString text = field ? field->text() : static_cast<const QLabel*>(control)->text();
@@ -296,7 +301,12 @@ void TCalculator::showOutcome(const model::Outcome& outcome)
     // A step may have taken other units or another currency (a kept reading opened): the captions,
     // the rating's items and the menu follow first, so that the selections below name their items.
     showUnits();
+    bool emissions = false;
     for (const model::Text written : outcome.texts) {
+        if (!model::onCalculatorPages(written)) {
+            emissions = true;
+            continue;
+        }
         QWidget* control = m_textControls[static_cast<size_t>(written)];
         const QString text = QString::fromStdString(m_model.text(written));
         if (auto* label = qobject_cast<platform::Label*>(control))
@@ -313,6 +323,8 @@ void TCalculator::showOutcome(const model::Outcome& outcome)
         efficiency.flueGas.showAirFree(m_model.airFreeShown(model::Text::Efficiency));
     if (outcome.wrote(model::Text::DesiredAirFreeCombustibles))
         whatIf.flueGas.showAirFree(m_model.airFreeShown(model::Text::NewEfficiency));
+    if (emissions)
+        Q_EMIT emissionsWritten();
 }
 
 void TCalculator::TabSet1Click()
@@ -357,6 +369,13 @@ void TCalculator::About1Click()
 void TCalculator::EfficiencyChart1Click()
 {
     Q_EMIT chartWanted();
+}
+
+void TCalculator::Emissions1Click()
+{
+    // The window edits the model's gas texts; the pages' texts go in first, as for a calculation.
+    copyToModel();
+    Q_EMIT emissionsWanted();
 }
 
 void TCalculator::FormClose()

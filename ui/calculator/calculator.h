@@ -72,6 +72,7 @@ public:
     void SaveReading1Click(); // keeps the last calculations as a reading of a boiler (readings.cpp)
     void Readings1Click();    // the window of kept readings (readingsWanted)
     void EfficiencyChart1Click(); // the efficiency curves around the reading last calculated (chartWanted)
+    void Emissions1Click();       // the gases and what follows from them (emissionsWanted)
     void ClearForm1Click();   // empties the Efficiency inputs and the boiler rating and hours
     void MainMenu2Click();    // closes the calculator, back to the start window
     void Exit1Click();        // ends the program at once
@@ -110,6 +111,8 @@ Q_SIGNALS:
     // (ui/shell/windowset.cpp), so that the calculator includes no other window.
     void readingsWanted(); // Readings: the window of kept readings, shown and read afresh
     void chartWanted();    // Efficiency Chart: the chart window, shown on the model's curves
+    void emissionsWanted();  // Emissions: the emissions window, shown on the model's texts
+    void emissionsWritten(); // a step wrote the model's emission texts: the emissions window follows
     void calculated();     // an efficiency was calculated, or the units changed: the chart follows the model
     void readingSaved();   // a reading was kept: a readings window shows it
     void closing();        // the calculator closes: the windows that follow it go with it

@@ -98,6 +98,10 @@ void EfficiencyPage::build(QWidget* page, TCalculator& window)
     };
     // clang-format on
     platform::build(page, rows);
+    // The page's captions stay as designed; the basis is said where the efficiency is read.
+    Efficiency->setToolTip(QStringLiteral("Gross efficiency: on the fuel's higher heating value. An analyzer's net "
+                                          "efficiency (100 - flue gas loss) of the same flue gas reads higher; "
+                                          "File > Emissions shows it."));
 }
 
 void TCalculator::Button1Click()

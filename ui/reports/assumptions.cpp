@@ -12,6 +12,9 @@ QString assumptionsText(const model::Units& units)
 {
     QString text = content::text(QStringLiteral("assumptions.txt")) + QLatin1Char('\n') +
                    content::text(QStringLiteral("flue_gas_assumptions.txt"));
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text += content::text(QStringLiteral("emissions_assumptions.txt"));
     if (!units.metric())
         return text;
     // The item after the last numbered one.

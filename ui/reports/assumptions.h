@@ -11,8 +11,8 @@
 namespace ui {
 
 // The assumptions of the efficiency model, then those of the dry oxygen readings and of the figures
-// an analyzer shows; under metric units, one more item with the exact factors the metric
-// calculation converts with.
+// an analyzer shows, the basis of the efficiency and the emissions; under metric units, one more item with the exact
+// factors the metric calculation converts with.
 QString assumptionsText(const model::Units& units = {});
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/calculator/calculator.h"
 #include "ui/charts/efficiency_chart.h"
+#include "ui/emissions/emissions.h"
 #include "ui/readings/readings.h"
 #include "ui/shell/about.h"
 #include "ui/shell/products.h"
@@ -79,7 +80,22 @@ AddedWindows::AddedWindows(TCalculator& calculator)
         if (m_chart && m_chart->isVisible())
             m_chart->follow(m_calculator.model());
     });
+    QObject::connect(&calculator, &TCalculator::emissionsWanted, context, [this] {
+        TEmissionsForm& emissions = emissionsWindow();
+        emissions.follow(m_calculator.model());
+        emissions.show();
+        emissions.raise();
+        emissions.activateWindow();
+    });
+    // The emissions follow every step that writes them: each Calculate Efficiency, Clear Form, a
+    // change of fuel (the reference oxygen), a kept reading opened.
+    QObject::connect(&calculator, &TCalculator::emissionsWritten, context, [this] {
+        if (m_emissions)
+            m_emissions->follow(m_calculator.model());
+    });
     QObject::connect(&calculator, &TCalculator::closing, context, [this] {
+        if (m_emissions)
+            m_emissions->close();
         if (m_chart)
             m_chart->close();
         if (m_readings)
@@ -100,6 +116,13 @@ TReadingsForm& AddedWindows::readingsWindow()
                          });
     }
     return *m_readings;
+}
+
+TEmissionsForm& AddedWindows::emissionsWindow()
+{
+    if (!m_emissions)
+        m_emissions = std::make_unique<TEmissionsForm>();
+    return *m_emissions;
 }
 
 TEfficiencyChartForm& AddedWindows::chartWindow()

@@ -29,8 +29,10 @@ class TRequestForm;
 class TTheoryForm;
 class TReadingsForm;
 class TEfficiencyChartForm;
+class TEmissionsForm;
 
-// The windows added beside a calculator: the readings window and the efficiency chart, each made
+// The windows added beside a calculator: the readings window, the efficiency chart and the
+// emissions, each made
 // when the calculator first asks for it and connected to it by their signals. They go with it.
 class AddedWindows {
 public:
@@ -42,14 +44,17 @@ public:
     // The windows, null until first asked for.
     TReadingsForm* readings() const { return m_readings.get(); }
     TEfficiencyChartForm* chart() const { return m_chart.get(); }
+    TEmissionsForm* emissions() const { return m_emissions.get(); }
 
 private:
     TReadingsForm& readingsWindow();
     TEfficiencyChartForm& chartWindow();
+    TEmissionsForm& emissionsWindow();
 
     TCalculator& m_calculator;
     std::unique_ptr<TReadingsForm> m_readings;
     std::unique_ptr<TEfficiencyChartForm> m_chart;
+    std::unique_ptr<TEmissionsForm> m_emissions;
     // The context of the connections, so that none outlives this.
     std::unique_ptr<QObject> m_context;
 };

@@ -2,6 +2,7 @@
 add_executable(calculator_tests
     ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_window_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/emissions_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/typing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/units_window_test.cpp
 )
@@ -54,3 +55,7 @@ add_executable(chart_screenshots
     ${CMAKE_CURRENT_LIST_DIR}/chart_screenshots.cpp
 )
 target_link_libraries(chart_screenshots PRIVATE ui Qt6::Test)
+add_executable(emissions_screenshots
+    ${CMAKE_CURRENT_LIST_DIR}/emissions_screenshots.cpp
+)
+target_link_libraries(emissions_screenshots PRIVATE ui Qt6::Test)

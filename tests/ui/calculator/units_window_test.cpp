@@ -95,7 +95,9 @@ TEST_F(UnitsWindowTest, metric_on_a_filled_calculator_converts_the_inputs_says_s
     // The Assumptions page lists the exact factors under metric units, when it is shown.
     clickTab(3);
     const QString assumptions = child<QPlainTextEdit>(calculator.get(), "Memo2")->toPlainText();
-    EXPECT_TRUE(assumptions.contains("12. Under metric units")) << assumptions.toStdString();
+    // After the efficiency's basis (12) and the emissions (13, 14).
+    EXPECT_TRUE(assumptions.contains("15. Under metric units")) << assumptions.toStdString();
+    EXPECT_TRUE(assumptions.contains("12. The efficiency of these pages is on the gross basis"));
     EXPECT_TRUE(assumptions.contains("1 kW = 3412.14163312794 BTU per hour")) << assumptions.toStdString();
     EXPECT_TRUE(assumptions.contains("8.\tSI conversions")); // the rounded conversions stay
 

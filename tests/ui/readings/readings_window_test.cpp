@@ -105,7 +105,7 @@ protected:
     std::map<QString, QString> pages()
     {
         std::map<QString, QString> shown;
-        for (int i = 0; i < model::kTextCount; ++i) {
+        for (int i = 0; i < model::kPageTextCount; ++i) {
             const char* name = model::nameOf(static_cast<model::Text>(i));
             shown[QString::fromLatin1(name)] = text(name);
         }
