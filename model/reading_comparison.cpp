@@ -30,7 +30,11 @@ const std::map<std::string, std::string>& captions()
 std::string captionOfKey(const std::string& key)
 {
     const auto found = captions().find(key);
-    return found == captions().end() ? key : found->second;
+    if (found != captions().end())
+        return found->second;
+    // A row a fresh calculator does not show (the emissions, before any gas is measured).
+    const ValueRow* row = rowOf(key);
+    return row ? row->caption : key;
 }
 
 int decimalsShown(const std::string& shown, const NumberFormat& format)

@@ -3,6 +3,8 @@
 // legal limit of the loss once the boiler's output is known. Every expectation is worked by hand
 // (shown beside it) from the formulas' published constants, independent of the code.
 #include "model/calculator.h"
+#include "model/kept_reading.h"
+#include "model/reading_comparison.h"
 #include "model/result_table.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +334,38 @@ TEST(EmissionsModel, the_legal_limit_follows_calculate_annual_fuel_cost_from_the
     us.setText(Text::FuelCost, "5");
     EXPECT_FALSE(us.calculateAnnualFuelCost().error);
     EXPECT_EQ(us.text(Text::FlueGasLossLimit), "9");
+}
+
+TEST(EmissionsModel, a_kept_reading_carries_the_gases_and_results_and_opens_to_the_same_figures)
+{
+    Calculator c = calculated(kCases.front());
+    c.setText(Text::BoilerRating, "500");
+    c.setText(Text::HoursOfOperation, "2000");
+    c.setText(Text::FiringRate, "50");
+    c.setText(Text::FuelCost, "5");
+    ASSERT_FALSE(c.calculateAnnualFuelCost().error);
+    const std::vector<model::ReadingValue> values = model::valuesOfCalculator(c);
+    ASSERT_NE(model::findValue(values, "nitricOxide"), nullptr);
+    EXPECT_EQ(model::findValue(values, "nitricOxide")->shown, "40");
+    ASSERT_NE(model::findValue(values, "noxMgPerM3"), nullptr);
+    EXPECT_EQ(model::findValue(values, "noxMgPerM3")->unit, "mg/m³");
+    EXPECT_FALSE(model::findValue(values, "noxMgPerM3")->exact.empty());
+    ASSERT_NE(model::findValue(values, "flueGasLossLimit"), nullptr);
+    EXPECT_EQ(model::findValue(values, "flueGasLossLimit")->shown, "9");
+    // The basis is the program's, no value of a reading.
+    EXPECT_EQ(model::findValue(values, "efficiencyBasis"), nullptr);
+
+    // Opened again, its calculations run again, every emission text comes back.
+    Calculator back;
+    model::restoreInputs(back, model::keptInputsOf(values));
+    ASSERT_FALSE(back.calculateEfficiency().error);
+    ASSERT_FALSE(back.calculateAnnualFuelCost().error);
+    for (int i = model::kPageTextCount; i < model::kTextCount; ++i)
+        EXPECT_EQ(back.text(static_cast<Text>(i)), c.text(static_cast<Text>(i))) << model::nameOf(static_cast<Text>(i));
+
+    // The before-and-after report captions them as the table does.
+    EXPECT_EQ(model::captionOfKey("noxMgPerM3"), "NOx (as NO2) Mass Concentration");
+    EXPECT_EQ(model::captionOfKey("flueGasLossLimit"), "Flue Gas Loss Limit");
 }
 
 } // namespace
