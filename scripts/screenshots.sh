@@ -126,6 +126,9 @@ QT_SCALE_FACTOR=2 "$build/tests/chart_screenshots" "$out/efficiency-chart-scale2
 "$build/tests/emissions_screenshots" "$out/emissions.png"
 "$build/tests/emissions_screenshots" "$out/emissions-dark.png" dark
 QT_SCALE_FACTOR=2 "$build/tests/emissions_screenshots" "$out/emissions-scale2.png"
+"$build/tests/emissions_screenshots" "$out/emissions-report.pdf" report
+pdftoppm -png -r 72 -f 2 -l 2 -singlefile "$out/emissions-report.pdf" "$out/emissions-report" # the emissions page
+rm "$out/emissions-report.pdf"
 pdftoppm -png -r 72 -singlefile "$out/before-after-report.pdf" "$out/before-after-report"
 rm "$out/before-after-report.pdf"
 echo "screenshots in $out"

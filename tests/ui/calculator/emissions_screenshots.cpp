@@ -1,7 +1,8 @@
 // Pictures of the Emissions window for the README and for looking at: a natural gas reading with CO,
 // NO, NO2 and SO2 measured, after Calculate Efficiency and Calculate Annual Fuel Cost, under a light or
 // a dark desktop palette (at the scale the environment sets, QT_SCALE_FACTOR).
-// Usage: emissions_screenshots OUTPUT_FILE [dark]   (scripts/screenshots.sh runs it under Xvfb)
+// With "report", OUTPUT_FILE is the PDF report that File → Save Report writes of the same reading.
+// Usage: emissions_screenshots OUTPUT_FILE [dark|report]   (scripts/screenshots.sh runs it under Xvfb)
 #include "tests/support/screenshots.h"
 
 #include "ui/calculator/calculator.h"
@@ -9,6 +10,7 @@
 #include "ui/shell/windowset.h"
 
 #include "platform/errorbox.h"
+#include "platform/saving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +68,14 @@ int main(int argc, char* argv[])
     field("FiringRate")->setText(QStringLiteral("50"));
     field("FuelCost")->setText(QStringLiteral("5.00"));
     press("Button2");
+    if (argc > 2 && std::strcmp(argv[2], "report") == 0) {
+        const QString path = QString::fromLocal8Bit(argv[1]);
+        platform::setSaveDialogForTesting([&path](const QString&, const QStringList&) {
+            return std::optional<platform::SaveChoice>(platform::SaveChoice{path, 0});
+        });
+        calculator.findChild<QAction*>(QStringLiteral("SaveReport1"))->trigger();
+        return failures == 0 && QFile::exists(path) ? 0 : 1;
+    }
     emissions->adjustSize();
     const bool saved = testing_support::saveScreenshot(emissions, QString::fromLocal8Bit(argv[1]));
     return saved && failures == 0 ? 0 : 1;

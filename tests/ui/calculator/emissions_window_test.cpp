@@ -3,9 +3,14 @@
 // nothing), the limit follows Calculate Annual Fuel Cost, the calculator's pages stay as they were,
 // and every text of it is whole and every control named for a screen reader.
 #include "tests/support/calculator_fixture.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/visible_text.h"
 
 #include "ui/emissions/emissions.h"
+
+#include "platform/saving.h"
+
+#include <QDir>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -177,4 +182,33 @@ TEST_F(ReadableEmissionsWindowTest, every_text_is_whole_with_every_figure_filled
     form->resize(form->minimumSizeHint());
     QApplication::processEvents();
     EXPECT_EQ(clippedTexts(form), QStringList());
+}
+
+TEST_F(EmissionsWindowTest, copy_results_and_the_saved_report_list_the_emissions_with_their_limit)
+{
+    typeGas(Text::NitrogenOxides, "45");
+    click("Button1");
+    enterBoiler("20", 2, "2000", 0, "50", "5.00"); // 20 BTU output per hour: below 4 kW, no limit
+    click("Button2");
+    EXPECT_EQ(shown(Text::FlueGasLossLimit), "None");
+    enterBoiler("60000", 2, "2000", 0, "50", "5.00"); // 17.6 kW: 11 %
+    click("Button2");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(shown(Text::FlueGasLossLimit), "11");
+
+    const QString path = QDir(tempDir.path()).filePath("report.pdf");
+    platform::setSaveDialogForTesting([&path](const QString&, const QStringList&) {
+        return std::optional<platform::SaveChoice>(platform::SaveChoice{path, 0});
+    });
+    triggerMenu("SaveReport1");
+    platform::setSaveDialogForTesting({});
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const QString report = runTool("pdftotext", {"-layout", path, "-"});
+    for (const QString& line :
+         {QStringLiteral("Efficiency Basis"), QStringLiteral("Gross (higher heating value)"),
+          QStringLiteral("NOx (as NO2) Mass Concentration"), QStringLiteral("Flue Gas Loss Limit"),
+          QStringLiteral("Flue Gas Loss Within Limit"), QStringLiteral("Reference Oxygen"),
+          QStringLiteral("12. The efficiency of these pages is on the gross basis")})
+        EXPECT_TRUE(report.contains(line)) << line.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("mg/m³"))) << report.toStdString();
 }
