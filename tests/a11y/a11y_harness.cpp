@@ -87,6 +87,9 @@ int main(int argc, char* argv[])
                 }
             }
     }
+    // The emissions of the same reading.
+    if (!calculate)
+        set.Calculator->Emissions1Click();
     ui::TSaveReadingDialog saveReading(
         nullptr, ui::keptReadings(), [] { return QStringList{QStringLiteral("Percent Oxygen (Efficiency page)")}; },
         [] {});

@@ -130,6 +130,7 @@ WINDOWS = {
     "SaveReadingDialog": "Korvex - Veltrix: Save Reading",
     "ImportLogDialog": "Korvex - Veltrix: Import Log",
     "EfficiencyChartForm": "Korvex - Veltrix: Efficiency Chart",
+    "EmissionsForm": "Korvex - Veltrix: Emissions",
     "ChartTableDialog": "Efficiency against Flue Gas Oxygen as a table",
 }
 GREETING = "Thank you for your interest in Korvex - Veltrix products."
