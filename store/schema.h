@@ -37,6 +37,9 @@ constexpr int kTrendVersion = 2;
 // order: from, columns, to - from + 1, the boiler, from, to.
 const char* trendQuery();
 
+// A statement of a step in the words of a PostgreSQL server (see steps()).
+std::string forServer(const std::string& statement);
+
 // Every version of the store's schema, the first one first.
 const std::vector<Step>& steps();
 int currentVersion();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The store of kept readings (store/): sites, their boilers and each boiler's readings in one SQLite
-// file, through Qt SQL. Plain C++ types go in and out, so that a front end needs no Qt SQL of its
-// own; every text is UTF-8 and is kept as it was given (a name with markup is text, not markup).
+// file or in a database on a PostgreSQL server (store/location.h), through Qt SQL. Plain C++ types go in and out, so
+// that a front end needs no Qt SQL of its own; every text is UTF-8 and is kept as it was given (a name with markup is
+// text, not markup).
 //
 // Every change is one transaction: it is all in the file or none of it is. A file the store cannot
 // use (corrupt, unreadable, read-only, locked past the busy timeout, from a newer version of the
@@ -173,6 +174,8 @@ public:
     // also kept at most once a day, the last five of them beside the file. Throws StoreError: a
     // path that is no regular file, a file that is no store or is damaged, from a newer program, or
     // locked past the busy timeout, each left as it was.
+    // A server location (postgresql://…) opens the store in that database instead, making its tables
+    // when it has none; a failure names the server, never a password.
     static std::unique_ptr<Store> open(const std::string& path);
     // Where the store lives when no file is named: the user's data folder. Nothing is created.
     static std::string defaultPath();

@@ -7,7 +7,8 @@ add_library(store_test_support STATIC
 target_link_libraries(store_test_support PUBLIC store GTest::gtest)
 target_include_directories(store_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 
-# The store of kept readings, on real files in temporary folders.
+# The store of kept readings, on real files in temporary folders and on the test run's PostgreSQL
+# server (tests/CMakeLists.txt starts it).
 add_executable(store_tests
     ${CMAKE_CURRENT_LIST_DIR}/backup_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_test.cpp
@@ -27,6 +28,7 @@ add_executable(store_command_tests
 )
 target_link_libraries(store_command_tests PRIVATE store_test_support cli_store GTest::gtest_main)
 target_compile_definitions(store_command_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>"
+                                                       DATABASE_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/database-server.sh"
                                                        VELTRIX_WRITE_FAULTS_PATH="$<TARGET_FILE:write_faults>")
 add_dependencies(store_command_tests veltrix-calc write_faults)
 

@@ -1,4 +1,4 @@
-#include "store/sqlite_store.h"
+#include "store/sql_store.h"
 
 #include "store/files.h"
 #include "store/schema.h"
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace store {
 
@@ -93,21 +94,68 @@ const char* readingInsert(bool trend)
                    " reading_values) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 }
 
-class SqliteStore;
+bool onServer(const QSqlDatabase& db)
+{
+    return db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+}
 
-// The insert of an import, run on SQLite's own statement of the Qt connection: a million rows through
-// QSqlQuery spend more time turning every text into UTF-16 and back than storing it. The texts that
-// stay the same from one reading to the next (time, label, technician, note, log) are bound once.
+// An insert whose new row's id is asked back: a server gives it as the statement's one row (its
+// last inserted id is no row's id), SQLite as its last inserted row.
+std::string returningId(const QSqlDatabase& db, const char* insert)
+{
+    return onServer(db) ? std::string(insert) + " RETURNING id" : std::string(insert);
+}
+
+Id insertedId(QSqlQuery& q)
+{
+    if (q.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return q.next() ? q.value(0).toLongLong() : 0;
+    return q.lastInsertId().toLongLong();
+}
+
+void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values, bool trend)
+{
+    q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
+    bindText(q, 1, r.takenAt);
+    bindText(q, 2, r.label);
+    bindText(q, 3, r.technician);
+    bindText(q, 4, r.note);
+    bindText(q, 5, r.sourceFile);
+    q.bindValue(6, QVariant::fromValue<qlonglong>(r.sourceLine));
+    values.clear();
+    encodeValues(r.values, values);
+    bindText(q, 7, values);
+    if (trend) {
+        const TrendFigures f = trendFiguresOf(r.takenAt, r.label, r.values);
+        q.bindValue(8, sql::orNull(f.takenUnix));
+        q.bindValue(9, sql::orNull(f.efficiency));
+        q.bindValue(10, sql::orNull(f.oxygen));
+        q.bindValue(11, sql::orNull(f.oxygenDry));
+        q.bindValue(12, sql::orNull(f.flueTemperatureF));
+        q.bindValue(13, sql::orNull(f.mark));
+    }
+}
+
+class SqlStore;
+
+// The insert of an import. On SQLite it runs on SQLite's own statement of the Qt connection: a
+// million rows through QSqlQuery spend more time turning every text into UTF-16 and back than
+// storing it; the texts that stay the same from one reading to the next (time, label, technician,
+// note, log) are bound once. On a server it is the prepared insert of Qt SQL's driver.
 class BulkInsert {
 public:
     BulkInsert(QSqlDatabase& db, const std::string& path, bool trend)
         : m_path(path)
         , m_db(sql::handleOf(db.driver()))
     {
+        m_trend = trend;
+        if (onServer(db)) {
+            m_query.emplace(sql::prepare(db, readingInsert(trend), path));
+            return;
+        }
         if (!m_db)
             throw StoreError(Failure::Other, path + ": the SQLite driver gives no connection to import with");
         check(sqlite3_prepare_v2(m_db, readingInsert(trend), -1, &m_statement, nullptr));
-        m_trend = trend;
     }
     ~BulkInsert() { sqlite3_finalize(m_statement); }
     BulkInsert(const BulkInsert&) = delete;
@@ -116,6 +164,11 @@ public:
     // Adds the reading, its values encoded in a buffer kept from one reading to the next.
     void add(Id boilerId, const Reading& r)
     {
+        if (m_query) {
+            bindReading(*m_query, r, boilerId, m_values, m_trend);
+            sql::run(*m_query, m_path, "save the readings");
+            return;
+        }
         m_values.clear();
         encodeValues(r.values, m_values);
         const std::string& values = m_values;
@@ -177,15 +230,16 @@ private:
     Id m_boilerId = 0;
     std::array<std::string, 5> m_texts;
     std::string m_values;
+    std::optional<QSqlQuery> m_query; // on a server
 };
 
-class SqliteImport : public Import {
+class SqlImport : public Import {
 public:
     // Into an existing boiler.
-    SqliteImport(SqliteStore& store, Id boilerId);
+    SqlImport(SqlStore& store, Id boilerId);
     // Into the boiler of that name at the site of that name, each made when there is none, in the
     // import's own transaction: an import that does not commit leaves no site or boiler either.
-    SqliteImport(SqliteStore& store, const std::string& site, const std::string& boiler, const std::string& fuel);
+    SqlImport(SqlStore& store, const std::string& site, const std::string& boiler, const std::string& fuel);
     void add(const Reading& reading) override;
     void commit() override;
 
@@ -195,14 +249,22 @@ private:
     BulkInsert m_insert;
 };
 
-class SqliteStore : public Store {
+class SqlStore : public Store {
 public:
-    SqliteStore(std::string path, sql::Access access)
+    // On a server: the database as the location names it.
+    explicit SqlStore(const ServerLocation& server)
+        : m_path(server.shown)
+        , m_readOnly(false)
+        , m_connection(sql::connectToServer(server))
+    {
+    }
+
+    SqlStore(std::string path, sql::Access access)
         : m_path(std::move(path))
         , m_readOnly(access != sql::Access::ReadWrite)
-        , m_connection(m_path, access)
+        , m_connection(std::make_unique<sql::Connection>(m_path, access))
     {
-        QSqlDatabase& db = m_connection.db();
+        QSqlDatabase& db = m_connection->db();
         // Settings of the connection, SQLite's own, made here at the opening and nowhere else.
         sql::exec(db, "PRAGMA foreign_keys = ON", m_path, "open the store");
         sql::exec(db, "PRAGMA busy_timeout = " + std::to_string(sql::kBusyTimeoutMs), m_path, "open the store");
@@ -218,8 +280,13 @@ public:
     const std::string& path() const override { return m_path; }
     const std::vector<std::string>& notices() const override { return m_notices; }
     void addNotice(std::string notice) { m_notices.push_back(std::move(notice)); }
-    QSqlDatabase& db() { return m_connection.db(); }
-    QSqlDatabase& db() const { return const_cast<sql::Connection&>(m_connection).db(); }
+    // The connection, made again first when a server let go of it between changes.
+    QSqlDatabase& db() const
+    {
+        QSqlDatabase& db = m_connection->db();
+        sql::reopenIfLost(db, m_path);
+        return db;
+    }
 
     Id addSite(const Site& site) override
     {
@@ -316,7 +383,7 @@ public:
         std::string values;
         bindReading(q, reading, reading.boilerId, values);
         sql::run(q, m_path, "save the reading");
-        const Id id = q.lastInsertId().toLongLong();
+        const Id id = insertedId(q);
         t.commit();
         return id;
     }
@@ -480,42 +547,24 @@ public:
         return TimeSpan{q.value(0).toLongLong(), q.value(1).toLongLong()};
     }
 
-    std::unique_ptr<Import> beginImport(Id boilerId) override
-    {
-        return std::make_unique<SqliteImport>(*this, boilerId);
-    }
+    std::unique_ptr<Import> beginImport(Id boilerId) override { return std::make_unique<SqlImport>(*this, boilerId); }
 
     std::unique_ptr<Import> beginImport(const std::string& site, const std::string& boiler,
                                         const std::string& fuel) override
     {
-        return std::make_unique<SqliteImport>(*this, site, boiler, fuel);
+        return std::make_unique<SqlImport>(*this, site, boiler, fuel);
     }
 
     std::unique_ptr<Restore> beginRestore() override;
 
-    QSqlQuery prepareReadingInsert() { return sql::prepare(db(), readingInsert(m_trend), m_path); }
+    QSqlQuery prepareReadingInsert()
+    {
+        return sql::prepare(db(), returningId(db(), readingInsert(m_trend)).c_str(), m_path);
+    }
 
     void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values) const
     {
-        q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
-        bindText(q, 1, r.takenAt);
-        bindText(q, 2, r.label);
-        bindText(q, 3, r.technician);
-        bindText(q, 4, r.note);
-        bindText(q, 5, r.sourceFile);
-        q.bindValue(6, QVariant::fromValue<qlonglong>(r.sourceLine));
-        values.clear();
-        encodeValues(r.values, values);
-        bindText(q, 7, values);
-        if (m_trend) {
-            const TrendFigures f = trendFiguresOf(r.takenAt, r.label, r.values);
-            q.bindValue(8, sql::orNull(f.takenUnix));
-            q.bindValue(9, sql::orNull(f.efficiency));
-            q.bindValue(10, sql::orNull(f.oxygen));
-            q.bindValue(11, sql::orNull(f.oxygenDry));
-            q.bindValue(12, sql::orNull(f.flueTemperatureF));
-            q.bindValue(13, sql::orNull(f.mark));
-        }
+        store::bindReading(q, r, boilerId, values, m_trend);
     }
 
     // Whether the file has the trend columns: every file but one of an earlier ladder of versions.
@@ -525,6 +574,7 @@ public:
     // Inside the caller's transaction: the oldest site or boiler of the name, made when there is none.
     Id findOrMakeSite(const std::string& name)
     {
+        lockName("SELECT pg_advisory_xact_lock(7335002, hashtext(?))", name);
         QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM site WHERE name = ?", m_path);
         bindText(q, 0, name);
         sql::run(q, m_path, "read the sites");
@@ -537,6 +587,7 @@ public:
 
     Id findOrMakeBoiler(Id siteId, const std::string& name, const std::string& fuel)
     {
+        lockName("SELECT pg_advisory_xact_lock(7335003, hashtext(?))", std::to_string(siteId) + "/" + name);
         QSqlQuery q = sql::prepare(db(), "SELECT min(id) FROM boiler WHERE site_id = ? AND name = ?", m_path);
         q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
         bindText(q, 1, name);
@@ -552,8 +603,11 @@ public:
 
     QSqlQuery prepareSiteInsert()
     {
-        return sql::prepare(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)",
-                            m_path);
+        return sql::prepare(
+            db(),
+            returningId(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)")
+                .c_str(),
+            m_path);
     }
 
     // Inserts inside the caller's transaction.
@@ -561,15 +615,17 @@ public:
     {
         bindSite(q, site);
         sql::run(q, m_path, "save the site");
-        return q.lastInsertId().toLongLong();
+        return insertedId(q);
     }
 
     QSqlQuery prepareBoilerInsert()
     {
         return sql::prepare(db(),
-                            "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit, hours,"
-                            " hours_plain, period, firing_rate, firing_rate_plain, price, price_plain, price_unit)"
-                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            returningId(db(),
+                                        "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit,"
+                                        " hours, hours_plain, period, firing_rate, firing_rate_plain, price,"
+                                        " price_plain, price_unit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                .c_str(),
                             m_path);
     }
 
@@ -578,10 +634,22 @@ public:
         q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
         bindBoiler(q, boiler, 1);
         sql::run(q, m_path, "save the boiler");
-        return q.lastInsertId().toLongLong();
+        return insertedId(q);
     }
 
 private:
+    // On a server, a lock on the name to the end of the caller's transaction: the lookup and the
+    // insertion of two programs asking for the same new name take turns (SQLite's write lock,
+    // taken at the transaction's start, does this on a file).
+    void lockName(const char* statement, const std::string& name)
+    {
+        if (!onServer(db()))
+            return;
+        QSqlQuery q = sql::prepare(db(), statement, m_path);
+        bindText(q, 0, name);
+        sql::run(q, m_path, "save the site");
+    }
+
     Id insertSite(const Site& site)
     {
         QSqlQuery q = prepareSiteInsert();
@@ -647,7 +715,7 @@ private:
     // wait for another program's reader (the caller retries).
     void useWriteAheadLog()
     {
-        QSqlDatabase& db = m_connection.db();
+        QSqlDatabase& db = m_connection->db();
         QSqlQuery mode(db);
         // The first read tells the connection the file's journal mode.
         if (!mode.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
@@ -662,20 +730,19 @@ private:
 
     std::string m_path;
     bool m_readOnly;
-    sql::Connection m_connection;
+    std::unique_ptr<sql::Connection> m_connection;
     std::vector<std::string> m_notices;
     bool m_trend = false;
 };
 
-SqliteImport::SqliteImport(SqliteStore& store, const std::string& site, const std::string& boiler,
-                           const std::string& fuel)
+SqlImport::SqlImport(SqlStore& store, const std::string& site, const std::string& boiler, const std::string& fuel)
     : m_transaction(store.db(), store.path())
     , m_boilerId(store.findOrMakeBoiler(store.findOrMakeSite(site), boiler, fuel))
     , m_insert(store.db(), store.path(), store.trend())
 {
 }
 
-SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
+SqlImport::SqlImport(SqlStore& store, Id boilerId)
     : m_transaction(store.db(), store.path())
     , m_boilerId(boilerId)
     , m_insert(store.db(), store.path(), store.trend())
@@ -687,19 +754,19 @@ SqliteImport::SqliteImport(SqliteStore& store, Id boilerId)
         throw StoreError(Failure::NotFound, store.path() + ": there is no boiler " + std::to_string(boilerId));
 }
 
-void SqliteImport::add(const Reading& reading)
+void SqlImport::add(const Reading& reading)
 {
     m_insert.add(m_boilerId, reading);
 }
 
-void SqliteImport::commit()
+void SqlImport::commit()
 {
     m_transaction.commit();
 }
 
-class SqliteRestore : public Restore {
+class SqlRestore : public Restore {
 public:
-    explicit SqliteRestore(SqliteStore& store)
+    explicit SqlRestore(SqlStore& store)
         : m_store(store)
         , m_transaction(store.db(), store.path())
         , m_site(store.prepareSiteInsert())
@@ -722,7 +789,7 @@ public:
     void commit() override { m_transaction.commit(); }
 
 private:
-    SqliteStore& m_store;
+    SqlStore& m_store;
     sql::Transaction m_transaction;
     QSqlQuery m_site;
     QSqlQuery m_boiler;
@@ -731,17 +798,28 @@ private:
     Id m_boilerId = 0;
 };
 
-std::unique_ptr<Restore> SqliteStore::beginRestore()
+std::unique_ptr<Restore> SqlStore::beginRestore()
 {
-    return std::make_unique<SqliteRestore>(*this);
+    return std::make_unique<SqlRestore>(*this);
 }
 
 } // namespace
 
-std::unique_ptr<Store> sqlite::connect(const std::string& path, sql::Access access, std::vector<std::string> notices,
-                                       const std::vector<schema::Step>& ladder, int version)
+std::unique_ptr<Store> sqlstore::connectToServer(const ServerLocation& server, const std::vector<schema::Step>& ladder)
 {
-    auto store = std::make_unique<SqliteStore>(path, access);
+    auto store = std::make_unique<SqlStore>(server);
+    // A database that is new or of an earlier version is brought up to date under the server's
+    // lock of migrations; a current one is only read.
+    if (schema::versionOf(store->db(), server.shown) < ladder.back().version)
+        schema::migrate(store->db(), ladder, server.shown);
+    store->findTrendColumns();
+    return store;
+}
+
+std::unique_ptr<Store> sqlstore::connect(const std::string& path, sql::Access access, std::vector<std::string> notices,
+                                         const std::vector<schema::Step>& ladder, int version)
+{
+    auto store = std::make_unique<SqlStore>(path, access);
     for (std::string& notice : notices)
         store->addNotice(std::move(notice));
     // Only a file that is not yet at the last version takes the write lock at its opening: readers
