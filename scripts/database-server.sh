@@ -2,7 +2,8 @@
 # A PostgreSQL 15 server that belongs to one test run: a cluster made by initdb in DIR/data, its
 # socket in DIR/socket and no TCP port (listen_addresses is empty), its log in DIR/server.log.
 # Its superuser is `veltrix`, let in without a password on the socket; the role `veltrix_pw` needs
-# the password `veltrix-test-secret` (for the tests of a wrong password) and nothing else is let in.
+# the password `veltrix-test-secret` (for the tests of a wrong password); `veltrix_reader` is let in
+# without one and may change nothing the tests do not grant it.
 #
 #   database-server.sh start DIR   makes a fresh cluster and starts it; DIR/uri then holds the
 #                                  location a store connects to (the database `postgres`)
@@ -49,7 +50,22 @@ stop() {
     as_server "$bin/pg_ctl" -D "$data" -m fast -w -t 30 stop >/dev/null 2>&1 || true
 }
 
+# Whether the process is gone or only a zombie its parent has not yet collected.
+gone() {
+    ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
 run() {
+    # A server killed a moment ago may still be dying: its pid file holds its place until it is gone.
+    if [ -f "$data/postmaster.pid" ]; then
+        local pid
+        pid=$(head -n 1 "$data/postmaster.pid")
+        for _ in $(seq 1 100); do
+            gone "$pid" && break
+            sleep 0.1
+        done
+        gone "$pid" && rm -f "$data/postmaster.pid" "$socket"/.s.PGSQL.*
+    fi
     as_server "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 30 start >/dev/null ||
         {
             tail -n 20 "$dir/server.log" >&2 || true
@@ -101,7 +117,8 @@ local all all trust
 EOF
     run
     as_server "$bin/psql" -h "$socket" -U veltrix -d postgres -qAt -v ON_ERROR_STOP=1 \
-        -c "CREATE ROLE veltrix_pw LOGIN PASSWORD 'veltrix-test-secret'" >/dev/null ||
+        -c "CREATE ROLE veltrix_pw LOGIN PASSWORD 'veltrix-test-secret'" \
+        -c "CREATE ROLE veltrix_reader LOGIN" >/dev/null ||
         fail "the test roles could not be made in $dir"
     echo "database server running: $(cat "$dir/uri")"
 }

@@ -11,11 +11,14 @@ target_include_directories(store_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 # server (tests/CMakeLists.txt starts it).
 add_executable(store_tests
     ${CMAKE_CURRENT_LIST_DIR}/backup_reader_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/server_fault_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trend_test.cpp
 )
 target_link_libraries(store_tests PRIVATE store_test_support GTest::gtest_main)
+# The tests of a killed server start one of their own with the same script as the run's one.
+target_compile_definitions(store_tests PRIVATE DATABASE_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/database-server.sh")
 gtest_discover_tests(store_tests DISCOVERY_MODE PRE_TEST)
 
 # `veltrix-calc store`, run as a user runs it, and a log imported into a boiler as the window
@@ -28,7 +31,6 @@ add_executable(store_command_tests
 )
 target_link_libraries(store_command_tests PRIVATE store_test_support cli_store GTest::gtest_main)
 target_compile_definitions(store_command_tests PRIVATE VELTRIX_CALC_PATH="$<TARGET_FILE:veltrix-calc>"
-                                                       DATABASE_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/database-server.sh"
                                                        VELTRIX_WRITE_FAULTS_PATH="$<TARGET_FILE:write_faults>")
 add_dependencies(store_command_tests veltrix-calc write_faults)
 
