@@ -35,7 +35,10 @@ const Command& storeCommand()
         "",
         R"help(
 STORE (the sites, boilers and readings the calculator window keeps; one SQLite file, by default
-in the user's data folder, the window's own; --database FILE names another, made when not there):
+in the user's data folder, the window's own; --database FILE names another, made when not there,
+and --database postgresql://USER@HOST:PORT/DATABASE?sslmode=require a database on a PostgreSQL
+server, its tables made when it has none; the password comes from the server client's password
+or service file, or is asked on the terminal once):
   import LOG      reads the log as batch does (its columns and options) and stores every row it
                   computes as a reading of --boiler at --site (both made when not there), all in one
                   transaction; rows that fail are said and not stored. --label (e.g. before, after),

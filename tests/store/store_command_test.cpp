@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <csignal>
@@ -208,6 +209,44 @@ TEST_F(StoreCommandTest, TwoImportsAtOnceBothStoreEverything)
     }
     EXPECT_EQ(rowsIn(db().toStdString(), "reading"), 40000);
     EXPECT_EQ(rowsIn(db().toStdString(), "site"), 1);
+}
+
+// `--database` takes a server location as well: the command line on the test run's PostgreSQL server.
+class StoreCommandServerTest : public StoreBackend {};
+INSTANTIATE_TEST_SUITE_P(OnServer, StoreCommandServerTest, ::testing::Values(Backend::Server), backendName);
+
+// Two programs importing into one boiler of a new site at once: one site, one boiler, every reading.
+TEST_P(StoreCommandServerTest, TwoProgramsImportingIntoOneBoilerAtOnceStoreEveryReadingUnderOneSite)
+{
+    const QString where = QString::fromStdString(location("store"));
+    const std::string log = writeAnalyzerLog(file("log.csv"), 10000);
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < 2; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        programs.back()->start(
+            QStringLiteral(VELTRIX_CALC_PATH),
+            {"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", where});
+    }
+    for (const auto& p : programs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(rowsIn(where.toStdString(), "site"), 1);
+    EXPECT_EQ(rowsIn(where.toStdString(), "boiler"), 1);
+    EXPECT_EQ(rowsIn(where.toStdString(), "reading"), 20000);
+    const Outcome listed = runCalc({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", where});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 20001);
+}
+
+TEST_P(StoreCommandServerTest, AServerThatIsNotThereIsSaidNamingItAndNoPasswordIsAsked)
+{
+    QTemporaryDir nowhere;
+    const QString where = QStringLiteral("postgresql://veltrix@/store?host=") + nowhere.path();
+    const Outcome listed = runCalc({"store", "list", "sites", "--database", where});
+    EXPECT_NE(listed.status, 0);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_NE(listed.err.find(where.toStdString() + ": the server cannot be reached"), std::string::npos) << listed.err;
 }
 
 TEST_F(StoreCommandTest, TheListIsInertInASpreadsheetAndPlainText)
