@@ -71,6 +71,39 @@ void fillTrendColumns(QSqlDatabase& db, const std::string& path)
               "bring the store up to date");
 }
 
+// Version 3 gives every site, boiler and reading already kept an identity of its own, a thousand
+// rows at a time by id, then makes the indexes that find them by it. Their last change is unknown
+// (NULL): older than any change made from now on.
+void fillIdentities(QSqlDatabase& db, const std::string& path)
+{
+    for (const char* table : {"site", "boiler", "reading"}) {
+        QSqlQuery select = sql::prepare(
+            db, ("SELECT id FROM " + std::string(table) + " WHERE id > ? ORDER BY id LIMIT 1000").c_str(), path);
+        QSqlQuery update =
+            sql::prepare(db, ("UPDATE " + std::string(table) + " SET uid = ? WHERE id = ?").c_str(), path);
+        std::vector<Id> ids;
+        Id last = 0;
+        for (;;) {
+            ids.clear();
+            select.bindValue(0, QVariant::fromValue<qlonglong>(last));
+            sql::run(select, path, "bring the store up to date");
+            while (select.next())
+                ids.push_back(select.value(0).toLongLong());
+            select.finish();
+            if (ids.empty())
+                break;
+            for (const Id id : ids) {
+                update.bindValue(0, sql::qt(sql::newUid()));
+                update.bindValue(1, QVariant::fromValue<qlonglong>(id));
+                sql::run(update, path, "bring the store up to date");
+            }
+            last = ids.back();
+        }
+        sql::exec(db, "CREATE UNIQUE INDEX " + std::string(table) + "_uid ON " + table + " (uid)", path,
+                  "bring the store up to date");
+    }
+}
+
 // Plain SQL that any server database takes: the numbers beside the texts as TEXT, so that no
 // database's own decimal type rounds them; INTEGER PRIMARY KEY as the row's id.
 const std::vector<Step> kSteps = {
@@ -114,6 +147,14 @@ const std::vector<Step> kSteps = {
          "ALTER TABLE reading ADD COLUMN mark TEXT",
      },
      fillTrendColumns},
+    {kIdentityVersion,
+     {
+         "ALTER TABLE site ADD COLUMN uid TEXT",
+         "ALTER TABLE boiler ADD COLUMN uid TEXT",
+         "ALTER TABLE reading ADD COLUMN uid TEXT",
+         "ALTER TABLE reading ADD COLUMN changed_at TEXT",
+     },
+     fillIdentities},
 };
 
 // A boiler's trend, thinned in the query to the plot's columns. `col` groups the readings of the range

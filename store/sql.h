@@ -30,6 +30,11 @@ sqlite3* handleOf(const QSqlDriver* driver);
 // A text column's value as UTF-8.
 std::string stringOf(const QVariant& value);
 
+// A new identity of a site, boiler or reading: a random UUID, "0f8fad5b-d9cb-469f-a165-70867728950e".
+std::string newUid();
+// Now as a last change time, ISO 8601 UTC to the millisecond.
+std::string nowUtc();
+
 // A value to bind, NULL when there is none.
 inline QVariant orNull(const std::optional<double>& value)
 {

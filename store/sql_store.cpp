@@ -37,6 +37,8 @@ Site siteOf(const QSqlQuery& q)
     site.address = sql::stringOf(q.value(3));
     site.contact = sql::stringOf(q.value(4));
     site.notes = sql::stringOf(q.value(5));
+    if (q.record().count() > 6)
+        site.uid = sql::stringOf(q.value(6));
     return site;
 }
 
@@ -59,6 +61,8 @@ Boiler boilerOf(const QSqlQuery& q)
     number(b.firingRate);
     number(b.price);
     b.priceUnit = sql::stringOf(q.value(i++));
+    if (q.record().count() > i)
+        b.uid = sql::stringOf(q.value(i));
     return b;
 }
 
@@ -80,13 +84,36 @@ Reading readingOf(const QSqlQuery& q, const std::string& path)
     r.sourceLine = q.value(7).toLongLong();
     if (!decodeValues(q.value(8).toByteArray().toStdString(), r.values))
         throw StoreError(Failure::Corrupt, path + ": reading " + std::to_string(r.id) + " is damaged");
+    if (q.record().count() > 10) {
+        r.uid = sql::stringOf(q.value(9));
+        r.changedAt = sql::stringOf(q.value(10));
+    }
     return r;
 }
 
-// The insert of a reading, with the trend columns (see TrendFigures) where the file has them: a file
-// of an earlier version has none (the migration tests make such files through the store).
-const char* readingInsert(bool trend)
+// The columns of a site, boiler and reading as read, with their identities where the store has them.
+std::string siteColumns(bool ids)
 {
+    return std::string("id, name, client, address, contact, notes") + (ids ? ", uid" : "");
+}
+std::string boilerColumns(bool ids)
+{
+    return std::string(kBoilerColumns) + (ids ? ", uid" : "");
+}
+std::string readingColumns(bool ids)
+{
+    return std::string(kReadingColumns) + (ids ? ", uid, changed_at" : "");
+}
+
+// The insert of a reading, with the trend columns (see TrendFigures) and its identity and last change
+// where the file has them: a file of an earlier version has none (the migration tests make such
+// files through the store).
+const char* readingInsert(bool trend, bool ids)
+{
+    if (ids)
+        return "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file, source_line,"
+               " reading_values, taken_unix, efficiency, oxygen, oxygen_dry, flue_temperature_f, mark, uid,"
+               " changed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     return trend ? "INSERT INTO reading (boiler_id, taken_at, label, technician, note, source_file, source_line,"
                    " reading_values, taken_unix, efficiency, oxygen, oxygen_dry, flue_temperature_f, mark)"
                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
@@ -113,7 +140,18 @@ Id insertedId(QSqlQuery& q)
     return q.lastInsertId().toLongLong();
 }
 
-void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values, bool trend)
+// A reading's identity and last change time as it is saved: kept when it has them (a copy, a
+// backup), else made now.
+std::string uidOf(const std::string& uid)
+{
+    return uid.empty() ? sql::newUid() : uid;
+}
+std::string changedAtOf(const std::string& changedAt)
+{
+    return changedAt.empty() ? sql::nowUtc() : changedAt;
+}
+
+void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values, bool trend, bool ids)
 {
     q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
     bindText(q, 1, r.takenAt);
@@ -134,6 +172,10 @@ void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& value
         q.bindValue(12, sql::orNull(f.flueTemperatureF));
         q.bindValue(13, sql::orNull(f.mark));
     }
+    if (ids) {
+        bindText(q, 14, uidOf(r.uid));
+        bindText(q, 15, changedAtOf(r.changedAt));
+    }
 }
 
 class SqlStore;
@@ -144,18 +186,20 @@ class SqlStore;
 // note, log) are bound once. On a server it is the prepared insert of Qt SQL's driver.
 class BulkInsert {
 public:
-    BulkInsert(QSqlDatabase& db, const std::string& path, bool trend)
+    BulkInsert(QSqlDatabase& db, const std::string& path, bool trend, bool ids)
         : m_path(path)
         , m_db(sql::handleOf(db.driver()))
     {
         m_trend = trend;
+        m_ids = ids;
+        m_now = sql::nowUtc();
         if (onServer(db)) {
-            m_query.emplace(sql::prepare(db, readingInsert(trend), path));
+            m_query.emplace(sql::prepare(db, readingInsert(trend, ids), path));
             return;
         }
         if (!m_db)
             throw StoreError(Failure::Other, path + ": the SQLite driver gives no connection to import with");
-        check(sqlite3_prepare_v2(m_db, readingInsert(trend), -1, &m_statement, nullptr));
+        check(sqlite3_prepare_v2(m_db, readingInsert(trend, ids), -1, &m_statement, nullptr));
     }
     ~BulkInsert() { sqlite3_finalize(m_statement); }
     BulkInsert(const BulkInsert&) = delete;
@@ -165,7 +209,7 @@ public:
     void add(Id boilerId, const Reading& r)
     {
         if (m_query) {
-            bindReading(*m_query, r, boilerId, m_values, m_trend);
+            bindReading(*m_query, r, boilerId, m_values, m_trend, m_ids);
             sql::run(*m_query, m_path, "save the readings");
             return;
         }
@@ -207,6 +251,13 @@ public:
                              : sqlite3_bind_null(m_statement, 14));
             }
         }
+        if (m_ids) {
+            m_uid = uidOf(r.uid);
+            m_changedAt = r.changedAt.empty() ? m_now : r.changedAt;
+            check(sqlite3_bind_text(m_statement, 15, m_uid.data(), static_cast<int>(m_uid.size()), SQLITE_STATIC));
+            check(sqlite3_bind_text(m_statement, 16, m_changedAt.data(), static_cast<int>(m_changedAt.size()),
+                                    SQLITE_STATIC));
+        }
         const int stepped = sqlite3_step(m_statement);
         sqlite3_reset(m_statement);
         if (stepped != SQLITE_DONE)
@@ -224,6 +275,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     bool m_trend = false;
+    bool m_ids = false;
+    std::string m_uid;
+    std::string m_changedAt;
+    std::string m_now;                 // the last change of the readings of this import that bring none
     std::optional<std::string> m_mark; // bound until it changes, as the texts are
     bool m_markBound = false;
     bool m_bound = false;
@@ -322,7 +377,7 @@ public:
     std::vector<Site> sites() const override
     {
         QSqlQuery q =
-            sql::prepare(db(), "SELECT id, name, client, address, contact, notes FROM site ORDER BY name, id", m_path);
+            sql::prepare(db(), ("SELECT " + siteColumns(m_ids) + " FROM site ORDER BY name, id").c_str(), m_path);
         sql::run(q, m_path, "read the sites");
         std::vector<Site> sites;
         while (q.next())
@@ -366,7 +421,7 @@ public:
     std::vector<Boiler> boilers(Id siteId) const override
     {
         const std::string statement =
-            std::string("SELECT ") + kBoilerColumns + " FROM boiler WHERE site_id = ? ORDER BY name, id";
+            "SELECT " + boilerColumns(m_ids) + " FROM boiler WHERE site_id = ? ORDER BY name, id";
         QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
         q.bindValue(0, QVariant::fromValue<qlonglong>(siteId));
         sql::run(q, m_path, "read the boilers");
@@ -392,11 +447,41 @@ public:
     {
         sql::Transaction t(db(), m_path);
         // The trend's time and mark follow the reading's; its figures are of the values, which stay.
+        changeReading(reading, sql::nowUtc());
+        t.commit();
+    }
+
+    void updateReadingAsCopied(const Reading& reading) override
+    {
+        sql::Transaction t(db(), m_path);
+        changeReading(reading, reading.changedAt);
+        t.commit();
+    }
+
+    std::optional<Reading> readingByUid(const std::string& uid) const override
+    {
+        if (!m_ids)
+            return std::nullopt;
+        QSqlQuery q =
+            sql::prepare(db(), ("SELECT " + readingColumns(m_ids) + " FROM reading WHERE uid = ?").c_str(), m_path);
+        bindText(q, 0, uid);
+        sql::run(q, m_path, "read the reading");
+        if (!q.next())
+            return std::nullopt;
+        return readingOf(q, m_path);
+    }
+
+    // Inside the caller's transaction: the reading's label, technician, note and time, changed at
+    // `changedAt`.
+    void changeReading(const Reading& reading, const std::string& changedAt)
+    {
         QSqlQuery q = sql::prepare(db(),
-                                   m_trend ? "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?,"
-                                             " taken_unix = ?, mark = ? WHERE id = ?"
-                                           : "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?"
-                                             " WHERE id = ?",
+                                   m_ids     ? "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?,"
+                                               " taken_unix = ?, mark = ?, changed_at = ? WHERE id = ?"
+                                   : m_trend ? "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?,"
+                                               " taken_unix = ?, mark = ? WHERE id = ?"
+                                             : "UPDATE reading SET taken_at = ?, label = ?, technician = ?, note = ?"
+                                               " WHERE id = ?",
                                    m_path);
         bindText(q, 0, reading.takenAt);
         bindText(q, 1, reading.label);
@@ -407,16 +492,17 @@ public:
             q.bindValue(at++, sql::orNull(unixTimeOf(reading.takenAt)));
             q.bindValue(at++, sql::orNull(model::markOf(reading.label)));
         }
+        if (m_ids)
+            q.bindValue(at++, changedAt.empty() ? QVariant() : QVariant(sql::qt(changedAt)));
         q.bindValue(at, QVariant::fromValue<qlonglong>(reading.id));
         changeOne(q, "save the reading", "reading", reading.id);
-        t.commit();
     }
 
     void removeReading(Id id) override { removeRow("DELETE FROM reading WHERE id = ?", "reading", id); }
 
     Reading reading(Id id) const override
     {
-        const std::string statement = std::string("SELECT ") + kReadingColumns + " FROM reading WHERE id = ?";
+        const std::string statement = "SELECT " + readingColumns(m_ids) + " FROM reading WHERE id = ?";
         QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
         q.bindValue(0, QVariant::fromValue<qlonglong>(id));
         sql::run(q, m_path, "read the reading");
@@ -436,7 +522,7 @@ public:
 
     std::vector<Reading> readings(Id boilerId, std::size_t count, const std::optional<PageStart>& after) const override
     {
-        std::string statement = std::string("SELECT ") + kReadingColumns + " FROM reading WHERE boiler_id = ?";
+        std::string statement = "SELECT " + readingColumns(m_ids) + " FROM reading WHERE boiler_id = ?";
         if (after)
             statement += " AND (taken_at < ? OR (taken_at = ? AND id < ?))";
         statement += " ORDER BY taken_at DESC, id DESC LIMIT ?";
@@ -459,7 +545,7 @@ public:
     void forEachReading(Id boilerId, const std::function<void(const Reading&)>& visit) const override
     {
         const std::string statement =
-            std::string("SELECT ") + kReadingColumns + " FROM reading WHERE boiler_id = ? ORDER BY taken_at, id";
+            "SELECT " + readingColumns(m_ids) + " FROM reading WHERE boiler_id = ? ORDER BY taken_at, id";
         QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
         q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
         sql::run(q, m_path, "read the readings");
@@ -559,17 +645,22 @@ public:
 
     QSqlQuery prepareReadingInsert()
     {
-        return sql::prepare(db(), returningId(db(), readingInsert(m_trend)).c_str(), m_path);
+        return sql::prepare(db(), returningId(db(), readingInsert(m_trend, m_ids)).c_str(), m_path);
     }
 
     void bindReading(QSqlQuery& q, const Reading& r, Id boilerId, std::string& values) const
     {
-        store::bindReading(q, r, boilerId, values, m_trend);
+        store::bindReading(q, r, boilerId, values, m_trend, m_ids);
     }
 
     // Whether the file has the trend columns: every file but one of an earlier ladder of versions.
     bool trend() const { return m_trend; }
-    void findTrendColumns() { m_trend = db().record(QStringLiteral("reading")).contains(QStringLiteral("taken_unix")); }
+    bool ids() const { return m_ids; }
+    void findTrendColumns()
+    {
+        m_trend = db().record(QStringLiteral("reading")).contains(QStringLiteral("taken_unix"));
+        m_ids = db().record(QStringLiteral("reading")).contains(QStringLiteral("uid"));
+    }
 
     // Inside the caller's transaction: the oldest site or boiler of the name, made when there is none.
     Id findOrMakeSite(const std::string& name)
@@ -605,7 +696,9 @@ public:
     {
         return sql::prepare(
             db(),
-            returningId(db(), "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)")
+            returningId(db(), m_ids ? "INSERT INTO site (name, client, address, contact, notes, uid)"
+                                      " VALUES (?, ?, ?, ?, ?, ?)"
+                                    : "INSERT INTO site (name, client, address, contact, notes) VALUES (?, ?, ?, ?, ?)")
                 .c_str(),
             m_path);
     }
@@ -614,6 +707,8 @@ public:
     Id insertSite(QSqlQuery& q, const Site& site)
     {
         bindSite(q, site);
+        if (m_ids)
+            bindText(q, 5, uidOf(site.uid));
         sql::run(q, m_path, "save the site");
         return insertedId(q);
     }
@@ -621,10 +716,14 @@ public:
     QSqlQuery prepareBoilerInsert()
     {
         return sql::prepare(db(),
-                            returningId(db(),
-                                        "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain, rating_unit,"
-                                        " hours, hours_plain, period, firing_rate, firing_rate_plain, price,"
-                                        " price_plain, price_unit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                            returningId(db(), m_ids ? "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain,"
+                                                      " rating_unit, hours, hours_plain, period, firing_rate,"
+                                                      " firing_rate_plain, price, price_plain, price_unit, uid)"
+                                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                                    : "INSERT INTO boiler (site_id, name, fuel, rating, rating_plain,"
+                                                      " rating_unit, hours, hours_plain, period, firing_rate,"
+                                                      " firing_rate_plain, price, price_plain, price_unit)"
+                                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                 .c_str(),
                             m_path);
     }
@@ -633,6 +732,8 @@ public:
     {
         q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
         bindBoiler(q, boiler, 1);
+        if (m_ids)
+            bindText(q, 14, uidOf(boiler.uid));
         sql::run(q, m_path, "save the boiler");
         return insertedId(q);
     }
@@ -733,19 +834,20 @@ private:
     std::unique_ptr<sql::Connection> m_connection;
     std::vector<std::string> m_notices;
     bool m_trend = false;
+    bool m_ids = false;
 };
 
 SqlImport::SqlImport(SqlStore& store, const std::string& site, const std::string& boiler, const std::string& fuel)
     : m_transaction(store.db(), store.path())
     , m_boilerId(store.findOrMakeBoiler(store.findOrMakeSite(site), boiler, fuel))
-    , m_insert(store.db(), store.path(), store.trend())
+    , m_insert(store.db(), store.path(), store.trend(), store.ids())
 {
 }
 
 SqlImport::SqlImport(SqlStore& store, Id boilerId)
     : m_transaction(store.db(), store.path())
     , m_boilerId(boilerId)
-    , m_insert(store.db(), store.path(), store.trend())
+    , m_insert(store.db(), store.path(), store.trend(), store.ids())
 {
     QSqlQuery q = sql::prepare(store.db(), "SELECT count(*) FROM boiler WHERE id = ?", store.path());
     q.bindValue(0, QVariant::fromValue<qlonglong>(boilerId));
@@ -771,7 +873,7 @@ public:
         , m_transaction(store.db(), store.path())
         , m_site(store.prepareSiteInsert())
         , m_boiler(store.prepareBoilerInsert())
-        , m_readings(store.db(), store.path(), store.trend())
+        , m_readings(store.db(), store.path(), store.trend(), store.ids())
     {
     }
 

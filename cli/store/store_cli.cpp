@@ -125,13 +125,26 @@ int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
     store::setPasswordPrompt(&askPasswordOnTerminal);
     namespace command = store_command;
     if (args.positional.empty())
-        throw UsageError("store needs what to do: import, list, export or import-backup");
+        throw UsageError("store needs what to do: import, list, export, import-backup or copy");
     const std::string& verb = args.positional.front();
     const std::string database = args.has("--database") ? args.values.at("--database") : command::defaultDatabase();
     if (database.empty())
         throw UsageError("--database needs a file name or a server location");
     if (verb == "import")
         return runStoreImport(args, format, database);
+    if (verb == "copy") {
+        for (const auto& [name, value] : args.values)
+            if (name != "--locale")
+                throw UsageError("option " + name + " does not belong to store copy");
+        if (args.positional.size() != 3)
+            throw UsageError("store copy needs the store to copy from and the store to copy to");
+        if (args.positional[1] == args.positional[2])
+            throw UsageError("store copy needs two stores: " + args.positional[1] + " is both");
+        command::copy(args.positional[1], args.positional[2], stdout);
+        if (std::fflush(stdout) != 0)
+            throw WriteFailure("standard output", errno);
+        return kSuccess;
+    }
     for (const auto& [name, value] : args.values)
         if (name != "--database" && name != "--locale" && !(verb == "list" && (name == "--site" || name == "--boiler")))
             throw UsageError("option " + name + " does not belong to store " + verb);
@@ -186,7 +199,7 @@ int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
         command::importBackup(database, args.positional[1]);
         return kSuccess;
     }
-    throw UsageError("unknown store command '" + verb + "' (import, list, export or import-backup)");
+    throw UsageError("unknown store command '" + verb + "' (import, list, export, import-backup or copy)");
 }
 
 const char* storeUnavailable()

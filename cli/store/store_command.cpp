@@ -4,6 +4,7 @@
 #include "text/json.h"
 
 #include "store/backup_reader.h"
+#include "store/copy.h"
 #include "store/files.h"
 #include "store/log_import.h"
 #include "store/store.h"
@@ -310,6 +311,19 @@ void importBackup(const std::string& database, const std::string& backupFile)
     }
     auto s = openStore(database);
     store::importBackup(*s, in, backupFile);
+}
+
+void copy(const std::string& from, const std::string& to, std::FILE* out)
+{
+    auto source = openStore(from);
+    auto target = openStore(to);
+    const auto say = [out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+    };
+    const store::CopyCount count = store::copyStore(*source, *target, say);
+    say(std::to_string(count.added) + " readings copied, " + std::to_string(count.changed) +
+        " changed to the later change, " + std::to_string(count.keptTarget) + " kept as they were");
 }
 
 } // namespace cli::store_command

@@ -31,6 +31,7 @@ const Command& storeCommand()
                      [--database FILE]
   veltrix-calc store export FILE|- [--database FILE]
   veltrix-calc store import-backup FILE [--database FILE]
+  veltrix-calc store copy FROM TO
 )help",
         "",
         R"help(
@@ -47,6 +48,10 @@ or service file, or is asked on the terminal once):
                   or as JSON with --json.
   export FILE     the whole store as one versioned JSON file (- for standard output).
   import-backup FILE  adds everything in such a file to the store, in one transaction.
+  copy FROM TO    copies what the store TO lacks from the store FROM (each a file or a server
+                  location), matched by identity: copied twice, nothing doubles; a reading changed
+                  in both keeps the later change, and the copy says which; a site or boiler of the
+                  same name in TO is merged into it, and said.
 )help",
         &storeOptions,
         nullptr,

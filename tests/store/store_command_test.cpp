@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace store_test;
@@ -304,6 +305,70 @@ TEST_F(StoreCommandTest, AnOutputThatCannotBeWrittenIsNoSuccess)
         const Outcome r = runCalc(arguments + "--database" + db().toStdString().c_str(), toFullDisk);
         EXPECT_EQ(r.status, 1) << arguments.join(' ').toStdString();
         EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A laptop's file sent to the server and taken back, twice: each reading once in every store, a
+// change made on one side after the first copy carried to the other by its later time, and a site
+// of the same name made on the server merged, and said.
+TEST_P(StoreCommandServerTest, CopiedToTheServerAndBackTwiceEveryStoreHasEachReadingOnce)
+{
+    const std::string laptop = file("laptop.sqlite");
+    const std::string server = location("company");
+    ASSERT_EQ(runCalc({"store", "import", QString::fromStdString(writeAnalyzerLog(file("a.csv"), 40)), "--site", "S",
+                       "--boiler", "B", "--database", QString::fromStdString(laptop)})
+                  .status,
+              0);
+    {
+        // The office made the site on the server already, with a reading of its own.
+        auto office = store::Store::open(server);
+        const store::Id boiler = office->findOrAddBoiler(office->findOrAddSite("S"), "B", "Natural Gas");
+        office->addReading(sampleReading(1, boiler));
+    }
+    const auto copy = [](const std::string& from, const std::string& to) {
+        const Outcome r = runCalc({"store", "copy", QString::fromStdString(from), QString::fromStdString(to)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string first = copy(laptop, server);
+    EXPECT_NE(first.find("site \"S\" merged into the site of the same name in " + server), std::string::npos) << first;
+    EXPECT_NE(first.find("40 readings copied"), std::string::npos) << first;
+    EXPECT_NE(copy(server, laptop).find("1 readings copied"), std::string::npos);
+
+    // A note changed on the laptop after the copy: the later change travels.
+    {
+        auto s = store::Store::open(laptop);
+        const store::Id boiler = s->boilers(s->sites().front().id).front().id;
+        store::Reading r = s->readings(boiler, 1).front();
+        r.note = "changed on the laptop";
+        s->updateReading(r);
+    }
+    for (int round = 0; round < 2; ++round) {
+        const std::string sent = copy(laptop, server);
+        const std::string taken = copy(server, laptop);
+        EXPECT_NE(sent.find("0 readings copied"), std::string::npos) << sent;
+        EXPECT_NE(taken.find("0 readings copied"), std::string::npos) << taken;
+        EXPECT_NE(sent.find(round == 0 ? "1 changed" : "0 changed"), std::string::npos) << sent;
+    }
+    for (const std::string& where : {laptop, server}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(rowsIn(where, "site"), 1);
+        EXPECT_EQ(rowsIn(where, "boiler"), 1);
+        EXPECT_EQ(rowsIn(where, "reading"), 41);
+        auto s = store::Store::open(where);
+        const store::Id boiler = s->boilers(s->sites().front().id).front().id;
+        std::set<std::string> uids;
+        int changed = 0;
+        s->forEachReading(boiler, [&](const store::Reading& r) {
+            uids.insert(r.uid);
+            changed += r.note == "changed on the laptop";
+        });
+        EXPECT_EQ(uids.size(), 41u);
+        EXPECT_EQ(changed, 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/store/store_fixture.h"
 
 #include "store/files.h"
+#include "store/schema.h"
 
 #include "model/calculator.h"
 #include "model/number_format.h"
@@ -11,6 +12,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+#include <set>
 #include <thread>
 
 using namespace store;
@@ -303,6 +306,54 @@ TEST_P(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
     }
     importBackup(*s, good, "/backups/mine.json");
     EXPECT_EQ(s->sites().size(), 1u);
+}
+
+// A store of the version before identities gets one for every site, boiler and reading it holds when
+// it is opened, each its own, their last changes unknown; from then on every new one gets one, one
+// given (by a copy) is kept, and a change moves the reading's last change time on.
+TEST_P(StoreTest, EverySiteBoilerAndReadingHasAnIdentityOfItsOwnAnEarlierStoreAfterItsMigrationToo)
+{
+    const std::string path = location("r.sqlite");
+    const std::vector<schema::Step>& ladder = schema::steps();
+    ASSERT_EQ(ladder.back().version, schema::kIdentityVersion);
+    {
+        auto old = schema::openWith(path, {ladder.begin(), ladder.end() - 1});
+        fill(*old, 2, 2, 3);
+    }
+    auto s = Store::open(path);
+    std::set<std::string> uids;
+    Id boiler = 0;
+    for (const Site& site : s->sites()) {
+        uids.insert(site.uid);
+        for (const Boiler& b : s->boilers(site.id)) {
+            uids.insert(b.uid);
+            boiler = b.id;
+            s->forEachReading(b.id, [&uids](const Reading& r) {
+                uids.insert(r.uid);
+                EXPECT_EQ(r.changedAt, "");
+            });
+        }
+    }
+    EXPECT_EQ(uids.size(), 2u + 4u + 12u);
+    EXPECT_EQ(uids.count(""), 0u);
+
+    Reading given = sampleReading(1, boiler);
+    given.uid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const Id id = s->addReading(given);
+    EXPECT_EQ(s->reading(id).uid, given.uid);
+    EXPECT_EQ(s->readingByUid(given.uid)->id, id);
+    EXPECT_FALSE(s->readingByUid("no-such-identity"));
+    const std::string saved = s->reading(id).changedAt;
+    EXPECT_EQ(saved.size(), std::string("2026-12-15T14:03:00.250Z").size()) << saved;
+    EXPECT_THROW(s->addReading(given), StoreError); // an identity is one reading's
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Reading changed = s->reading(id);
+    changed.note = "changed";
+    s->updateReading(changed);
+    EXPECT_GT(s->reading(id).changedAt, saved);
+    const Id fresh = s->addReading(sampleReading(2, boiler));
+    EXPECT_EQ(s->reading(fresh).uid.size(), given.uid.size());
+    EXPECT_NE(s->reading(fresh).uid, given.uid);
 }
 
 // SQLite keeps any text; a server's text holds no NUL, so there the change is refused whole, named
