@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -866,6 +867,11 @@ void SqlImport::commit()
     m_transaction.commit();
 }
 
+// A backup taken in: each site, boiler and reading keeps the identity it brings, and one that brings
+// none (a backup of a program before identities) gets one derived from its site's name, its boiler's
+// name, its time and its values, the same every time the backup is taken in. Whatever the store has
+// already by identity is not added again, so that a backup taken in twice adds nothing the second
+// time.
 class SqlRestore : public Restore {
 public:
     explicit SqlRestore(SqlStore& store)
@@ -875,29 +881,105 @@ public:
         , m_boiler(store.prepareBoilerInsert())
         , m_readings(store.db(), store.path(), store.trend(), store.ids())
     {
+        if (store.ids()) {
+            m_findSite.emplace(sql::prepare(store.db(), "SELECT id FROM site WHERE uid = ?", store.path()));
+            m_findBoiler.emplace(sql::prepare(store.db(), "SELECT id FROM boiler WHERE uid = ?", store.path()));
+            m_findReading.emplace(sql::prepare(store.db(), "SELECT id FROM reading WHERE uid = ?", store.path()));
+        }
     }
 
-    void site(const Site& site) override { m_siteId = m_store.insertSite(m_site, site); }
+    void site(const Site& site) override
+    {
+        if (!m_findSite) {
+            m_siteId = m_store.insertSite(m_site, site);
+            return;
+        }
+        Site mine = site;
+        mine.uid = site.uid.empty() ? derived("site\n" + site.name) : site.uid;
+        m_siteUid = mine.uid;
+        const std::optional<Id> there = find(*m_findSite, mine.uid);
+        m_siteId = there ? *there : m_store.insertSite(m_site, mine);
+    }
 
     void boiler(const Boiler& boiler) override
     {
         Boiler mine = boiler;
         mine.siteId = m_siteId;
-        m_boilerId = m_store.insertBoiler(m_boiler, mine);
+        if (!m_findBoiler) {
+            m_boilerId = m_store.insertBoiler(m_boiler, mine);
+            return;
+        }
+        mine.uid = boiler.uid.empty() ? derived("boiler\n" + m_siteUid + "\n" + boiler.name) : boiler.uid;
+        m_boilerUid = mine.uid;
+        m_previous.clear();
+        m_alike = 0;
+        const std::optional<Id> there = find(*m_findBoiler, mine.uid);
+        m_boilerWasThere = there.has_value();
+        m_boilerId = there ? *there : m_store.insertBoiler(m_boiler, mine);
     }
 
-    void reading(const Reading& reading) override { m_readings.add(m_boilerId, reading); }
+    void reading(const Reading& reading) override
+    {
+        if (!m_findReading) {
+            m_readings.add(m_boilerId, reading);
+            return;
+        }
+        Reading mine = reading;
+        if (mine.uid.empty()) {
+            // Readings alike in time and values are told apart by their order: a backup lists a
+            // boiler's readings by time, so such readings follow each other, and memory stays flat.
+            m_values.clear();
+            encodeValues(reading.values, m_values);
+            std::string base = "reading\n" + m_boilerUid + "\n" + reading.takenAt + "\n" + m_values;
+            m_alike = base == m_previous ? m_alike + 1 : 0;
+            m_previous = std::move(base);
+            mine.uid = derived(m_previous + "\n" + std::to_string(m_alike));
+        }
+        // A boiler new to the store has none of the readings yet.
+        if (m_boilerWasThere && find(*m_findReading, mine.uid))
+            return;
+        m_readings.add(m_boilerId, mine);
+    }
 
     void commit() override { m_transaction.commit(); }
 
 private:
+    static std::string derived(const std::string& text)
+    {
+        // The namespace of the identities derived from a backup's contents.
+        static const QUuid kBackupNamespace(QStringLiteral("6c0f3e3a-5d0b-4c57-9a43-0d4b0f2e7a11"));
+        return QUuid::createUuidV5(kBackupNamespace, QByteArray::fromStdString(text))
+            .toString(QUuid::WithoutBraces)
+            .toStdString();
+    }
+
+    std::optional<Id> find(QSqlQuery& q, const std::string& uid)
+    {
+        bindText(q, 0, uid);
+        sql::run(q, m_store.path(), "read the store");
+        std::optional<Id> id;
+        if (q.next())
+            id = q.value(0).toLongLong();
+        q.finish();
+        return id;
+    }
+
     SqlStore& m_store;
     sql::Transaction m_transaction;
     QSqlQuery m_site;
     QSqlQuery m_boiler;
     BulkInsert m_readings;
+    std::optional<QSqlQuery> m_findSite;
+    std::optional<QSqlQuery> m_findBoiler;
+    std::optional<QSqlQuery> m_findReading;
     Id m_siteId = 0;
     Id m_boilerId = 0;
+    std::string m_siteUid;
+    std::string m_boilerUid;
+    bool m_boilerWasThere = false;
+    std::string m_previous; // what the last reading's identity was derived from
+    int m_alike = 0;        // readings before this one alike in time and values
+    std::string m_values;
 };
 
 std::unique_ptr<Restore> SqlStore::beginRestore()

@@ -356,6 +356,33 @@ TEST_P(StoreTest, EverySiteBoilerAndReadingHasAnIdentityOfItsOwnAnEarlierStoreAf
     EXPECT_NE(s->reading(fresh).uid, given.uid);
 }
 
+// A backup brings no identities; the store derives them from its sites' and boilers' names and its
+// readings' times and values (readings alike in both by their order), so that the same backup taken
+// in again adds nothing, and readings alike are each kept once.
+TEST_P(StoreTest, ABackupTakenInTwiceAddsNothingTheSecondTime)
+{
+    auto full = Store::open(location("full.sqlite"));
+    const std::vector<SiteTree> put = fill(*full, 2, 2, 3);
+    full->addReading(put[0].boilers[0].readings[0]); // a twin: the same time and values
+    std::string backup;
+    exportBackup(*full, [&backup](std::string_view piece) { backup += piece; });
+
+    const std::string where = location("r.sqlite");
+    auto s = Store::open(where);
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        importBackup(*s, backup, "backup.json");
+        EXPECT_EQ(rowsIn(where, "site"), 2);
+        EXPECT_EQ(rowsIn(where, "boiler"), 4);
+        EXPECT_EQ(rowsIn(where, "reading"), 13);
+    }
+    // A reading the store gained since is kept; the backup's readings it has are not added again.
+    const Id boiler = s->boilers(s->sites().front().id).front().id;
+    s->addReading(sampleReading(99, boiler));
+    importBackup(*s, backup, "backup.json");
+    EXPECT_EQ(rowsIn(where, "reading"), 14);
+}
+
 // SQLite keeps any text; a server's text holds no NUL, so there the change is refused whole, named
 // by the server, before anything of it is sent.
 TEST_P(StoreTest, ATextWithANulIsKeptInAFileAndRefusedWholeByAServer)
