@@ -45,6 +45,7 @@ as_server() {
 }
 
 stop() {
+    rm -f "$dir/uri"
     [ -f "$data/postmaster.pid" ] || return 0
     [ -x "$bin/pg_ctl" ] || return 0
     as_server "$bin/pg_ctl" -D "$data" -m fast -w -t 30 stop >/dev/null 2>&1 || true

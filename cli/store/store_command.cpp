@@ -6,6 +6,7 @@
 #include "store/backup_reader.h"
 #include "store/copy.h"
 #include "store/files.h"
+#include "store/location.h"
 #include "store/log_import.h"
 #include "store/store.h"
 #include "store/values.h"
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -315,6 +317,10 @@ void importBackup(const std::string& database, const std::string& backupFile)
 
 void copy(const std::string& from, const std::string& to, std::FILE* out)
 {
+    // The store copied from is read, never made: a file name mistyped is said, not a new empty store.
+    std::error_code error;
+    if (!store::isServerLocation(from) && !std::filesystem::exists(from, error))
+        throw std::runtime_error(from + ": there is no store to copy from");
     auto source = openStore(from);
     auto target = openStore(to);
     const auto say = [out](const std::string& line) {

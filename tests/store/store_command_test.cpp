@@ -334,6 +334,11 @@ TEST_P(StoreCommandServerTest, CopiedToTheServerAndBackTwiceEveryStoreHasEachRea
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     };
+    const Outcome mistyped =
+        runCalc({"store", "copy", QString::fromStdString(laptop + "x"), QString::fromStdString(server)});
+    EXPECT_NE(mistyped.status, 0);
+    EXPECT_NE(mistyped.err.find(laptop + "x: there is no store to copy from"), std::string::npos) << mistyped.err;
+    EXPECT_FALSE(fs::exists(laptop + "x"));
     const std::string first = copy(laptop, server);
     EXPECT_NE(first.find("site \"S\" merged into the site of the same name in " + server), std::string::npos) << first;
     EXPECT_NE(first.find("40 readings copied"), std::string::npos) << first;
