@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace store {
 
@@ -141,6 +142,30 @@ Id insertedId(QSqlQuery& q)
     return q.lastInsertId().toLongLong();
 }
 
+// Whether a site, boiler or reading of the store has the identity already.
+bool uidTaken(QSqlDatabase& db, const char* table, const std::string& uid, const std::string& path)
+{
+    QSqlQuery q = sql::prepare(db, (std::string("SELECT 1 FROM ") + table + " WHERE uid = ?").c_str(), path);
+    bindText(q, 0, uid);
+    sql::run(q, path, "read the store");
+    return q.next();
+}
+
+// A record given with an identity the store has already is a new one made from it (a reading read
+// back and saved again as another): it gets an identity and last change of its own.
+template <typename Record>
+const Record& withFreeIdentity(QSqlDatabase& db, const char* table, const Record& record, Record& fresh,
+                               const std::string& path)
+{
+    if (record.uid.empty() || !uidTaken(db, table, record.uid, path))
+        return record;
+    fresh = record;
+    fresh.uid.clear();
+    if constexpr (std::is_same_v<Record, Reading>)
+        fresh.changedAt.clear();
+    return fresh;
+}
+
 // A reading's identity and last change time as it is saved: kept when it has them (a copy, a
 // backup), else made now.
 std::string uidOf(const std::string& uid)
@@ -190,6 +215,7 @@ public:
     BulkInsert(QSqlDatabase& db, const std::string& path, bool trend, bool ids)
         : m_path(path)
         , m_db(sql::handleOf(db.driver()))
+        , m_qdb(db)
     {
         m_trend = trend;
         m_ids = ids;
@@ -206,9 +232,11 @@ public:
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
-    // Adds the reading, its values encoded in a buffer kept from one reading to the next.
-    void add(Id boilerId, const Reading& r)
+    // Adds the reading, its values encoded in a buffer kept from one reading to the next. `fresh`:
+    // its identity is known to be new to the store.
+    void add(Id boilerId, const Reading& given, bool fresh = false)
     {
+        const Reading& r = m_ids && !fresh ? withFreeIdentity(m_qdb, "reading", given, m_fresh, m_path) : given;
         if (m_query) {
             bindReading(*m_query, r, boilerId, m_values, m_trend, m_ids);
             sql::run(*m_query, m_path, "save the readings");
@@ -279,7 +307,9 @@ private:
     bool m_ids = false;
     std::string m_uid;
     std::string m_changedAt;
-    std::string m_now;                 // the last change of the readings of this import that bring none
+    std::string m_now; // the last change of the readings of this import that bring none
+    QSqlDatabase m_qdb;
+    Reading m_fresh;
     std::optional<std::string> m_mark; // bound until it changes, as the texts are
     bool m_markBound = false;
     bool m_bound = false;
@@ -435,9 +465,11 @@ public:
     Id addReading(const Reading& reading) override
     {
         sql::Transaction t(db(), m_path);
+        Reading fresh;
+        const Reading& r = m_ids ? withFreeIdentity(db(), "reading", reading, fresh, m_path) : reading;
         QSqlQuery q = prepareReadingInsert();
         std::string values;
-        bindReading(q, reading, reading.boilerId, values);
+        bindReading(q, r, r.boilerId, values);
         sql::run(q, m_path, "save the reading");
         const Id id = insertedId(q);
         t.commit();
@@ -708,8 +740,10 @@ public:
     Id insertSite(QSqlQuery& q, const Site& site)
     {
         bindSite(q, site);
-        if (m_ids)
-            bindText(q, 5, uidOf(site.uid));
+        if (m_ids) {
+            Site fresh;
+            bindText(q, 5, uidOf(withFreeIdentity(db(), "site", site, fresh, m_path).uid));
+        }
         sql::run(q, m_path, "save the site");
         return insertedId(q);
     }
@@ -733,8 +767,10 @@ public:
     {
         q.bindValue(0, QVariant::fromValue<qlonglong>(boiler.siteId));
         bindBoiler(q, boiler, 1);
-        if (m_ids)
-            bindText(q, 14, uidOf(boiler.uid));
+        if (m_ids) {
+            Boiler fresh;
+            bindText(q, 14, uidOf(withFreeIdentity(db(), "boiler", boiler, fresh, m_path).uid));
+        }
         sql::run(q, m_path, "save the boiler");
         return insertedId(q);
     }
@@ -938,7 +974,8 @@ public:
         // A boiler new to the store has none of the readings yet.
         if (m_boilerWasThere && find(*m_findReading, mine.uid))
             return;
-        m_readings.add(m_boilerId, mine);
+        // A derived identity is new to the store when its boiler is; one found above was not added.
+        m_readings.add(m_boilerId, mine, reading.uid.empty() || m_boilerWasThere);
     }
 
     void commit() override { m_transaction.commit(); }

@@ -345,7 +345,10 @@ TEST_P(StoreTest, EverySiteBoilerAndReadingHasAnIdentityOfItsOwnAnEarlierStoreAf
     EXPECT_FALSE(s->readingByUid("no-such-identity"));
     const std::string saved = s->reading(id).changedAt;
     EXPECT_EQ(saved.size(), std::string("2026-12-15T14:03:00.250Z").size()) << saved;
-    EXPECT_THROW(s->addReading(given), StoreError); // an identity is one reading's
+    // A reading read back and saved again is another reading: an identity is one reading's.
+    const Id again = s->addReading(s->reading(id));
+    EXPECT_NE(s->reading(again).uid, given.uid);
+    EXPECT_EQ(s->readingByUid(given.uid)->id, id);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Reading changed = s->reading(id);
     changed.note = "changed";
