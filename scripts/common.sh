@@ -6,6 +6,7 @@ VELTRIX_RUN_PACKAGES=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libgl-dev libcups2-dev
     libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev
+    libqt6sql6-psql libpq-dev pkg-config
     fonts-liberation
 )
 
@@ -16,6 +17,7 @@ VELTRIX_TEST_PACKAGES=(
     fonts-dejavu-core
     xvfb xauth xdotool x11-utils openbox
     cups cups-client poppler-utils
+    postgresql-15
     at-spi2-core python3-pyatspi dbus-x11
     imagemagick valgrind bc locales
     file lintian debootstrap

@@ -32,10 +32,16 @@ struct Step {
 // The version that gave a reading its trend columns (taken_unix, efficiency, oxygen, oxygen_dry,
 // flue_temperature_f, mark): a file of an earlier ladder (the migration tests make them) has none.
 constexpr int kTrendVersion = 2;
+// The version that gave every site, boiler and reading its identity (uid) and a reading its last
+// change time (changed_at).
+constexpr int kIdentityVersion = 3;
 
 // The query of Store::trendOf, served by the indexes reading_trend and reading_by_mark; its values in
 // order: from, columns, to - from + 1, the boiler, from, to.
 const char* trendQuery();
+
+// A statement of a step in the words of a PostgreSQL server (see steps()).
+std::string forServer(const std::string& statement);
 
 // Every version of the store's schema, the first one first.
 const std::vector<Step>& steps();

@@ -2,6 +2,7 @@
 
 // What the store's files share for talking to Qt SQL: errors named by file, queries that throw.
 
+#include "store/location.h"
 #include "store/store.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ QString qt(std::string_view text);
 sqlite3* handleOf(const QSqlDriver* driver);
 // A text column's value as UTF-8.
 std::string stringOf(const QVariant& value);
+
+// A new identity of a site, boiler or reading: a random UUID, "0f8fad5b-d9cb-469f-a165-70867728950e".
+std::string newUid();
+// Now as a last change time, ISO 8601 UTC to the millisecond.
+std::string nowUtc();
 
 // A value to bind, NULL when there is none.
 inline QVariant orNull(const std::optional<double>& value)
@@ -89,6 +96,10 @@ enum class Access {
 class Connection {
 public:
     Connection(const std::string& path, Access access);
+    // A connection to a database on a server, with the password when there is one: it is passed to
+    // the server's client library and kept nowhere else. Throws StoreError naming the location, and
+    // says whether the server wanted a password (wantsPassword) or refused the one given.
+    Connection(const ServerLocation& server, const std::optional<std::string>& password);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -99,6 +110,27 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
+
+// A server that wanted a password and was given none, or refused the one given.
+class PasswordWanted : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+class PasswordRefused : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// A connection to the server: without a password first (libpq's password and service files), then,
+// when the server wants one, with the one given before in this run or asked of the user once
+// (store::setPasswordPrompt). A password the server refuses is forgotten. Throws StoreError.
+std::unique_ptr<Connection> connectToServer(const ServerLocation& server);
+
+// Whether the server let go of the connection (stopped, restarted, the network gone); false for a file.
+bool lost(const QSqlDatabase& db);
+// Connects again to a server that let go, unless a change is under way on the connection (its
+// statements so far died with the old connection). Throws StoreError naming `location`.
+void reopenIfLost(QSqlDatabase& db, const std::string& location);
 
 // A write transaction, rolled back unless committed. It takes the write lock at its start, so that
 // two programs writing at once wait for each other (the busy timeout) instead of one failing midway.

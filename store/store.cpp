@@ -1,12 +1,13 @@
 // The opening of a store: what is at the path, judged before anything is written (its kind, a
 // look through a connection that cannot write, the backup of the day or before a migration), then
-// the store on it (store/sqlite_store.h).
+// the store on it (store/sql_store.h); or the store on a server.
 #include "store/store.h"
 
 #include "store/files.h"
+#include "store/location.h"
 #include "store/schema.h"
 #include "store/sql.h"
-#include "store/sqlite_store.h"
+#include "store/sql_store.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -122,6 +123,8 @@ std::unique_ptr<Store> Store::open(const std::string& path)
 
 std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vector<Step>& ladder)
 {
+    if (isServerLocation(path))
+        return sqlstore::connectToServer(parseServerLocation(path), ladder);
     const int newest = ladder.back().version;
     const bool exists = files::refuseUnlikeFile(path);
     if (!exists)
@@ -169,7 +172,7 @@ std::unique_ptr<Store> schema::openWith(const std::string& path, const std::vect
     if (readOnly)
         notices.insert(notices.begin(), path + ": the file cannot be written (read-only): its readings can be read, "
                                                "and nothing can be saved to it");
-    return sqlite::connect(path, access, std::move(notices), ladder, version);
+    return sqlstore::connect(path, access, std::move(notices), ladder, version);
 }
 
 std::string Store::defaultPath()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The store of kept readings (store/): sites, their boilers and each boiler's readings in one SQLite
-// file, through Qt SQL. Plain C++ types go in and out, so that a front end needs no Qt SQL of its
-// own; every text is UTF-8 and is kept as it was given (a name with markup is text, not markup).
+// file or in a database on a PostgreSQL server (store/location.h), through Qt SQL. Plain C++ types go in and out, so
+// that a front end needs no Qt SQL of its own; every text is UTF-8 and is kept as it was given (a name with markup is
+// text, not markup).
 //
 // Every change is one transaction: it is all in the file or none of it is. A file the store cannot
 // use (corrupt, unreadable, read-only, locked past the busy timeout, from a newer version of the
@@ -44,6 +45,9 @@ public:
 using model::Number;
 using model::ReadingValue;
 
+// Every site, boiler and reading has an identity that stays with it from store to store (a UUID made
+// when it is first saved or imported, "" for one not yet saved), so that a copy or a backup taken in
+// twice finds what the target has already; the id is the store's own.
 struct Site {
     Id id = 0;
     std::string name;
@@ -51,6 +55,7 @@ struct Site {
     std::string address;
     std::string contact;
     std::string notes;
+    std::string uid{};
 };
 
 // A boiler at a site, with the Fuel Cost page's data as it was shown (model/new_boiler.h): each unit
@@ -59,6 +64,7 @@ struct Boiler : model::BoilerData {
     Id id = 0;
     Id siteId = 0;
     std::string name;
+    std::string uid{};
 };
 
 struct Reading {
@@ -71,6 +77,11 @@ struct Reading {
     std::string sourceFile; // empty: typed in; else the log it was imported from, at sourceLine
     std::int64_t sourceLine = 0;
     std::vector<ReadingValue> values; // in the order they were given
+    std::string uid{};
+    // When its label, technician, note or time last changed, ISO 8601 UTC to the millisecond
+    // ("2026-12-15T14:03:00.250Z"); "" for a reading of an earlier store whose changes are unknown,
+    // older than any known change. Set by the store when the reading is saved or changed.
+    std::string changedAt{};
 
     const ReadingValue* find(std::string_view key) const;
 };
@@ -173,6 +184,8 @@ public:
     // also kept at most once a day, the last five of them beside the file. Throws StoreError: a
     // path that is no regular file, a file that is no store or is damaged, from a newer program, or
     // locked past the busy timeout, each left as it was.
+    // A server location (postgresql://…) opens the store in that database instead, making its tables
+    // when it has none; a failure names the server, never a password.
     static std::unique_ptr<Store> open(const std::string& path);
     // Where the store lives when no file is named: the user's data folder. Nothing is created.
     static std::string defaultPath();
@@ -198,6 +211,11 @@ public:
 
     virtual Id addReading(const Reading& reading) = 0;
     virtual void updateReading(const Reading& reading) = 0; // its label, technician, note and time
+    // The same change as a copy from another store makes it: the reading's last change time is the
+    // one it had there, not now.
+    virtual void updateReadingAsCopied(const Reading& reading) = 0;
+    // The reading of that identity; nullopt when the store has none.
+    virtual std::optional<Reading> readingByUid(const std::string& uid) const = 0;
     virtual void removeReading(Id id) = 0;
     virtual Reading reading(Id id) const = 0;
     virtual std::int64_t readingCount(Id boilerId) const = 0;

@@ -7,6 +7,8 @@
 #include "cli/store/run_store.h"
 #include "cli/store/store_command.h"
 
+#include "store/location.h"
+
 #include "text/utc_time.h"
 
 #include "model/items.h"
@@ -14,8 +16,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace cli {
@@ -79,19 +83,68 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
     return kSuccess;
 }
 
+// A server's password, asked on the terminal without echo when the server wants one that libpq's
+// files do not hold: never an argument, never written anywhere; the store keeps it for the run.
+std::optional<std::string> askPasswordOnTerminal(const std::string& location, const std::string& user)
+{
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0)
+        return std::nullopt;
+    const std::string question =
+        "Password for " + (user.empty() ? std::string("the user") : user) + " on " + location + ": ";
+    [[maybe_unused]] const ssize_t shown = ::write(tty, question.data(), question.size());
+    termios saved{};
+    const bool terminal = ::tcgetattr(tty, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &silent);
+    }
+    std::string password;
+    char c = 0;
+    bool answered = false;
+    while (::read(tty, &c, 1) == 1) {
+        answered = true;
+        if (c == '\n')
+            break;
+        password += c;
+    }
+    if (terminal)
+        ::tcsetattr(tty, TCSAFLUSH, &saved);
+    [[maybe_unused]] const ssize_t newline = ::write(tty, "\n", 1);
+    ::close(tty);
+    if (!answered)
+        return std::nullopt;
+    return password;
+}
+
 } // namespace
 
 int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
 {
+    store::setPasswordPrompt(&askPasswordOnTerminal);
     namespace command = store_command;
     if (args.positional.empty())
-        throw UsageError("store needs what to do: import, list, export or import-backup");
+        throw UsageError("store needs what to do: import, list, export, import-backup or copy");
     const std::string& verb = args.positional.front();
     const std::string database = args.has("--database") ? args.values.at("--database") : command::defaultDatabase();
     if (database.empty())
-        throw UsageError("--database needs a file name");
+        throw UsageError("--database needs a file name or a server location");
     if (verb == "import")
         return runStoreImport(args, format, database);
+    if (verb == "copy") {
+        for (const auto& [name, value] : args.values)
+            if (name != "--locale")
+                throw UsageError("option " + name + " does not belong to store copy");
+        if (args.positional.size() != 3)
+            throw UsageError("store copy needs the store to copy from and the store to copy to");
+        if (args.positional[1] == args.positional[2])
+            throw UsageError("store copy needs two stores: " + args.positional[1] + " is both");
+        command::copy(args.positional[1], args.positional[2], stdout);
+        if (std::fflush(stdout) != 0)
+            throw WriteFailure("standard output", errno);
+        return kSuccess;
+    }
     for (const auto& [name, value] : args.values)
         if (name != "--database" && name != "--locale" && !(verb == "list" && (name == "--site" || name == "--boiler")))
             throw UsageError("option " + name + " does not belong to store " + verb);
@@ -146,7 +199,7 @@ int runStoreCommand(const Arguments& args, const model::NumberFormat& format)
         command::importBackup(database, args.positional[1]);
         return kSuccess;
     }
-    throw UsageError("unknown store command '" + verb + "' (import, list, export or import-backup)");
+    throw UsageError("unknown store command '" + verb + "' (import, list, export, import-backup or copy)");
 }
 
 const char* storeUnavailable()

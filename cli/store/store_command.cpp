@@ -4,7 +4,9 @@
 #include "text/json.h"
 
 #include "store/backup_reader.h"
+#include "store/copy.h"
 #include "store/files.h"
+#include "store/location.h"
 #include "store/log_import.h"
 #include "store/store.h"
 #include "store/values.h"
@@ -13,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -310,6 +313,23 @@ void importBackup(const std::string& database, const std::string& backupFile)
     }
     auto s = openStore(database);
     store::importBackup(*s, in, backupFile);
+}
+
+void copy(const std::string& from, const std::string& to, std::FILE* out)
+{
+    // The store copied from is read, never made: a file name mistyped is said, not a new empty store.
+    std::error_code error;
+    if (!store::isServerLocation(from) && !std::filesystem::exists(from, error))
+        throw std::runtime_error(from + ": there is no store to copy from");
+    auto source = openStore(from);
+    auto target = openStore(to);
+    const auto say = [out](const std::string& line) {
+        std::fputs(line.c_str(), out);
+        std::fputc('\n', out);
+    };
+    const store::CopyCount count = store::copyStore(*source, *target, say);
+    say(std::to_string(count.added) + " readings copied, " + std::to_string(count.changed) +
+        " changed to the later change, " + std::to_string(count.keptTarget) + " kept as they were");
 }
 
 } // namespace cli::store_command

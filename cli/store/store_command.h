@@ -54,4 +54,9 @@ bool isTheStore(const std::string& database, const std::string& output);
 void exportBackup(const std::string& database, std::FILE* out);
 void importBackup(const std::string& database, const std::string& backupFile);
 
+// Copies the store at `from` (a file or a server location) into the one at `to`, what `to` lacks by
+// identity (store/copy.h), saying each merge and each change kept, then the counts, on `out`.
+// Throws store::StoreError.
+void copy(const std::string& from, const std::string& to, std::FILE* out);
+
 } // namespace cli::store_command

@@ -31,11 +31,15 @@ const Command& storeCommand()
                      [--database FILE]
   veltrix-calc store export FILE|- [--database FILE]
   veltrix-calc store import-backup FILE [--database FILE]
+  veltrix-calc store copy FROM TO
 )help",
         "",
         R"help(
 STORE (the sites, boilers and readings the calculator window keeps; one SQLite file, by default
-in the user's data folder, the window's own; --database FILE names another, made when not there):
+in the user's data folder, the window's own; --database FILE names another, made when not there,
+and --database postgresql://USER@HOST:PORT/DATABASE?sslmode=require a database on a PostgreSQL
+server, its tables made when it has none; the password comes from the server client's password
+or service file, or is asked on the terminal once):
   import LOG      reads the log as batch does (its columns and options) and stores every row it
                   computes as a reading of --boiler at --site (both made when not there), all in one
                   transaction; rows that fail are said and not stored. --label (e.g. before, after),
@@ -44,6 +48,10 @@ in the user's data folder, the window's own; --database FILE names another, made
                   or as JSON with --json.
   export FILE     the whole store as one versioned JSON file (- for standard output).
   import-backup FILE  adds everything in such a file to the store, in one transaction.
+  copy FROM TO    copies what the store TO lacks from the store FROM (each a file or a server
+                  location), matched by identity: copied twice, nothing doubles; a reading changed
+                  in both keeps the later change, and the copy says which; a site or boiler of the
+                  same name in TO is merged into it, and said.
 )help",
         &storeOptions,
         nullptr,

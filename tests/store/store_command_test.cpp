@@ -10,11 +10,13 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace store_test;
@@ -210,6 +212,44 @@ TEST_F(StoreCommandTest, TwoImportsAtOnceBothStoreEverything)
     EXPECT_EQ(rowsIn(db().toStdString(), "site"), 1);
 }
 
+// `--database` takes a server location as well: the command line on the test run's PostgreSQL server.
+class StoreCommandServerTest : public StoreBackend {};
+INSTANTIATE_TEST_SUITE_P(OnServer, StoreCommandServerTest, ::testing::Values(Backend::Server), backendName);
+
+// Two programs importing into one boiler of a new site at once: one site, one boiler, every reading.
+TEST_P(StoreCommandServerTest, TwoProgramsImportingIntoOneBoilerAtOnceStoreEveryReadingUnderOneSite)
+{
+    const QString where = QString::fromStdString(location("store"));
+    const std::string log = writeAnalyzerLog(file("log.csv"), 10000);
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < 2; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        programs.back()->start(
+            QStringLiteral(VELTRIX_CALC_PATH),
+            {"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--database", where});
+    }
+    for (const auto& p : programs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(rowsIn(where.toStdString(), "site"), 1);
+    EXPECT_EQ(rowsIn(where.toStdString(), "boiler"), 1);
+    EXPECT_EQ(rowsIn(where.toStdString(), "reading"), 20000);
+    const Outcome listed = runCalc({"store", "list", "readings", "--site", "S", "--boiler", "B", "--database", where});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 20001);
+}
+
+TEST_P(StoreCommandServerTest, AServerThatIsNotThereIsSaidNamingItAndNoPasswordIsAsked)
+{
+    QTemporaryDir nowhere;
+    const QString where = QStringLiteral("postgresql://veltrix@/store?host=") + nowhere.path();
+    const Outcome listed = runCalc({"store", "list", "sites", "--database", where});
+    EXPECT_NE(listed.status, 0);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_NE(listed.err.find(where.toStdString() + ": the server cannot be reached"), std::string::npos) << listed.err;
+}
+
 TEST_F(StoreCommandTest, TheListIsInertInASpreadsheetAndPlainText)
 {
     {
@@ -265,6 +305,75 @@ TEST_F(StoreCommandTest, AnOutputThatCannotBeWrittenIsNoSuccess)
         const Outcome r = runCalc(arguments + "--database" + db().toStdString().c_str(), toFullDisk);
         EXPECT_EQ(r.status, 1) << arguments.join(' ').toStdString();
         EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A laptop's file sent to the server and taken back, twice: each reading once in every store, a
+// change made on one side after the first copy carried to the other by its later time, and a site
+// of the same name made on the server merged, and said.
+TEST_P(StoreCommandServerTest, CopiedToTheServerAndBackTwiceEveryStoreHasEachReadingOnce)
+{
+    const std::string laptop = file("laptop.sqlite");
+    const std::string server = location("company");
+    ASSERT_EQ(runCalc({"store", "import", QString::fromStdString(writeAnalyzerLog(file("a.csv"), 40)), "--site", "S",
+                       "--boiler", "B", "--database", QString::fromStdString(laptop)})
+                  .status,
+              0);
+    {
+        // The office made the site on the server already, with a reading of its own.
+        auto office = store::Store::open(server);
+        const store::Id boiler = office->findOrAddBoiler(office->findOrAddSite("S"), "B", "Natural Gas");
+        office->addReading(sampleReading(1, boiler));
+    }
+    const auto copy = [](const std::string& from, const std::string& to) {
+        const Outcome r = runCalc({"store", "copy", QString::fromStdString(from), QString::fromStdString(to)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const Outcome mistyped =
+        runCalc({"store", "copy", QString::fromStdString(laptop + "x"), QString::fromStdString(server)});
+    EXPECT_NE(mistyped.status, 0);
+    EXPECT_NE(mistyped.err.find(laptop + "x: there is no store to copy from"), std::string::npos) << mistyped.err;
+    EXPECT_FALSE(fs::exists(laptop + "x"));
+    const std::string first = copy(laptop, server);
+    EXPECT_NE(first.find("site \"S\" merged into the site of the same name in " + server), std::string::npos) << first;
+    EXPECT_NE(first.find("40 readings copied"), std::string::npos) << first;
+    EXPECT_NE(copy(server, laptop).find("1 readings copied"), std::string::npos);
+
+    // A note changed on the laptop after the copy: the later change travels.
+    {
+        auto s = store::Store::open(laptop);
+        const store::Id boiler = s->boilers(s->sites().front().id).front().id;
+        store::Reading r = s->readings(boiler, 1).front();
+        r.note = "changed on the laptop";
+        s->updateReading(r);
+    }
+    for (int round = 0; round < 2; ++round) {
+        const std::string sent = copy(laptop, server);
+        const std::string taken = copy(server, laptop);
+        EXPECT_NE(sent.find("0 readings copied"), std::string::npos) << sent;
+        EXPECT_NE(taken.find("0 readings copied"), std::string::npos) << taken;
+        EXPECT_NE(sent.find(round == 0 ? "1 changed" : "0 changed"), std::string::npos) << sent;
+    }
+    for (const std::string& where : {laptop, server}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(rowsIn(where, "site"), 1);
+        EXPECT_EQ(rowsIn(where, "boiler"), 1);
+        EXPECT_EQ(rowsIn(where, "reading"), 41);
+        auto s = store::Store::open(where);
+        const store::Id boiler = s->boilers(s->sites().front().id).front().id;
+        std::set<std::string> uids;
+        int changed = 0;
+        s->forEachReading(boiler, [&](const store::Reading& r) {
+            uids.insert(r.uid);
+            changed += r.note == "changed on the laptop";
+        });
+        EXPECT_EQ(uids.size(), 41u);
+        EXPECT_EQ(changed, 1);
     }
 }
 

@@ -4,6 +4,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "store/location.h"
+
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -46,9 +53,15 @@ const std::vector<std::string> kAwkward = {
     "",
 };
 
+// A server keeps no NUL in a text (a test of its own shows the refusal): there the NUL is another
+// control character.
+bool g_forServer = false;
+
 const std::string& awkward(int n)
 {
-    return kAwkward[static_cast<std::size_t>(n) % kAwkward.size()];
+    static const std::string controlInside("nul\x01inside", 10);
+    const std::string& text = kAwkward[static_cast<std::size_t>(n) % kAwkward.size()];
+    return g_forServer && text.find('\0') != std::string::npos ? controlInside : text;
 }
 
 } // namespace
@@ -161,14 +174,29 @@ void expectSame(const store::Reading& a, const store::Reading& b, bool withIds)
 
 namespace {
 
+// A server's location as Qt's driver takes it: libpq's parameters as its options.
+void setServer(QSqlDatabase& db, const std::string& location)
+{
+    const store::ServerLocation server = store::parseServerLocation(location);
+    QStringList options;
+    for (const auto& [key, value] : server.parameters)
+        options << QString::fromStdString(key + "='" + value + "'");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
 template <typename Body> auto withConnection(const std::string& path, Body body)
 {
     const QString name = QStringLiteral("store-test-probe");
     decltype(body(std::declval<QSqlDatabase&>())) result{};
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QString::fromStdString(path));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        const bool server = store::isServerLocation(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        if (server) {
+            setServer(db, path);
+        } else {
+            db.setDatabaseName(QString::fromStdString(path));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        }
         if (db.open())
             result = body(db);
         db.close();
@@ -200,6 +228,111 @@ long long rowsIn(const std::string& path, const char* table)
             return -1LL;
         return q.value(0).toLongLong();
     });
+}
+
+} // namespace store_test
+
+namespace store_test {
+
+void PrintTo(Backend backend, std::ostream* out)
+{
+    *out << (backend == Backend::File ? "File" : "Server");
+}
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::File ? "File" : "Server";
+}
+
+std::optional<std::string> testServer(std::string& why)
+{
+    const char* folder = std::getenv("VELTRIX_TEST_DATABASE_SERVER");
+    if (!folder || !*folder) {
+        why = "no database server of the test run: VELTRIX_TEST_DATABASE_SERVER is not set (ctest starts one)";
+        return std::nullopt;
+    }
+    const std::string unavailable = readAll(std::string(folder) + "/unavailable");
+    if (!unavailable.empty()) {
+        why = unavailable;
+        return std::nullopt;
+    }
+    std::string uri = readAll(std::string(folder) + "/uri");
+    while (!uri.empty() && (uri.back() == '\n' || uri.back() == '\r'))
+        uri.pop_back();
+    if (uri.empty()) {
+        why = std::string("the database server of the test run did not start in ") + folder;
+        return std::nullopt;
+    }
+    return uri;
+}
+
+bool runOnServer(const std::string& location, const std::string& statement)
+{
+    return withConnection(location, [&statement](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return q.exec(QString::fromStdString(statement));
+    });
+}
+
+namespace {
+
+// The location of another database on the same server.
+std::string withDatabase(const std::string& serverLocation, const std::string& name)
+{
+    const std::size_t query = serverLocation.find('?');
+    const std::size_t slash = serverLocation.rfind('/', query);
+    return serverLocation.substr(0, slash + 1) + name + serverLocation.substr(query);
+}
+
+} // namespace
+
+std::string makeDatabase(const std::string& serverLocation, const std::string& name)
+{
+    if (!runOnServer(serverLocation, "CREATE DATABASE " + name))
+        ADD_FAILURE() << "the database " << name << " could not be made on " << serverLocation;
+    return withDatabase(serverLocation, name);
+}
+
+void dropDatabase(const std::string& serverLocation, const std::string& name)
+{
+    runOnServer(serverLocation, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+}
+
+void StoreBackend::SetUp()
+{
+    g_forServer = onServer();
+    if (!onServer())
+        return;
+    std::string why;
+    if (!testServer(why))
+        GTEST_SKIP() << why;
+}
+
+void StoreBackend::TearDown()
+{
+    std::string why;
+    if (const std::optional<std::string> server = testServer(why))
+        for (const auto& [name, location] : m_databases)
+            dropDatabase(*server, name);
+}
+
+std::string StoreBackend::location(const std::string& name)
+{
+    if (!onServer())
+        return file(name);
+    for (const auto& [known, location] : m_databases)
+        if (known == name)
+            return location;
+    std::string why;
+    const std::optional<std::string> server = testServer(why);
+    if (!server)
+        throw std::runtime_error(why);
+    // Database names of their own for every test process and store: the tests run in parallel.
+    static int next = 0;
+    const std::string database = "t" + std::to_string(::getpid()) + "_" + std::to_string(++next);
+    const std::string location = makeDatabase(*server, database);
+    m_databases.emplace_back(name, location);
+    return location;
 }
 
 } // namespace store_test

@@ -4,6 +4,7 @@
 #include "tests/store/store_fixture.h"
 
 #include "store/files.h"
+#include "store/schema.h"
 
 #include "model/calculator.h"
 #include "model/number_format.h"
@@ -11,6 +12,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+#include <set>
 #include <thread>
 
 using namespace store;
@@ -18,7 +21,12 @@ using namespace store_test;
 
 namespace {
 
-class StoreTest : public StoreFolder {};
+// Every test on an SQLite file and on a database of the test run's PostgreSQL server.
+class StoreTest : public StoreBackend {};
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::File, Backend::Server), backendName);
+
+// What belongs to files alone.
+class StoreFileTest : public StoreFolder {};
 
 // Fills a store with sites, boilers and readings; returns what was put in, with the ids given.
 std::vector<SiteTree> fill(Store& s, int sites, int boilers, int readings)
@@ -50,9 +58,9 @@ template <typename Record> const Record& byId(const std::vector<Record>& records
     throw std::runtime_error("no record " + std::to_string(id));
 }
 
-TEST_F(StoreTest, EveryTableRoundTripsThroughAReopenedFile)
+TEST_P(StoreTest, EveryTableRoundTripsThroughAReopenedFile)
 {
-    const std::string path = file("sub/folder/readings.sqlite");
+    const std::string path = location("sub/folder/readings.sqlite");
     std::vector<SiteTree> put;
     {
         auto s = Store::open(path);
@@ -74,9 +82,9 @@ TEST_F(StoreTest, EveryTableRoundTripsThroughAReopenedFile)
     }
 }
 
-TEST_F(StoreTest, PagesOfReadingsAreNewestFirstWithoutGapsOrRepeats)
+TEST_P(StoreTest, PagesOfReadingsAreNewestFirstWithoutGapsOrRepeats)
 {
-    auto s = Store::open(file("r.sqlite"));
+    auto s = Store::open(location("r.sqlite"));
     const Id site = s->addSite(sampleSite(1));
     const Id boiler = s->addBoiler(sampleBoiler(1, site));
     const Id other = s->addBoiler(sampleBoiler(2, site));
@@ -107,9 +115,9 @@ TEST_F(StoreTest, PagesOfReadingsAreNewestFirstWithoutGapsOrRepeats)
     EXPECT_EQ(oldestFirst.front(), expected.back().second);
 }
 
-TEST_F(StoreTest, ChangesAndDeletionsReachTheFileAndCascade)
+TEST_P(StoreTest, ChangesAndDeletionsReachTheFileAndCascade)
 {
-    const std::string path = file("r.sqlite");
+    const std::string path = location("r.sqlite");
     auto s = Store::open(path);
     const std::vector<SiteTree> put = fill(*s, 2, 2, 3);
 
@@ -155,18 +163,18 @@ TEST_F(StoreTest, ChangesAndDeletionsReachTheFileAndCascade)
     }
 }
 
-TEST_F(StoreTest, ABoilerOfNoSiteIsRefusedAndNothingIsKept)
+TEST_P(StoreTest, ABoilerOfNoSiteIsRefusedAndNothingIsKept)
 {
-    const std::string path = file("r.sqlite");
+    const std::string path = location("r.sqlite");
     auto s = Store::open(path);
     EXPECT_THROW(s->addBoiler(sampleBoiler(1, 4242)), StoreError);
     EXPECT_THROW(s->beginImport(4242), StoreError);
     EXPECT_EQ(rowsIn(path, "boiler"), 0);
 }
 
-TEST_F(StoreTest, AnImportIsKeptOnlyWhenCommitted)
+TEST_P(StoreTest, AnImportIsKeptOnlyWhenCommitted)
 {
-    const std::string path = file("r.sqlite");
+    const std::string path = location("r.sqlite");
     auto s = Store::open(path);
     const Id boiler = s->addBoiler(sampleBoiler(1, s->addSite(sampleSite(1))));
     {
@@ -186,9 +194,9 @@ TEST_F(StoreTest, AnImportIsKeptOnlyWhenCommitted)
     EXPECT_EQ(rowsIn(path, "reading"), 50);
 }
 
-TEST_F(StoreTest, TwoStoresOnOneFileTakeTurnsInsteadOfFailing)
+TEST_P(StoreTest, TwoStoresOnOneFileTakeTurnsInsteadOfFailing)
 {
-    const std::string path = file("r.sqlite");
+    const std::string path = location("r.sqlite");
     auto first = Store::open(path);
     const Id boiler = first->addBoiler(sampleBoiler(1, first->addSite(sampleSite(1))));
     auto import = first->beginImport(boiler); // holds the file's write lock
@@ -214,14 +222,14 @@ TEST_F(StoreTest, TwoStoresOnOneFileTakeTurnsInsteadOfFailing)
     EXPECT_EQ(first->sites().size(), 2u);
 }
 
-TEST_F(StoreTest, TheJsonBackupGivesBackEverythingInAnEmptyStore)
+TEST_P(StoreTest, TheJsonBackupGivesBackEverythingInAnEmptyStore)
 {
-    auto full = Store::open(file("full.sqlite"));
+    auto full = Store::open(location("full.sqlite"));
     const std::vector<SiteTree> put = fill(*full, 3, 2, 5);
     std::string json;
     exportBackup(*full, [&json](std::string_view piece) { json += piece; });
 
-    auto empty = Store::open(file("empty.sqlite"));
+    auto empty = Store::open(location("empty.sqlite"));
     importBackup(*empty, json, "backup.json");
     const std::vector<Site> sites = empty->sites();
     ASSERT_EQ(sites.size(), put.size());
@@ -257,12 +265,12 @@ TEST_F(StoreTest, TheJsonBackupGivesBackEverythingInAnEmptyStore)
     EXPECT_EQ(again, json);
 }
 
-TEST_F(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
+TEST_P(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
 {
-    auto s = Store::open(file("r.sqlite"));
+    auto s = Store::open(location("r.sqlite"));
     std::string good;
     {
-        auto full = Store::open(file("full.sqlite"));
+        auto full = Store::open(location("full.sqlite"));
         fill(*full, 1, 1, 1);
         exportBackup(*full, [&good](std::string_view piece) { good += piece; });
     }
@@ -300,7 +308,124 @@ TEST_F(StoreTest, ABackupThatIsNotOneIsRefusedWholeNamingItsFile)
     EXPECT_EQ(s->sites().size(), 1u);
 }
 
-TEST_F(StoreTest, NothingIsWrittenUntilTheStoreIsUsed)
+// A store of the version before identities gets one for every site, boiler and reading it holds when
+// it is opened, each its own, their last changes unknown; from then on every new one gets one, one
+// given (by a copy) is kept, and a change moves the reading's last change time on.
+TEST_P(StoreTest, EverySiteBoilerAndReadingHasAnIdentityOfItsOwnAnEarlierStoreAfterItsMigrationToo)
+{
+    const std::string path = location("r.sqlite");
+    const std::vector<schema::Step>& ladder = schema::steps();
+    ASSERT_EQ(ladder.back().version, schema::kIdentityVersion);
+    {
+        auto old = schema::openWith(path, {ladder.begin(), ladder.end() - 1});
+        fill(*old, 2, 2, 3);
+    }
+    auto s = Store::open(path);
+    std::set<std::string> uids;
+    Id boiler = 0;
+    for (const Site& site : s->sites()) {
+        uids.insert(site.uid);
+        for (const Boiler& b : s->boilers(site.id)) {
+            uids.insert(b.uid);
+            boiler = b.id;
+            s->forEachReading(b.id, [&uids](const Reading& r) {
+                uids.insert(r.uid);
+                EXPECT_EQ(r.changedAt, "");
+            });
+        }
+    }
+    EXPECT_EQ(uids.size(), 2u + 4u + 12u);
+    EXPECT_EQ(uids.count(""), 0u);
+
+    Reading given = sampleReading(1, boiler);
+    given.uid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const Id id = s->addReading(given);
+    EXPECT_EQ(s->reading(id).uid, given.uid);
+    EXPECT_EQ(s->readingByUid(given.uid)->id, id);
+    EXPECT_FALSE(s->readingByUid("no-such-identity"));
+    const std::string saved = s->reading(id).changedAt;
+    EXPECT_EQ(saved.size(), std::string("2026-12-15T14:03:00.250Z").size()) << saved;
+    // A reading read back and saved again is another reading: an identity is one reading's.
+    const Id again = s->addReading(s->reading(id));
+    EXPECT_NE(s->reading(again).uid, given.uid);
+    EXPECT_EQ(s->readingByUid(given.uid)->id, id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Reading changed = s->reading(id);
+    changed.note = "changed";
+    s->updateReading(changed);
+    EXPECT_GT(s->reading(id).changedAt, saved);
+    const Id fresh = s->addReading(sampleReading(2, boiler));
+    EXPECT_EQ(s->reading(fresh).uid.size(), given.uid.size());
+    EXPECT_NE(s->reading(fresh).uid, given.uid);
+}
+
+// A backup brings no identities; the store derives them from its sites' and boilers' names and its
+// readings' times and values (readings alike in both by their order), so that the same backup taken
+// in again adds nothing, and readings alike are each kept once.
+TEST_P(StoreTest, ABackupTakenInTwiceAddsNothingTheSecondTime)
+{
+    auto full = Store::open(location("full.sqlite"));
+    const std::vector<SiteTree> put = fill(*full, 2, 2, 3);
+    full->addReading(put[0].boilers[0].readings[0]); // a twin: the same time and values
+    std::string backup;
+    exportBackup(*full, [&backup](std::string_view piece) { backup += piece; });
+
+    const std::string where = location("r.sqlite");
+    auto s = Store::open(where);
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        importBackup(*s, backup, "backup.json");
+        EXPECT_EQ(rowsIn(where, "site"), 2);
+        EXPECT_EQ(rowsIn(where, "boiler"), 4);
+        EXPECT_EQ(rowsIn(where, "reading"), 13);
+    }
+    // A reading the store gained since is kept; the backup's readings it has are not added again.
+    const Id boiler = s->boilers(s->sites().front().id).front().id;
+    s->addReading(sampleReading(99, boiler));
+    importBackup(*s, backup, "backup.json");
+    EXPECT_EQ(rowsIn(where, "reading"), 14);
+}
+
+// SQLite keeps any text; a server's text holds no NUL, so there the change is refused whole, named
+// by the server, before anything of it is sent.
+TEST_P(StoreTest, ATextWithANulIsKeptInAFileAndRefusedWholeByAServer)
+{
+    const std::string where = location("r.sqlite");
+    auto s = Store::open(where);
+    Site site = sampleSite(1);
+    site.name = std::string("nul\0inside", 10);
+    const Id boiler = s->addBoiler(sampleBoiler(1, s->addSite(sampleSite(2))));
+    std::vector<Reading> readings = {sampleReading(1, boiler), sampleReading(2, boiler), sampleReading(3, boiler)};
+    readings[1].note = std::string("a\0b", 3);
+    if (!onServer()) {
+        EXPECT_EQ(s->reading(s->addReading(readings[1])).note, readings[1].note);
+        const Id id = s->addSite(site);
+        EXPECT_EQ(byId(s->sites(), id).name, site.name);
+        return;
+    }
+    const auto expectRefused = [&where](const std::function<void()>& change) {
+        try {
+            change();
+            ADD_FAILURE() << "a text with a NUL was taken";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.failure, Failure::Invalid);
+            EXPECT_NE(std::string(error.what()).find(where), std::string::npos) << error.what();
+        }
+    };
+    expectRefused([&] { s->addSite(site); });
+    expectRefused([&] {
+        auto import = s->beginImport(boiler);
+        for (const Reading& r : readings)
+            import->add(r);
+        import->commit();
+    });
+    EXPECT_EQ(s->sites().size(), 1u);
+    EXPECT_EQ(s->readingCount(boiler), 0);
+    s->addReading(readings[0]); // and the store goes on
+    EXPECT_EQ(s->readingCount(boiler), 1);
+}
+
+TEST_F(StoreFileTest, NothingIsWrittenUntilTheStoreIsUsed)
 {
     const std::string home = file("home");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home + "/data"));
@@ -316,7 +441,7 @@ TEST_F(StoreTest, NothingIsWrittenUntilTheStoreIsUsed)
 
 namespace {
 
-TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShows)
+TEST_P(StoreTest, ACalculatorsTableIsKeptAsItShows)
 {
     // The calculator as a user leaves it after Calculate Efficiency and Annual Fuel Cost, in German.
     const model::NumberFormat german = *model::findNamedFormat("de_DE");
@@ -331,7 +456,7 @@ TEST_F(StoreTest, ACalculatorsTableIsKeptAsItShows)
     ASSERT_EQ(calculator.calculateAnnualFuelCost().error, std::nullopt);
     const std::vector<model::TableRow> table = model::resultTable(calculator);
 
-    auto s = Store::open(file("r.sqlite"));
+    auto s = Store::open(location("r.sqlite"));
     Reading before = sampleReading(1, s->addBoiler(sampleBoiler(1, s->addSite(sampleSite(1)))));
     before.values = valuesOfTable(table, german);
     before.id = s->addReading(before);

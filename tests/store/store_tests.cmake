@@ -7,14 +7,18 @@ add_library(store_test_support STATIC
 target_link_libraries(store_test_support PUBLIC store GTest::gtest)
 target_include_directories(store_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 
-# The store of kept readings, on real files in temporary folders.
+# The store of kept readings, on real files in temporary folders and on the test run's PostgreSQL
+# server (tests/CMakeLists.txt starts it).
 add_executable(store_tests
     ${CMAKE_CURRENT_LIST_DIR}/backup_reader_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/server_fault_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trend_test.cpp
 )
 target_link_libraries(store_tests PRIVATE store_test_support GTest::gtest_main)
+# The tests of a killed server start one of their own with the same script as the run's one.
+target_compile_definitions(store_tests PRIVATE DATABASE_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/database-server.sh")
 gtest_discover_tests(store_tests DISCOVERY_MODE PRE_TEST)
 
 # `veltrix-calc store`, run as a user runs it, and a log imported into a boiler as the window

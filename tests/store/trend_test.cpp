@@ -190,11 +190,14 @@ std::vector<Reading> season(Id boiler)
     return readings;
 }
 
-class TrendTest : public StoreFolder {
+class TrendTest : public StoreBackend {
 protected:
     void SetUp() override
     {
-        m_store = Store::open(file("store.sqlite"));
+        StoreBackend::SetUp();
+        if (IsSkipped())
+            return;
+        m_store = Store::open(location("store.sqlite"));
         const Id site = m_store->addSite(sampleSite(1));
         m_boiler = m_store->addBoiler(sampleBoiler(1, site));
         m_other = m_store->addBoiler(sampleBoiler(2, site));
@@ -212,6 +215,13 @@ protected:
     Id m_other = 0;
 };
 
+// Every test on an SQLite file and on a database of the test run's PostgreSQL server.
+INSTANTIATE_TEST_SUITE_P(Backends, TrendTest, ::testing::Values(Backend::File, Backend::Server), backendName);
+
+// What is SQLite's own: its plan of the query.
+class TrendFileTest : public TrendTest {};
+INSTANTIATE_TEST_SUITE_P(Backends, TrendFileTest, ::testing::Values(Backend::File), backendName);
+
 TEST(ReadingTime, goes_to_seconds_since_1970_and_back)
 {
     EXPECT_EQ(store::takenAtOf(1797343380), "2026-12-15T14:03:00Z");
@@ -219,7 +229,7 @@ TEST(ReadingTime, goes_to_seconds_since_1970_and_back)
     EXPECT_EQ(store::unixTimeOf(store::takenAtOf(-86400)), -86400);
 }
 
-TEST_F(TrendTest, EachColumnHoldsTheLowestAndHighestOfItsReadingsAndWhichReadingsTheyAre)
+TEST_P(TrendTest, EachColumnHoldsTheLowestAndHighestOfItsReadingsAndWhichReadingsTheyAre)
 {
     const std::vector<Reading> readings = add(season(m_boiler));
     // Another boiler's readings over the same days are no part of the trend.
@@ -258,7 +268,7 @@ TEST_F(TrendTest, EachColumnHoldsTheLowestAndHighestOfItsReadingsAndWhichReading
     EXPECT_EQ(m_store->timeSpanOf(m_boiler)->last, last);
 }
 
-TEST_F(TrendTest, ARangeWithoutReadingsOrColumnsGivesNothing)
+TEST_P(TrendTest, ARangeWithoutReadingsOrColumnsGivesNothing)
 {
     const std::vector<Reading> readings = add(season(m_boiler));
     const std::int64_t first = *unixTimeOf(readings.front().takenAt);
@@ -275,7 +285,7 @@ TEST_F(TrendTest, ARangeWithoutReadingsOrColumnsGivesNothing)
                  StoreError);
 }
 
-TEST_F(TrendTest, OneReadingIsOneColumnWithItsOwnFigures)
+TEST_P(TrendTest, OneReadingIsOneColumnWithItsOwnFigures)
 {
     const std::int64_t t = kSeasonStart + 5 * kDay;
     const Reading r = add({readingAt(m_boiler, t, {81.25, 3.5, true, 100, true}, "BEFORE")}).front();
@@ -301,7 +311,7 @@ TEST_F(TrendTest, OneReadingIsOneColumnWithItsOwnFigures)
     }
 }
 
-TEST_F(TrendTest, ReadingsAtOneInstantShareAColumnAndTiesGoToTheFirstKept)
+TEST_P(TrendTest, ReadingsAtOneInstantShareAColumnAndTiesGoToTheFirstKept)
 {
     const std::int64_t t = kSeasonStart;
     const std::vector<Reading> readings = add({
@@ -322,7 +332,7 @@ TEST_F(TrendTest, ReadingsAtOneInstantShareAColumnAndTiesGoToTheFirstKept)
     EXPECT_EQ(trend[0].after->id, readings[0].id);
 }
 
-TEST_F(TrendTest, AReadingMovedInTimeMovesInTheTrend)
+TEST_P(TrendTest, AReadingMovedInTimeMovesInTheTrend)
 {
     std::vector<Reading> readings = add(season(m_boiler));
     Reading& moved = readings[100];
@@ -336,7 +346,7 @@ TEST_F(TrendTest, AReadingMovedInTimeMovesInTheTrend)
 
 // Every way a reading gets into a store fills its trend alike: typed in one at a time, imported in
 // bulk (a log), restored from a backup, and kept by each earlier version of the store then migrated.
-TEST_F(TrendTest, EveryWayInFillsTheTrendAlike)
+TEST_P(TrendTest, EveryWayInFillsTheTrendAlike)
 {
     const std::vector<Reading> readings = add(season(m_boiler));
     const std::int64_t from = kSeasonStart;
@@ -371,7 +381,7 @@ TEST_F(TrendTest, EveryWayInFillsTheTrendAlike)
         }
     };
     {
-        auto imported = Store::open(file("imported.sqlite"));
+        auto imported = Store::open(location("imported.sqlite"));
         const Id boiler = imported->addBoiler(sampleBoiler(1, imported->addSite(sampleSite(1))));
         auto import = imported->beginImport(boiler);
         for (const Reading& r : readings)
@@ -383,7 +393,7 @@ TEST_F(TrendTest, EveryWayInFillsTheTrendAlike)
     {
         std::string backup;
         exportBackup(*m_store, [&backup](std::string_view piece) { backup += piece; });
-        auto restored = Store::open(file("restored.sqlite"));
+        auto restored = Store::open(location("restored.sqlite"));
         importBackup(*restored, backup, "backup.json");
         SCOPED_TRACE("restored");
         expectSameBut(*restored, restored->boilers(restored->sites().front().id).front().id);
@@ -391,7 +401,7 @@ TEST_F(TrendTest, EveryWayInFillsTheTrendAlike)
     const std::vector<schema::Step>& ladder = schema::steps();
     for (std::size_t count = 1; count < ladder.size(); ++count) {
         SCOPED_TRACE("migrated from version " + std::to_string(ladder[count - 1].version));
-        const std::string path = file("v" + std::to_string(count) + ".sqlite");
+        const std::string path = location("v" + std::to_string(count) + ".sqlite");
         {
             auto old = schema::openWith(path, {ladder.begin(), ladder.begin() + static_cast<std::ptrdiff_t>(count)});
             const Id boiler = old->addBoiler(sampleBoiler(1, old->addSite(sampleSite(1))));
@@ -410,7 +420,7 @@ TEST_F(TrendTest, EveryWayInFillsTheTrendAlike)
 
 // The query reads the readings through the trend's index, never row by row through the table (the
 // rows' encoded values are most of the file): SQLite's own plan says which index each part uses.
-TEST_F(TrendTest, TheQueryReadsTheTrendIndex)
+TEST_P(TrendFileTest, TheQueryReadsTheTrendIndex)
 {
     add(season(m_boiler));
     std::vector<std::string> plan;
