@@ -12,7 +12,18 @@ using namespace model::items;
 namespace {
 
 // Ambient is a recognised air temperature column: never the flue gas temperature.
-enum class Role { None, Fuel, Temperature, TemperatureUnit, Oxygen, Combustibles, CombustiblesUnit, Ambient };
+enum class Role {
+    None,
+    Fuel,
+    Temperature,
+    TemperatureUnit,
+    Oxygen,
+    Combustibles,
+    CombustiblesUnit,
+    Ambient,
+    Date,
+    Time, // a time of day, or a date and time in one cell
+};
 
 // A header cell split into its name and the unit it carries: "Flue Temp (°F)", "O2 [%]", "CO ppm".
 struct HeaderCell {
@@ -155,6 +166,22 @@ Role roleOf(const std::string& name)
         {"kohlenmonoxid", Role::Combustibles},
         {"counit", Role::CombustiblesUnit},
         {"combustiblesunit", Role::CombustiblesUnit},
+        {"date", Role::Date},
+        {"datum", Role::Date},
+        {"messdatum", Role::Date},
+        {"time", Role::Time},
+        {"timeofday", Role::Time},
+        {"uhrzeit", Role::Time},
+        {"zeit", Role::Time},
+        {"messzeit", Role::Time},
+        {"timestamp", Role::Time},
+        {"datetime", Role::Time},
+        {"dateandtime", Role::Time},
+        {"datumuhrzeit", Role::Time},
+        {"datumundzeit", Role::Time},
+        {"datumzeit", Role::Time},
+        {"zeitstempel", Role::Time},
+        {"zeitpunkt", Role::Time},
     };
     for (const auto& [known, role] : kNames) {
         if (name == known)
@@ -258,6 +285,10 @@ std::size_t* slotOf(Columns& columns, Role role)
         return &columns.combustibles;
     case Role::CombustiblesUnit:
         return &columns.combustiblesUnit;
+    case Role::Date:
+        return &columns.date;
+    case Role::Time:
+        return &columns.time;
     case Role::Ambient:
     case Role::None:
         break;
@@ -276,14 +307,18 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
 
     // The columns chosen by option take their readings whatever the names of the others say.
     std::vector<Role> chosen(header.fieldCount, Role::None);
-    for (const RoleNames& names : kChoosable) {
-        if (const auto& choice = choiceFor(names.role, defaults)) {
-            const std::size_t i = chosenColumn(columns.captions, *choice, names.option);
-            if (chosen[i] != Role::None)
-                throw std::runtime_error("column '" + columns.captions[i] + "' is chosen for two readings");
-            chosen[i] = names.role;
-        }
-    }
+    const auto choose = [&](const std::optional<std::string>& choice, Role role, const char* option) {
+        if (!choice)
+            return;
+        const std::size_t i = chosenColumn(columns.captions, *choice, option);
+        if (chosen[i] != Role::None)
+            throw std::runtime_error("column '" + columns.captions[i] + "' is chosen for two readings");
+        chosen[i] = role;
+    };
+    for (const RoleNames& names : kChoosable)
+        choose(choiceFor(names.role, defaults), names.role, names.option);
+    choose(defaults.dateColumn, Role::Date, "--date-column");
+    choose(defaults.timeColumn, Role::Time, "--time-column");
 
     for (std::size_t i = 0; i < header.fieldCount; ++i) {
         const HeaderCell cell = splitHeader(header.field(i));
@@ -308,6 +343,13 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
             role == Role::Temperature || role == Role::Oxygen || role == Role::Combustibles || role == Role::Fuel;
         if (choosable && chosen[i] == Role::None && choiceFor(role, defaults))
             continue; // another column was chosen for this reading
+        if ((role == Role::Date || role == Role::Time) && chosen[i] == Role::None &&
+            (role == Role::Date ? defaults.dateColumn : defaults.timeColumn))
+            continue;
+        if (chosen[i] != Role::None && (role == Role::Date || role == Role::Time)) {
+            *slot = i; // the column named, whatever an earlier caption said
+            continue;
+        }
         if (*slot != Columns::kNone) {
             if (!choosable)
                 continue; // the first unit column counts

@@ -18,6 +18,8 @@ struct Columns {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t fuel = kNone, temperature = kNone, temperatureUnit = kNone, oxygen = kNone, combustibles = kNone,
                 combustiblesUnit = kNone, airTemperature = kNone;
+    // When the row was taken: a date column, and a time column that may hold the date as well.
+    std::size_t date = kNone, time = kNone;
     std::optional<calc::TemperatureUnit> headerTemperatureUnit;
     std::optional<calc::TemperatureUnit> headerAirTemperatureUnit;
     std::optional<calc::CombustiblesUnit> headerCombustiblesUnit;
@@ -27,7 +29,7 @@ struct Columns {
 // The header's columns: each reading's by the names analyzers' exports give it (or by the column the
 // options choose), with the units the captions carry. Throws std::runtime_error when the header has
 // no column for the temperature or the oxygen, two columns that could both be one reading, or not a
-// column asked for.
+// column asked for. Of two date or time columns the first counts.
 Columns mapHeader(const CsvRecord& header, const LogOptions& options);
 
 // Fields beyond the header's that hold something (a trailing delimiter leaves only empty ones).

@@ -5,7 +5,9 @@
 
 #include "logs/columns.h"
 #include "logs/csv_reader.h"
+#include "logs/log_time.h"
 #include "logs/options.h"
+#include "logs/time_zone.h"
 
 #include "model/field_rules.h"
 #include "model/items.h"
@@ -33,16 +35,26 @@ struct RowReadings {
     calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;
 };
 
+// How a log's rows tell when they were taken: the zone of their wall clock and the order of day and
+// month, decided once per log.
+struct LogTimes {
+    TimeZone zone;
+    DateOrder order = DateOrder::MonthFirst;
+};
+
 class RowProcessor {
 public:
-    // commaFormat, when not null, reads the numbers written with a decimal comma.
+    // commaFormat, when not null, reads the numbers written with a decimal comma; times, when not
+    // null, reads each kept row's time from the log's date and time columns.
     RowProcessor(const Columns& columns, std::size_t width, const LogOptions& defaults,
-                 const model::NumberFormat& format, const model::NumberFormat* commaFormat)
+                 const model::NumberFormat& format, const model::NumberFormat* commaFormat,
+                 const LogTimes* times = nullptr)
         : m_columns(columns)
         , m_width(width)
         , m_defaults(defaults)
         , m_format(format)
         , m_commaFormat(commaFormat)
+        , m_times(times)
     {
     }
 
@@ -114,6 +126,9 @@ public:
     void keep(const CsvRecord& row, LogRow& kept, bool withFlueGas) const
     {
         const RowReadings r = readings(row);
+        kept.takenAt.clear();
+        if (m_times)
+            kept.takenAt = takenAt(row);
         kept.fuel = r.reading.fuel;
         kept.temperature.assign(trimmed(row.field(m_columns.temperature)));
         kept.temperatureUnit = r.temperatureUnit;
@@ -151,6 +166,28 @@ public:
         texts = model::flueGasTextsOf(r.reading, m_format);
         if (!r.combustiblesRead)
             texts.airFreeCombustibles.clear();
+    }
+
+    // The UTC time of a row from its date and time columns; throws RowError.
+    std::string takenAt(const CsvRecord& row) const
+    {
+        const bool hasDate = m_columns.date != Columns::kNone, hasTime = m_columns.time != Columns::kNone;
+        const std::string_view date = hasDate ? row.field(m_columns.date) : std::string_view();
+        const std::string_view time = hasTime ? row.field(m_columns.time) : std::string_view();
+        // A date alone is its midnight only in a log that has no time column: else the time was not taken.
+        if (hasTime && trimmed(time).empty())
+            throw RowError{m_columns.captions[m_columns.time] + " is empty"};
+        try {
+            return utcTextOf(readWallTime(date, time, m_times->order), m_times->zone);
+        } catch (const TimeTextError& error) {
+            std::string cells;
+            if (hasDate)
+                cells = m_columns.captions[m_columns.date] + " '" + std::string(trimmed(date)) + "'";
+            if (hasTime)
+                cells += (cells.empty() ? "" : ", ") + m_columns.captions[m_columns.time] + " '" +
+                         std::string(trimmed(time)) + "'";
+            throw RowError{cells + " " + error.what()};
+        }
     }
 
 private:
@@ -248,6 +285,7 @@ private:
     const LogOptions& m_defaults;
     const model::NumberFormat& m_format;
     const model::NumberFormat* m_commaFormat;
+    const LogTimes* m_times;
     // Each thread works on a copy of its own (see computeBlock), so these are never shared.
     mutable LastItem<calc::FuelKind> m_lastFuel;
     mutable LastItem<calc::TemperatureUnit> m_lastTemperatureUnit;
