@@ -40,6 +40,14 @@ QString counted(qint64 count, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(QLocale().toString(count), QString::fromUtf8(count == 1 ? one : many));
 }
 
+// The order of day and month in the user's short dates, for a log whose first rows do not tell it.
+logs::DateOrder localeDateOrder()
+{
+    const QString form = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype day = form.indexOf(QLatin1Char('d')), month = form.indexOf(QLatin1Char('M'));
+    return month >= 0 && (day < 0 || month < day) ? logs::DateOrder::MonthFirst : logs::DateOrder::DayFirst;
+}
+
 QLabel* plainLabel(QWidget* parent, const char* name, const QString& accessibleName)
 {
     auto* label = new QLabel(parent);
@@ -193,6 +201,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         readings.logName = m_logPath.toStdString();
         logs::LogOptions defaults;
         defaults.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+        defaults.localeDateOrder = localeDateOrder();
         counts = store::importLogFile(*s, boilerId, readings.logName, readings, defaults, format, events);
         if (!failedFile.flush())
             throw std::runtime_error("the failed rows cannot be kept in " + failedFile.fileName().toStdString() + ": " +
