@@ -50,8 +50,8 @@ struct Log::State {
                     times->order = *order;
                     if (listener)
                         listener->notice("dates read " + std::string(dateOrderText(*order)) + ", as line " +
-                                         std::to_string(block.rows[r].line) + " writes '" +
-                                         std::string(trimmed(cell)) + "'");
+                                         std::to_string(block.rows[r].line) + " writes '" + std::string(trimmed(cell)) +
+                                         "'");
                     return;
                 }
             }

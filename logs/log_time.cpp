@@ -263,7 +263,8 @@ std::string utcTextOf(const WallTime& time, const TimeZone& zone)
     } else {
         const auto found = zone.instantOf(time.seconds);
         if (!found)
-            throw TimeTextError("is a time the clock skipped in " + zone.name() + " (the hour lost to daylight saving)");
+            throw TimeTextError("is a time the clock skipped in " + zone.name() +
+                                " (the hour lost to daylight saving)");
         instant = *found;
     }
     return text::utcText(static_cast<std::time_t>(instant));

@@ -109,8 +109,8 @@ public:
             return true;
         }
         const std::size_t from = m_at;
-        while (m_at < m_text.size() && ((m_text[m_at] >= 'A' && m_text[m_at] <= 'Z') ||
-                                        (m_text[m_at] >= 'a' && m_text[m_at] <= 'z')))
+        while (m_at < m_text.size() &&
+               ((m_text[m_at] >= 'A' && m_text[m_at] <= 'Z') || (m_text[m_at] >= 'a' && m_text[m_at] <= 'z')))
             ++m_at;
         return m_at - from >= 3;
     }
@@ -302,14 +302,16 @@ std::optional<TimeZone> TimeZone::fromFile(const std::string& path, const std::s
     const auto times = at;
     const auto indices = times + static_cast<std::size_t>(counts.time * timeSize);
     const auto types = indices + static_cast<std::size_t>(counts.time);
-    const auto offsetOfType = [&](std::size_t type) { return static_cast<long>(bigEndian(bytes, types + type * 6, 4)); };
+    const auto offsetOfType = [&](std::size_t type) {
+        return static_cast<long>(bigEndian(bytes, types + type * 6, 4));
+    };
     zone.m_firstOffset = offsetOfType(0);
     for (std::int64_t i = 0; i < counts.time; ++i) {
         const auto type = static_cast<unsigned char>(bytes[indices + static_cast<std::size_t>(i)]);
         if (type >= counts.type)
             return std::nullopt;
-        zone.m_transitions.push_back(bigEndian(bytes, times + static_cast<std::size_t>(i * timeSize),
-                                               static_cast<std::size_t>(timeSize)));
+        zone.m_transitions.push_back(
+            bigEndian(bytes, times + static_cast<std::size_t>(i * timeSize), static_cast<std::size_t>(timeSize)));
         zone.m_offsets.push_back(offsetOfType(type));
     }
     if (version2) {
@@ -336,8 +338,9 @@ TimeZone TimeZone::named(const std::string& name)
         zone.m_rule = rule;
         return zone;
     }
-    throw std::runtime_error("unknown time zone '" + name +
-                             "': give a zone's name (such as Europe/Berlin) or a rule (such as CET-1CEST,M3.5.0,M10.5.0/3)");
+    throw std::runtime_error(
+        "unknown time zone '" + name +
+        "': give a zone's name (such as Europe/Berlin) or a rule (such as CET-1CEST,M3.5.0,M10.5.0/3)");
 }
 
 TimeZone TimeZone::local()

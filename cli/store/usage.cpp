@@ -8,9 +8,9 @@ namespace cli {
 
 namespace {
 
-const std::vector<std::string> kStoreOptions = {"--database",    "--site",        "--boiler",   "--label",
-                                                "--technician", "--note",        "--date-column", "--time-column",
-                                                "--time-zone"};
+const std::vector<std::string> kStoreOptions = {"--database",    "--site",        "--boiler",
+                                                "--label",       "--technician",  "--note",
+                                                "--date-column", "--time-column", "--time-zone"};
 
 std::vector<std::string> storeOptions(const std::string&)
 {

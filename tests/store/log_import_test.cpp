@@ -54,7 +54,8 @@ protected:
     std::vector<std::pair<long long, std::string>> storedTimes() const
     {
         std::vector<std::pair<long long, std::string>> times;
-        m_store->forEachReading(m_boiler, [&times](const store::Reading& r) { times.emplace_back(r.sourceLine, r.takenAt); });
+        m_store->forEachReading(m_boiler,
+                                [&times](const store::Reading& r) { times.emplace_back(r.sourceLine, r.takenAt); });
         std::sort(times.begin(), times.end());
         return times;
     }
@@ -232,7 +233,8 @@ TEST_F(LogImportTest, AGermanLogsDateAndTimeAreEachReadingsTimeInUtc)
     // Around both changes of the clock: the repeated hour of October is its earlier instant, the
     // skipped hour of March is the row's error; the other rows keep their own times.
     const std::string log = file("messung.csv");
-    writeAll(log, "Datum;Uhrzeit;Abgastemperatur (\xC2\xB0" "C);O2 (%);CO (ppm)\r\n"
+    writeAll(log, "Datum;Uhrzeit;Abgastemperatur (\xC2\xB0"
+                  "C);O2 (%);CO (ppm)\r\n"
                   "28.03.2026;23:59:30;180,5;4,2;12\r\n"
                   "29.03.2026;02:30:00;181,0;4,1;11\r\n"
                   "29.03.2026;03:00:00;181,5;4,0;10\r\n"
@@ -252,9 +254,9 @@ TEST_F(LogImportTest, AGermanLogsDateAndTimeAreEachReadingsTimeInUtc)
     EXPECT_EQ(failed[0].second, "Datum '29.03.2026', Uhrzeit '02:30:00' is a time the clock skipped in " +
                                     std::string(kCentralEurope) + " (the hour lost to daylight saving)");
     EXPECT_EQ(storedTimes(), (std::vector<std::pair<long long, std::string>>{{2, "2026-03-28T22:59:30Z"},
-                                                                            {4, "2026-03-29T01:00:00Z"},
-                                                                            {5, "2026-10-25T00:30:00Z"},
-                                                                            {6, "2026-10-25T02:00:00Z"}}));
+                                                                             {4, "2026-03-29T01:00:00Z"},
+                                                                             {5, "2026-10-25T00:30:00Z"},
+                                                                             {6, "2026-10-25T02:00:00Z"}}));
     EXPECT_TRUE(notices.empty()) << notices.front(); // dotted dates say their order themselves
 }
 
@@ -269,14 +271,19 @@ TEST_F(LogImportTest, TheOrderOfDayAndMonthIsDecidedOncePerLogAndSaid)
     };
     const Case cases[] = {
         // The third row's 25 is a day: the log writes the day first, its first rows too.
-        {"day-first.csv", "03/04/2026 10:00,400,4\n05/04/2026 11:00,400,4\n25/04/2026 12:00,400,4\n",
+        {"day-first.csv",
+         "03/04/2026 10:00,400,4\n05/04/2026 11:00,400,4\n25/04/2026 12:00,400,4\n",
          logs::DateOrder::MonthFirst,
          {"2026-04-03T10:00:00Z", "2026-04-05T11:00:00Z", "2026-04-25T12:00:00Z"},
          "dates read day first (dd/mm/yyyy), as line 4 writes '25/04/2026 12:00'"},
-        {"month-first.csv", "03/04/2026 10:00 AM,400,4\n04/25/2026 1:00 PM,400,4\n", logs::DateOrder::DayFirst,
+        {"month-first.csv",
+         "03/04/2026 10:00 AM,400,4\n04/25/2026 1:00 PM,400,4\n",
+         logs::DateOrder::DayFirst,
          {"2026-03-04T10:00:00Z", "2026-04-25T13:00:00Z"},
          "dates read month first (mm/dd/yyyy), as line 3 writes '04/25/2026 1:00 PM'"},
-        {"locale.csv", "03/04/2026 10:00,400,4\n", logs::DateOrder::DayFirst,
+        {"locale.csv",
+         "03/04/2026 10:00,400,4\n",
+         logs::DateOrder::DayFirst,
          {"2026-04-03T10:00:00Z"},
          "dates read day first (dd/mm/yyyy) as the locale writes them: no date of the first rows tells"},
     };
@@ -330,7 +337,7 @@ TEST_F(LogImportTest, OnlyALogWithoutATimeColumnTakesTheTimeOfTheImportAndSaysSo
     import(log, events, defaults);
     EXPECT_EQ(storedTimes(), (std::vector<std::pair<long long, std::string>>{{2, "2026-05-04T08:00:00Z"}}));
     EXPECT_EQ(failed, (std::vector<std::pair<long long, std::string>>{{3, "Time is empty"},
-                                                                     {4, "Date '', Time '08:10' has no date"}}));
+                                                                      {4, "Date '', Time '08:10' has no date"}}));
 }
 
 TEST_F(LogImportTest, ABoilerThatIsGoneIsAStoreErrorAndNothingIsStored)

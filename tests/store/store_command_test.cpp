@@ -89,17 +89,17 @@ TEST_F(StoreCommandTest, EachReadingKeepsTheTimeItsRowGivesInTheZoneAsked)
     const std::string log = file("log.csv");
     writeAll(log, "When,Flue Temp (F),O2 (%)\n"
                   "03/14/2026 9:05 AM,400,4\n"
-                  "11/01/2026 1:30 AM,400,4\n" // the repeated hour: the earlier, daylight-saving instant
-                  "03/08/2026 2:30 AM,400,4\n");  // the skipped hour
+                  "11/01/2026 1:30 AM,400,4\n"   // the repeated hour: the earlier, daylight-saving instant
+                  "03/08/2026 2:30 AM,400,4\n"); // the skipped hour
     const Outcome imported =
-        run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--time-column",
-             "when", "--time-zone", "EST5EDT,M3.2.0,M11.1.0", "--database", db()});
+        run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--time-column", "when",
+             "--time-zone", "EST5EDT,M3.2.0,M11.1.0", "--database", db()});
     EXPECT_EQ(imported.status, 1) << imported.err;
     EXPECT_EQ(imported.out, "2 readings stored\n");
-    EXPECT_NE(imported.err.find("line 4: When '03/08/2026 2:30 AM' is a time the clock skipped"),
-              std::string::npos)
+    EXPECT_NE(imported.err.find("line 4: When '03/08/2026 2:30 AM' is a time the clock skipped"), std::string::npos)
         << imported.err;
-    const Outcome listed = run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--json", "--database", db()});
+    const Outcome listed =
+        run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--json", "--database", db()});
     EXPECT_NE(listed.out.find("\"taken_at\":\"2026-03-14T13:05:00Z\""), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("\"taken_at\":\"2026-11-01T05:30:00Z\""), std::string::npos) << listed.out;
 
