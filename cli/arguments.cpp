@@ -6,7 +6,8 @@ namespace cli {
 
 namespace {
 
-const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--flue-gas", "--help", "--version"};
+const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--flue-gas",
+                                             "--help", "--version",     "--one-line-rows"};
 
 } // namespace
 

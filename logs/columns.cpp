@@ -157,6 +157,11 @@ Role roleOf(const std::string& name)
         {"oxygen", Role::Oxygen},
         {"percentoxygen", Role::Oxygen},
         {"sauerstoff", Role::Oxygen},
+        {"o2dry", Role::Oxygen},
+        {"o2trocken", Role::Oxygen},
+        {"o2tr", Role::Oxygen},
+        {"o2wet", Role::Oxygen},
+        {"o2feucht", Role::Oxygen},
         {"co", Role::Combustibles},
         {"combustibles", Role::Combustibles},
         {"percentcombustibles", Role::Combustibles},
@@ -188,6 +193,19 @@ Role roleOf(const std::string& name)
             return role;
     }
     return Role::None;
+}
+
+// The basis an oxygen column's caption names: "O2 dry", "O2 trocken", "O2 feucht".
+std::optional<calc::OxygenBasis> basisOf(const std::string& name)
+{
+    const auto endsWith = [&name](std::string_view end) {
+        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith("dry") || endsWith("trocken") || endsWith("tr"))
+        return calc::OxygenBasis::Dry;
+    if (endsWith("wet") || endsWith("feucht"))
+        return calc::OxygenBasis::Wet;
+    return std::nullopt;
 }
 
 bool sameCaption(std::string_view a, std::string_view b)
@@ -336,6 +354,10 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
             continue;
         }
         const Role role = chosen[i] != Role::None ? chosen[i] : roleOf(cell.name);
+        if (role == Role::Ambient && columns.airTemperatureFound == Columns::kNone)
+            columns.airTemperatureFound = i;
+        if (role == Role::Oxygen && !columns.headerOxygenBasis)
+            columns.headerOxygenBasis = basisOf(cell.name);
         std::size_t* slot = slotOf(columns, role);
         if (!slot)
             continue;

@@ -23,6 +23,10 @@ struct Columns {
     std::optional<calc::TemperatureUnit> headerTemperatureUnit;
     std::optional<calc::TemperatureUnit> headerAirTemperatureUnit;
     std::optional<calc::CombustiblesUnit> headerCombustiblesUnit;
+    std::optional<calc::OxygenBasis> headerOxygenBasis; // "O2 trocken", "O2 dry (%)"
+    // A column the header names as the combustion air's temperature, used only when chosen
+    // (LogOptions::airTemperatureColumn): the first such.
+    std::size_t airTemperatureFound = kNone;
     std::vector<std::string> captions; // the header as written, for messages
 };
 

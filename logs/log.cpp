@@ -17,6 +17,7 @@ struct Log::State {
         , csv(input, d.delimiter.value_or(','))
     {
         csv.setMaxFieldBytes(defaults.maxFieldBytes);
+        csv.setOneLinePerRecord(defaults.oneLinePerRow);
     }
 
     LogOptions defaults;
@@ -28,6 +29,8 @@ struct Log::State {
     Columns columns;
     model::NumberFormat commaFormat;
     bool readsDecimalCommas = false;
+    model::NumberFormat readFormat; // every number, with LogOptions::decimalSign
+    bool readsFixedForm = false;
     Utf8Fields utf8;
     std::optional<LogTimes> times; // with a date or time column
     bool keepsTimes = false;       // a run into a RowSink: the rows' times are read
@@ -82,8 +85,13 @@ Log::Log(std::FILE* input, const LogOptions& defaults, const model::NumberFormat
         zone = TimeZone::named(*defaults.timeZone);
     if (s.columns.date != Columns::kNone || s.columns.time != Columns::kNone)
         s.times = LogTimes{zone ? *zone : TimeZone::local(), defaults.localeDateOrder};
-    // With ';' between the fields a comma is free to be the decimal sign, as German exports write it.
-    if (s.delimiter == ';' && format.symbols.decimalPoint != ",") {
+    if (defaults.decimalSign) {
+        s.readFormat = format;
+        s.readFormat.symbols.decimalPoint.assign(1, *defaults.decimalSign);
+        s.readFormat.symbols.groupSeparator.assign(1, *defaults.decimalSign == ',' ? '.' : ',');
+        s.readsFixedForm = true;
+    } else if (s.delimiter == ';' && format.symbols.decimalPoint != ",") {
+        // With ';' between the fields a comma is free to be the decimal sign, as German exports write it.
         s.commaFormat = format;
         s.commaFormat.symbols.decimalPoint = ",";
         s.commaFormat.symbols.groupSeparator = ".";
@@ -96,6 +104,11 @@ Log::~Log() = default;
 const CsvRecord& Log::header() const
 {
     return m_state->header;
+}
+
+const Columns& Log::columns() const
+{
+    return m_state->columns;
 }
 
 char Log::delimiter() const
@@ -143,8 +156,6 @@ void keepBlock(Block& block, const RowProcessor& processor, bool withFlueGas)
 LogCounts Log::run(RowSink& sink)
 {
     m_state->keepsTimes = true;
-    if (!m_state->times && m_state->listener)
-        m_state->listener->notice("the log has no date or time column: every reading is given the time of the import");
     const bool withFlueGas = m_state->defaults.flueGas;
     return runBlocks(
         [withFlueGas](Block& block, const RowProcessor& processor) { keepBlock(block, processor, withFlueGas); },
@@ -161,9 +172,9 @@ LogCounts Log::runBlocks(const ComputeBlock& compute, const DeliverBlock& delive
     const unsigned threads = std::max(1u, defaults.threads);
 
     // The day and month order is decided on the first block, before any row is computed.
-    const RowProcessor processor(s.columns, s.header.fieldCount, defaults, s.format,
-                                 s.readsDecimalCommas ? &s.commaFormat : nullptr,
-                                 s.keepsTimes && s.times ? &*s.times : nullptr);
+    const RowProcessor processor(
+        s.columns, s.header.fieldCount, defaults, s.format, s.readsDecimalCommas ? &s.commaFormat : nullptr,
+        s.keepsTimes && s.times ? &*s.times : nullptr, s.readsFixedForm ? &s.readFormat : nullptr);
     LogCounts counts;
     // Each block is computed with a processor of its own thread: the same bytes whichever thread runs it.
     const auto computeOwn = [&processor, &compute](Block& block) {

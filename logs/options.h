@@ -22,6 +22,9 @@ struct LogOptions {
     calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
     calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
     std::optional<char> delimiter; // decided from the header when not given
+    // The decimal sign of the log's numbers ('.' or ','), the other sign then grouping thousands;
+    // when not given, the run's number form, and with ';' between the fields a comma as well.
+    std::optional<char> decimalSign;
     bool flueGas = false;          // append excess_air, co2_dry, air_free_combustibles_ppm
     // The combustion air: a temperature for every row, in each row's flue gas temperature unit, or
     // the caption of the column that holds it, in the unit its header gives or else the flue gas's.
@@ -44,6 +47,8 @@ struct LogOptions {
     DateOrder localeDateOrder = DateOrder::MonthFirst;
     // A longer field makes its row an error (see CsvReader).
     std::size_t maxFieldBytes = std::size_t(1) << 20;
+    // Each row is one line: a quote left open costs its own line only (CsvReader::setOneLinePerRecord).
+    bool oneLinePerRow = false;
     // Blocks of rows computed at once, written in order: the output is the same for any number.
     unsigned threads = 1;
 };

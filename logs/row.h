@@ -45,23 +45,26 @@ struct LogTimes {
 class RowProcessor {
 public:
     // commaFormat, when not null, reads the numbers written with a decimal comma; times, when not
-    // null, reads each kept row's time from the log's date and time columns.
+    // null, reads each kept row's time from the log's date and time columns; readFormat, when not
+    // null, reads every number of the log (its decimal sign chosen for it).
     RowProcessor(const Columns& columns, std::size_t width, const LogOptions& defaults,
                  const model::NumberFormat& format, const model::NumberFormat* commaFormat,
-                 const LogTimes* times = nullptr)
+                 const LogTimes* times = nullptr, const model::NumberFormat* readFormat = nullptr)
         : m_columns(columns)
         , m_width(width)
         , m_defaults(defaults)
         , m_format(format)
         , m_commaFormat(commaFormat)
         , m_times(times)
+        , m_readFormat(readFormat)
     {
     }
 
     // The readings of one row; throws RowError.
     RowReadings readings(const CsvRecord& row) const
     {
-        if (!row.problem.empty())
+        // A field in doubt costs the row only when the reading needs it: a note such as 6" duct does not.
+        if (!row.problem.empty() && needs(row.problemField))
             throw RowError{row.problem};
         if (row.fieldCount < m_width)
             throw RowError{"the row has " + std::to_string(row.fieldCount) + " fields, the header " +
@@ -191,6 +194,20 @@ public:
     }
 
 private:
+    // Whether a row's reading, or its time when times are read, comes from the column.
+    bool needs(std::size_t column) const
+    {
+        if (column == CsvRecord::kAllFields)
+            return true;
+        const Columns& c = m_columns;
+        for (const std::size_t used : {c.fuel, c.temperature, c.temperatureUnit, c.oxygen, c.combustibles,
+                                       c.combustiblesUnit, c.airTemperature}) {
+            if (used == column)
+                return true;
+        }
+        return m_times && (column == c.date || column == c.time);
+    }
+
     // The flue gas temperature with the row's combustion air, bounded as the window's field is.
     calc::Extended forAir(const CsvRecord& row, calc::Extended temperatureF, calc::TemperatureUnit unit) const
     {
@@ -212,7 +229,7 @@ private:
                model::boundAirTemperature(air, airUnit, m_format), model::items::temperatureUnitText(airUnit));
         try {
             return model::flueTemperatureForAir(temperatureF, trimmed(row.field(m_columns.temperature)), unit, airText,
-                                                airUnit, readerOf(airText));
+                                                airUnit, column ? readerOf(airText) : m_format);
         } catch (const model::AirTemperatureError& error) {
             throw RowError{error.what()};
         } catch (const calc::FloatError& error) {
@@ -277,6 +294,8 @@ private:
     // A ';' log may write its decimals with a comma whatever the run's locale says.
     const model::NumberFormat& readerOf(std::string_view text) const
     {
+        if (m_readFormat)
+            return *m_readFormat;
         return m_commaFormat && text.find(',') != std::string_view::npos ? *m_commaFormat : m_format;
     }
 
@@ -286,6 +305,7 @@ private:
     const model::NumberFormat& m_format;
     const model::NumberFormat* m_commaFormat;
     const LogTimes* m_times;
+    const model::NumberFormat* m_readFormat;
     // Each thread works on a copy of its own (see computeBlock), so these are never shared.
     mutable LastItem<calc::FuelKind> m_lastFuel;
     mutable LastItem<calc::TemperatureUnit> m_lastTemperatureUnit;

@@ -71,6 +71,9 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
         fstat(fileno(input), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     Progress progress(!args.flag("--no-progress") && isatty(fileno(stderr)), total);
     const std::unique_ptr<Batch> batch = openBatch(input, inputName, defaults, format, progress);
+    const logs::Columns& columns = batch->columns();
+    if (columns.date == logs::Columns::kNone && columns.time == logs::Columns::kNone)
+        say("note: the log has no date or time column: every reading is given the time of the import");
     BatchCounts counts;
     try {
         counts = command::importLog(request, *batch, format);

@@ -6,6 +6,9 @@
 
 #include "store/log_import.h"
 
+#include "logs/survey.h"
+#include "model/items.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +228,16 @@ TEST_F(LogImportTest, ARefusedLogIsSaidNamingTheFileAndNothingIsStored)
         std::runtime_error);
 }
 
+// A log's header read as the dialog reads it before an import, with the user's number form.
+logs::LogSurvey surveyOf(const std::string& log, const model::NumberFormat& format)
+{
+    std::FILE* input = std::fopen(log.c_str(), "rb");
+    EXPECT_NE(input, nullptr);
+    logs::LogSurvey survey = logs::surveyLog(input, {}, format);
+    std::fclose(input);
+    return survey;
+}
+
 // Central Europe's rule as a TZ variable writes it, so that the test needs no zone files.
 const char* const kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
@@ -311,14 +324,12 @@ TEST_F(LogImportTest, TheOrderOfDayAndMonthIsDecidedOncePerLogAndSaid)
     }
 }
 
-TEST_F(LogImportTest, OnlyALogWithoutATimeColumnTakesTheTimeOfTheImportAndSaysSoOnce)
+TEST_F(LogImportTest, OnlyALogWithoutATimeColumnTakesTheTimeOfTheImport)
 {
-    std::vector<std::string> notices;
+    const std::string plain = writeLog("log.csv", 3000);
+    EXPECT_FALSE(surveyOf(plain, model::NumberFormat{}).hasTimeColumn); // which the dialog says before it imports
     store::LogImportEvents events;
-    events.notice = [&](const std::string& notice) { notices.push_back(notice); };
-    import(writeLog("log.csv", 3000), events);
-    EXPECT_EQ(notices, std::vector<std::string>{
-                           "the log has no date or time column: every reading is given the time of the import"});
+    import(plain, events);
     for (const auto& [line, time] : storedTimes())
         ASSERT_EQ(time, m_readings.takenAt) << line;
 
@@ -338,6 +349,89 @@ TEST_F(LogImportTest, OnlyALogWithoutATimeColumnTakesTheTimeOfTheImportAndSaysSo
     EXPECT_EQ(storedTimes(), (std::vector<std::pair<long long, std::string>>{{2, "2026-05-04T08:00:00Z"}}));
     EXPECT_EQ(failed, (std::vector<std::pair<long long, std::string>>{{3, "Time is empty"},
                                                                       {4, "Date '', Time '08:10' has no date"}}));
+}
+
+TEST_F(LogImportTest, AGermanExportWithAnAirColumnIsReadWithTheChoicesItsHeaderGives)
+{
+    // A note with an inch mark, and one whose quote is never closed: neither is needed for the reading.
+    const std::string log = file("export.csv");
+    writeAll(log, "Datum;Uhrzeit;Abgastemperatur (\xC2\xB0"
+                  "C);O2 trocken (%);CO (ppm);"
+                  "Verbrennungslufttemperatur (\xC2\xB0"
+                  "C);Bemerkung\r\n"
+                  "14.03.2026;09:00:00;180,5;3,0;12;21,5;6\" Rohr\r\n"
+                  "14.03.2026;09:05:00;181,5;3,1;11;22,0;\"Klappe offen\r\n"
+                  "14.03.2026;09:10:00;182,5;3,2;10;22,5;ok\r\n");
+    const model::NumberFormat& german = *model::findNamedFormat("de_DE");
+    logs::LogSurvey survey = surveyOf(log, german);
+    EXPECT_EQ(survey.options.delimiter, ';');
+    EXPECT_EQ(survey.options.decimalSign, ',');
+    EXPECT_TRUE(survey.temperatureUnitFromHeader);
+    EXPECT_EQ(survey.options.temperatureUnit, calc::TemperatureUnit::DegreesC);
+    EXPECT_TRUE(survey.oxygenBasisFromHeader);
+    EXPECT_EQ(survey.options.oxygenBasis, calc::OxygenBasis::Dry);
+    EXPECT_EQ(survey.options.airTemperatureColumn, "Verbrennungslufttemperatur (\xC2\xB0"
+                                                   "C)");
+    EXPECT_TRUE(survey.hasTimeColumn);
+
+    survey.options.timeZone = kCentralEurope;
+    survey.options.oneLinePerRow = true;
+    std::FILE* input = std::fopen(log.c_str(), "rb");
+    const std::vector<logs::LogRow> preview = logs::previewLog(input, survey.options, german, 2);
+    std::fclose(input);
+    ASSERT_EQ(preview.size(), 2u);
+    for (const logs::LogRow& row : preview) {
+        EXPECT_FALSE(row.error) << *row.error;
+        EXPECT_EQ(row.oxygenBasis, calc::OxygenBasis::Dry);
+        EXPECT_EQ(row.airTemperatureUnit, calc::TemperatureUnit::DegreesC);
+    }
+    EXPECT_EQ(preview[0].airTemperature, "21,5");
+    EXPECT_EQ(preview[1].takenAt, "2026-03-14T08:05:00Z");
+
+    std::vector<std::string> failed;
+    store::LogImportEvents events;
+    events.rowFailed = [&](long long, const std::string& message) { failed.push_back(message); };
+    m_readings.logName = log;
+    const logs::LogCounts counts =
+        store::importLogFile(*m_store, m_boiler, log, m_readings, survey.options, german, events);
+    EXPECT_EQ(counts.rows, 3);
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    std::vector<std::string> air, basis;
+    m_store->forEachReading(m_boiler, [&](const store::Reading& r) {
+        const store::ReadingValue* a = r.find(model::keyOf(model::Value::CombustionAirTemperature));
+        air.push_back(a ? a->plain + " " + a->unit : "none");
+        basis.push_back(r.find(model::keyOf(model::Value::OxygenBasis))->shown);
+    });
+    std::sort(air.begin(), air.end());
+    const std::string celsius = model::items::temperatureUnitText(calc::TemperatureUnit::DegreesC);
+    EXPECT_EQ(air, (std::vector<std::string>{"21.5 " + celsius, "22.0 " + celsius, "22.5 " + celsius}));
+    EXPECT_EQ(basis, std::vector<std::string>(3, model::items::oxygenBasisText(calc::OxygenBasis::Dry)));
+}
+
+TEST_F(LogImportTest, ACommaDelimitedLogReadsDecimalPointsUnderGermanSettings)
+{
+    const std::string log = file("comma.csv");
+    writeAll(log, "Date,Time,Flue Temp (F),O2 (%),CO (ppm)\n"
+                  "2026-03-14,09:00,400.5,4.5,20\n"
+                  "2026-03-14,09:05,1000,4.25,21\n");
+    const model::NumberFormat& german = *model::findNamedFormat("de_DE");
+    logs::LogSurvey survey = surveyOf(log, german);
+    EXPECT_EQ(survey.options.decimalSign, '.');
+    survey.options.timeZone = "UTC";
+    std::vector<std::string> failed;
+    store::LogImportEvents events;
+    events.rowFailed = [&](long long, const std::string& message) { failed.push_back(message); };
+    m_readings.logName = log;
+    const logs::LogCounts counts =
+        store::importLogFile(*m_store, m_boiler, log, m_readings, survey.options, german, events);
+    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    std::vector<std::string> oxygen;
+    m_store->forEachReading(m_boiler, [&](const store::Reading& r) {
+        oxygen.push_back(r.find(model::keyOf(model::Value::PercentOxygen))->plain);
+    });
+    std::sort(oxygen.begin(), oxygen.end());
+    EXPECT_EQ(oxygen, (std::vector<std::string>{"4.25", "4.5"}));
 }
 
 TEST_F(LogImportTest, ABoilerThatIsGoneIsAStoreErrorAndNothingIsStored)

@@ -51,6 +51,11 @@ TEST_F(StoreCommandTest, ALogIsStoredRowByRowAsTheBatchComputesIt)
     EXPECT_NE(imported.err.find("line 8: O2 (%): 'x' is not a valid floating point value"), std::string::npos)
         << imported.err;
     EXPECT_NE(imported.err.find("7 of 50 rows could not be computed and were not stored"), std::string::npos);
+    // The log has no date or time: every reading is given the time of the import, said once.
+    const std::string noTime =
+        "note: the log has no date or time column: every reading is given the time of the import";
+    EXPECT_NE(imported.err.find(noTime), std::string::npos) << imported.err;
+    EXPECT_EQ(imported.err.find(noTime), imported.err.rfind(noTime));
 
     const Outcome batch = run({"batch", QString::fromStdString(log), "--threads", "1"});
     const Outcome listed =
