@@ -80,6 +80,22 @@ ReadingComparison compareReadings(const std::vector<ReadingValue>& first, const 
         c.savingsBasis = "No savings: a reading without an efficiency.";
         return c;
     }
+    // A reading imported from an analyzer's log has an efficiency but no boiler to cost it on.
+    std::string missing;
+    for (const Value value : {Value::BoilerRating, Value::HoursOfOperation, Value::FiringRate, Value::FuelCost}) {
+        const ReadingValue* v = findValue(second, keyOf(value));
+        if (!v || v->shown.empty()) {
+            // Named without the unit its caption carries: the unit is what is missing too.
+            const std::string caption = rowOf(value).caption;
+            missing += (missing.empty() ? "" : ", ") + caption.substr(0, caption.find(" ("));
+        }
+    }
+    if (!missing.empty()) {
+        c.savingsBasis = "No savings: the second reading has no boiler data to work out the fuel cost on (" + missing +
+                         "), as a reading imported from an analyzer's log has none. Save a reading with the Fuel "
+                         "Cost page filled in to compare costs.";
+        return c;
+    }
     const Savings savings =
         savingsBetween(format, keptOf(*firstEfficiency), keptOf(*secondEfficiency), keptInputsOf(second));
     if (savings.error) {
