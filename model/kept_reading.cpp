@@ -77,6 +77,22 @@ std::optional<long double> plainValue(std::string_view plain)
     return value;
 }
 
+std::string shownInFormat(const ReadingValue& value, const NumberFormat& format)
+{
+    const ValueRow* row = rowOf(value.key);
+    if (!row || (row->form != ValueForm::Input && row->form != ValueForm::Result))
+        return value.shown;
+    const std::optional<long double> number = plainValue(value.plain);
+    if (!number)
+        return value.shown;
+    // Typed inputs are written as typed, without grouping; results in the number form they are shown in.
+    if (row->form == ValueForm::Input)
+        return format.programNumber(value.plain);
+    const auto point = value.plain.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(value.plain.size() - point - 1);
+    return format.number(*number, 15, decimals);
+}
+
 const ReadingValue* findValue(const std::vector<ReadingValue>& values, std::string_view key)
 {
     for (const ReadingValue& value : values)

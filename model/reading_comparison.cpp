@@ -63,13 +63,12 @@ ReadingComparison compareReadings(const std::vector<ReadingValue>& first, const 
             continue;
         ComparedValue row;
         row.item = captionOfKey(pair.key);
-        row.first = pair.first ? pair.first->shown : std::string();
-        row.second = pair.second ? pair.second->shown : std::string();
+        row.first = pair.first ? shownInFormat(*pair.first, format) : std::string();
+        row.second = pair.second ? shownInFormat(*pair.second, format) : std::string();
         const ReadingValue* any = pair.second ? pair.second : pair.first;
         row.unit = any->unit;
         if (pair.difference) {
-            const int decimals =
-                std::max(decimalsShown(pair.first->shown, format), decimalsShown(pair.second->shown, format));
+            const int decimals = std::max(decimalsShown(row.first, format), decimalsShown(row.second, format));
             row.difference = format.number(*pair.difference, 15, decimals);
         }
         c.rows.push_back(std::move(row));
