@@ -204,6 +204,10 @@ TEST_F(ReadingsWindowTest, a_reading_saved_under_german_settings_opens_with_the_
     restartProgram();
     ui::TReadingsForm* form = openReadings();
     ASSERT_NE(form, nullptr);
+    // The list writes the kept numbers in the user's form, not in the one they were kept in.
+    const QAbstractItemModel* table = readingsTable(form)->model();
+    EXPECT_EQ(table->index(0, 2).data().toString(), "4.5 %");
+    EXPECT_EQ(table->index(0, 4).data().toString(), QString(germanEfficiency).replace(',', '.') + " %");
     chooseRows(form, {0});
     QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
