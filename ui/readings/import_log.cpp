@@ -8,6 +8,7 @@
 
 #include "model/result_table.h"
 #include "platform/accessibility.h"
+#include "platform/dialogs.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
@@ -192,7 +193,9 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
     form->addRow(QStringLiteral("&Temperatures in:"), m_temperatureUnit);
     form->addRow(QStringLiteral("Com&bustibles in:"), m_combustiblesUnit);
     form->addRow(QStringLiteral("O&xygen read:"), m_oxygenBasis);
-    form->addRow(QStringLiteral("Combustion &air:"), air);
+    auto* airCaption = new QLabel(QStringLiteral("Combustion &air:"), m_choices);
+    airCaption->setBuddy(m_air);
+    form->addRow(airCaption, air);
     form->addRow(QStringLiteral("&Numbers with a:"), m_numberForm);
     m_said = plainLabel(this, "ImportChoicesSaid", QStringLiteral("How the log will be read"));
     m_preview = new QTreeWidget(this);
@@ -255,6 +258,8 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
     connect(this, &TImportLogDialog::progressed, this, &TImportLogDialog::showProgress, Qt::QueuedConnection);
     connect(this, &TImportLogDialog::ended, this, &TImportLogDialog::showEnd, Qt::QueuedConnection);
 
+    // Room for the preview's columns; less on a small screen or at a large scale.
+    platform::resizeWithinScreen(*this, QSize(800, 560));
     // A temporary file that cannot be made is said as the import's failure, on the same path as any other.
     m_failedFile->open();
     showChoices();
