@@ -752,12 +752,21 @@ Outcome Calculator::switchCurrency(const Currency* currency)
 
 std::string Calculator::priceCaption() const
 {
-    return m_currency ? std::string("Fuel Cost (") + m_currency->symbol + ")" : std::string("Fuel Cost ($)");
+    // The system's currency is the locale's own: the caption names its symbol as the money texts
+    // write it ("Fuel Cost ($)" under US settings, "Fuel Cost (€)" under German ones). A locale
+    // that names no currency (the bare C locale) keeps the caption the page was designed with.
+    if (m_format.currencySymbol.empty())
+        return "Fuel Cost ($)";
+    return std::string("Fuel Cost (") + m_format.currencySymbol + ")";
 }
 
 std::string Calculator::zeroSavingsText() const
 {
-    return m_currency ? m_format.currency(0, 15, 2) : std::string("$0.00");
+    // The fixed savings beside the current costs, written as every other money text is; "$0.00",
+    // as designed, where the locale names no currency.
+    if (m_format.currencySymbol.empty())
+        return "$0.00";
+    return m_format.currency(0, 15, 2);
 }
 
 namespace {

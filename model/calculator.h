@@ -166,8 +166,7 @@ public:
     // stands under the unit it is in. The desired readings of the What If page stay as they are.
     Outcome switchUnits(const Units& units);
 
-    // The currency chosen for the money texts, or nullptr for the locale's own, shown under the
-    // captions the pages were designed with ("Fuel Cost ($)", "$0.00").
+    // The currency chosen for the money texts, or nullptr for the locale's own.
     const Currency* currency() const { return m_currency; }
     // Takes a currency without running anything, for a calculator not yet calculated.
     void setCurrency(const Currency* currency);
@@ -175,7 +174,8 @@ public:
     // again so that every money text is in it.
     Outcome switchCurrency(const Currency* currency);
     // The price field's caption and the fixed zero savings beside the current costs, in the chosen
-    // currency: "Fuel Cost (€)", "0,00 €".
+    // currency or else the locale's: "Fuel Cost ($)" and "$0.00" under US settings, "Fuel Cost (€)"
+    // and "0,00 €" under German ones.
     std::string priceCaption() const;
     std::string zeroSavingsText() const;
 

@@ -586,17 +586,47 @@ TEST(Currency, the_price_caption_and_the_zero_savings_follow_the_chosen_currency
     EXPECT_EQ(us.priceCaption(), "Fuel Cost (€)");
     EXPECT_EQ(us.zeroSavingsText(), "€0.00");
 
-    // Without a chosen currency the captions are those the pages were designed with, whatever the
-    // locale's own symbol.
+    // Back to the system's currency, the captions are the locale's again.
     Calculator german(named("de_DE"));
-    EXPECT_EQ(german.priceCaption(), "Fuel Cost ($)");
-    EXPECT_EQ(german.zeroSavingsText(), "$0.00");
     german.setCurrency(model::findCurrency("chf"));
     EXPECT_EQ(german.priceCaption(), "Fuel Cost (CHF)");
     EXPECT_EQ(german.zeroSavingsText(), "0,00" NBSP "CHF");
     german.setCurrency(nullptr);
-    EXPECT_EQ(german.priceCaption(), "Fuel Cost ($)");
-    EXPECT_EQ(german.format().currency(5, 15, 0), "5" NBSP "€");
+    EXPECT_EQ(german.priceCaption(), "Fuel Cost (€)");
+    EXPECT_EQ(german.zeroSavingsText(), "0,00" NBSP "€");
+}
+
+// Under the system's currency the caption and the zero savings name the locale's own currency as
+// its money texts do, not a dollar beside euros; US settings keep the pages' "Fuel Cost ($)" and
+// "$0.00", and a locale that names no currency keeps them too.
+TEST(Currency, the_system_currency_captions_the_price_and_the_zero_savings_in_the_locale_own)
+{
+    NumberFormat bare;
+    bare.positiveCurrency = {"", ""};
+    bare.negativeCurrency = {"-", ""};
+    bare.currencySymbol = "";
+    const struct {
+        const char* name;
+        NumberFormat format;
+        const char* caption;
+        const char* zero;
+    } cases[] = {
+        {"C", named("C"), "Fuel Cost ($)", "$0.00"},
+        {"en_US", named("en_US"), "Fuel Cost ($)", "$0.00"},
+        {"en_GB", named("en_GB"), "Fuel Cost (£)", "£0.00"},
+        {"de_DE", named("de_DE"), "Fuel Cost (€)", "0,00" NBSP "€"},
+        {"fr_FR", named("fr_FR"), "Fuel Cost (€)", "0,00" NBSP "€"},
+        {"no currency", bare, "Fuel Cost ($)", "$0.00"},
+    };
+    for (const auto& e : cases) {
+        Calculator c(e.format);
+        EXPECT_EQ(c.priceCaption(), e.caption) << e.name;
+        EXPECT_EQ(c.zeroSavingsText(), e.zero) << e.name;
+        // The zero savings is the locale's zero as its money texts write it.
+        if (!e.format.currencySymbol.empty()) {
+            EXPECT_EQ(c.zeroSavingsText(), e.format.currency(0, 15, 2)) << e.name;
+        }
+    }
 }
 
 // A change of currency converts nothing: the calculations run again and every money text is in it.

@@ -238,6 +238,8 @@ struct CurrencyCase {
     const char* cost;
     const char* zero;
     const char* negative; // the savings at a desired oxygen of 12
+    const char* systemCaption; // the price caption and the zero savings under the system's currency
+    const char* systemZero;
 };
 
 void PrintTo(const CurrencyCase& c, std::ostream* os)
@@ -270,25 +272,30 @@ TEST_P(CurrencyWindowTest, every_money_text_and_the_price_caption_take_the_chose
     EXPECT_EQ(text("Label19"), QString::fromUtf8(c.zero));
     EXPECT_EQ(text("Savings"), QString::fromUtf8(c.negative));
     EXPECT_TRUE(informations.isEmpty()) << "a currency converts nothing";
-    // The system's currency again: the designed captions.
+    // The system's currency again: the locale's own, in the caption and the zero savings as in every
+    // money text.
     triggerMenu("CurrencySystem");
-    EXPECT_EQ(text("Label11"), "Fuel Cost ($)");
-    EXPECT_EQ(text("Label19"), "$0.00");
+    EXPECT_EQ(text("Label11"), QString::fromUtf8(c.systemCaption));
+    EXPECT_EQ(edit("FuelCost")->accessibleName(), QString::fromUtf8(c.systemCaption));
+    EXPECT_EQ(text("Label19"), QString::fromUtf8(c.systemZero));
 }
 
 // The US worked example's cost, 671,418, and its savings at a desired oxygen of 12 %, -45,172:
 // the same digits in every currency, as nothing is exchanged.
 INSTANTIATE_TEST_SUITE_P(
     Currencies, CurrencyWindowTest,
-    ::testing::Values(
-        CurrencyCase{"euro_under_german_settings", QLocale(QLocale::German, QLocale::Germany), "CurrencyEUR",
-                     "Fuel Cost (€)", "671.418\u00a0€", "0,00\u00a0€", "-45.172\u00a0€"},
-        CurrencyCase{"francs_under_german_settings", QLocale(QLocale::German, QLocale::Germany), "CurrencyCHF",
-                     "Fuel Cost (CHF)", "671.418\u00a0CHF", "0,00\u00a0CHF", "-45.172\u00a0CHF"},
-        CurrencyCase{"zloty_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates), "CurrencyPLN",
-                     "Fuel Cost (zł)", "zł671,418", "zł0.00", "(zł45,172)"},
-        CurrencyCase{"pounds_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates), "CurrencyGBP",
-                     "Fuel Cost (£)", "£671,418", "£0.00", "(£45,172)"}),
+    ::testing::Values(CurrencyCase{"euro_under_german_settings", QLocale(QLocale::German, QLocale::Germany),
+                                   "CurrencyEUR", "Fuel Cost (€)", "671.418\u00a0€", "0,00\u00a0€", "-45.172\u00a0€",
+                                   "Fuel Cost (€)", "0,00\u00a0€"},
+                      CurrencyCase{"francs_under_german_settings", QLocale(QLocale::German, QLocale::Germany),
+                                   "CurrencyCHF", "Fuel Cost (CHF)", "671.418\u00a0CHF", "0,00\u00a0CHF",
+                                   "-45.172\u00a0CHF", "Fuel Cost (€)", "0,00\u00a0€"},
+                      CurrencyCase{"zloty_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates),
+                                   "CurrencyPLN", "Fuel Cost (zł)", "zł671,418", "zł0.00", "(zł45,172)",
+                                   "Fuel Cost ($)", "$0.00"},
+                      CurrencyCase{"pounds_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates),
+                                   "CurrencyGBP", "Fuel Cost (£)", "£671,418", "£0.00", "(£45,172)", "Fuel Cost ($)",
+                                   "$0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- What a person reads -----------------------------------------------------------------------
