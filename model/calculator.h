@@ -97,13 +97,20 @@ struct Selection {
     std::string shown;
 };
 
-// A field whose text a check replaced: its caption, what was typed and what it holds now.
+// A field whose text a check replaced: its caption, what was typed and what it holds now; for a
+// conversion to other units, the unit of each ("Degrees F", "Degrees C").
 struct CheckNote {
     std::string caption;
     std::string typed;
     std::string now;
     CheckOutcome outcome;
+    std::string typedUnit{};
+    std::string nowUnit{};
 };
+
+// A conversion as a person reads it, each value with its unit:
+// "Flue Gas Temperature: 420 Degrees F is now 215.6 Degrees C".
+std::string conversionLine(const CheckNote& note);
 
 // What one step of the calculator did: the texts and selectors it wrote, in the order it wrote them
 // (a front end shows these and nothing else), the fields its checks replaced, and the message of
