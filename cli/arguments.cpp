@@ -6,8 +6,8 @@ namespace cli {
 
 namespace {
 
-const std::vector<std::string> kFlagNames = {"--json",      "--no-progress", "--flue-gas",
-                                             "--emissions", "--help",        "--version"};
+const std::vector<std::string> kFlagNames = {"--json", "--no-progress", "--flue-gas",     "--emissions",
+                                             "--help", "--version",     "--one-line-rows"};
 
 } // namespace
 

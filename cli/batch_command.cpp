@@ -50,6 +50,7 @@ BatchDefaults batchDefaultsOf(const Arguments& args, const model::NumberFormat& 
         kindOption(args, "--oxygen-basis", &model::items::parseOxygenBasis, defaults.oxygenBasis, kOxygenBasisChoices);
     defaults.flueGas = args.flag("--flue-gas");
     defaults.emissions = args.flag("--emissions");
+    defaults.oneLinePerRow = args.flag("--one-line-rows");
     if (args.has("--air-temperature") && args.has("--air-temperature-column"))
         throw UsageError("give --air-temperature or --air-temperature-column, not both");
     defaults.airTemperature = givenText(args, "--air-temperature");
@@ -186,7 +187,7 @@ const Command& batchCommand()
                      [--oxygen-basis B] [--air-temperature T | --air-temperature-column NAME]
                      [--flue-gas] [--emissions] [--delimiter C] [--no-progress] [--locale NAME]
                      [--temperature-column C] [--oxygen-column C] [--combustibles-column C]
-                     [--fuel-column C] [--max-field-bytes N] [--threads N] [SETTINGS]
+                     [--fuel-column C] [--max-field-bytes N] [--one-line-rows] [--threads N] [SETTINGS]
 )help",
         R"help(Batch:
   FILE or -                   a CSV of readings with a header row (- reads standard input)
@@ -203,6 +204,8 @@ const Command& batchCommand()
   --temperature-column C      the flue gas temperature's column: its caption or its number (1 is
                               the first); also --oxygen-column, --combustibles-column, --fuel-column
   --max-field-bytes N         a longer field makes its row an error (default 1048576)
+  --one-line-rows             each row is one line: a quote left open ends its row at the line's end
+                              (costing that row only) instead of running on to the next quote
   --threads N                 compute blocks of rows on N threads (default: the machine's cores); the
                               output is the same for any N
   --no-progress               no progress bar (it is shown only when standard error is a terminal,

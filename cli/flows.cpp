@@ -159,6 +159,8 @@ void refuseFlueGas(const Arguments& args)
 {
     if (args.flag("--flue-gas"))
         throw UsageError("--flue-gas does not belong to " + args.command + ": it prints the figures anyway");
+    if (args.flag("--one-line-rows"))
+        throw UsageError("--one-line-rows does not belong to " + args.command);
 }
 
 } // namespace

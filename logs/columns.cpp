@@ -25,6 +25,8 @@ enum class Role {
     NitrogenDioxide,
     NitrogenOxides,
     SulfurDioxide,
+    Date,
+    Time, // a time of day, or a date and time in one cell
 };
 
 bool isGas(Role role)
@@ -165,6 +167,11 @@ Role roleOf(const std::string& name)
         {"oxygen", Role::Oxygen},
         {"percentoxygen", Role::Oxygen},
         {"sauerstoff", Role::Oxygen},
+        {"o2dry", Role::Oxygen},
+        {"o2trocken", Role::Oxygen},
+        {"o2tr", Role::Oxygen},
+        {"o2wet", Role::Oxygen},
+        {"o2feucht", Role::Oxygen},
         {"co", Role::Combustibles},
         {"combustibles", Role::Combustibles},
         {"percentcombustibles", Role::Combustibles},
@@ -189,12 +196,41 @@ Role roleOf(const std::string& name)
         {"schwefeldioxid", Role::SulfurDioxide},
         {"counit", Role::CombustiblesUnit},
         {"combustiblesunit", Role::CombustiblesUnit},
+        {"date", Role::Date},
+        {"datum", Role::Date},
+        {"messdatum", Role::Date},
+        {"time", Role::Time},
+        {"timeofday", Role::Time},
+        {"uhrzeit", Role::Time},
+        {"zeit", Role::Time},
+        {"messzeit", Role::Time},
+        {"timestamp", Role::Time},
+        {"datetime", Role::Time},
+        {"dateandtime", Role::Time},
+        {"datumuhrzeit", Role::Time},
+        {"datumundzeit", Role::Time},
+        {"datumzeit", Role::Time},
+        {"zeitstempel", Role::Time},
+        {"zeitpunkt", Role::Time},
     };
     for (const auto& [known, role] : kNames) {
         if (name == known)
             return role;
     }
     return Role::None;
+}
+
+// The basis an oxygen column's caption names: "O2 dry", "O2 trocken", "O2 feucht".
+std::optional<calc::OxygenBasis> basisOf(const std::string& name)
+{
+    const auto endsWith = [&name](std::string_view end) {
+        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith("dry") || endsWith("trocken") || endsWith("tr"))
+        return calc::OxygenBasis::Dry;
+    if (endsWith("wet") || endsWith("feucht"))
+        return calc::OxygenBasis::Wet;
+    return std::nullopt;
 }
 
 bool sameCaption(std::string_view a, std::string_view b)
@@ -304,6 +340,10 @@ std::size_t* slotOf(Columns& columns, Role role)
         return &columns.nitrogenOxides;
     case Role::SulfurDioxide:
         return &columns.sulfurDioxide;
+    case Role::Date:
+        return &columns.date;
+    case Role::Time:
+        return &columns.time;
     case Role::Ambient:
     case Role::None:
         break;
@@ -322,14 +362,18 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
 
     // The columns chosen by option take their readings whatever the names of the others say.
     std::vector<Role> chosen(header.fieldCount, Role::None);
-    for (const RoleNames& names : kChoosable) {
-        if (const auto& choice = choiceFor(names.role, defaults)) {
-            const std::size_t i = chosenColumn(columns.captions, *choice, names.option);
-            if (chosen[i] != Role::None)
-                throw std::runtime_error("column '" + columns.captions[i] + "' is chosen for two readings");
-            chosen[i] = names.role;
-        }
-    }
+    const auto choose = [&](const std::optional<std::string>& choice, Role role, const char* option) {
+        if (!choice)
+            return;
+        const std::size_t i = chosenColumn(columns.captions, *choice, option);
+        if (chosen[i] != Role::None)
+            throw std::runtime_error("column '" + columns.captions[i] + "' is chosen for two readings");
+        chosen[i] = role;
+    };
+    for (const RoleNames& names : kChoosable)
+        choose(choiceFor(names.role, defaults), names.role, names.option);
+    choose(defaults.dateColumn, Role::Date, "--date-column");
+    choose(defaults.timeColumn, Role::Time, "--time-column");
 
     for (std::size_t i = 0; i < header.fieldCount; ++i) {
         const HeaderCell cell = splitHeader(header.field(i));
@@ -347,6 +391,10 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
             continue;
         }
         const Role role = chosen[i] != Role::None ? chosen[i] : roleOf(cell.name);
+        if (role == Role::Ambient && columns.airTemperatureFound == Columns::kNone)
+            columns.airTemperatureFound = i;
+        if (role == Role::Oxygen && !columns.headerOxygenBasis)
+            columns.headerOxygenBasis = basisOf(cell.name);
         // Without the emissions asked for, a gas column is passed through as any other column.
         if (isGas(role) && !defaults.emissions)
             continue;
@@ -357,6 +405,13 @@ Columns mapHeader(const CsvRecord& header, const LogOptions& defaults)
             role == Role::Temperature || role == Role::Oxygen || role == Role::Combustibles || role == Role::Fuel;
         if (choosable && chosen[i] == Role::None && choiceFor(role, defaults))
             continue; // another column was chosen for this reading
+        if ((role == Role::Date || role == Role::Time) && chosen[i] == Role::None &&
+            (role == Role::Date ? defaults.dateColumn : defaults.timeColumn))
+            continue;
+        if (chosen[i] != Role::None && (role == Role::Date || role == Role::Time)) {
+            *slot = i; // the column named, whatever an earlier caption said
+            continue;
+        }
         if (*slot != Columns::kNone) {
             if (!choosable)
                 continue; // the first unit or gas column counts

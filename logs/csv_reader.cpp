@@ -163,6 +163,7 @@ bool CsvReader::next(CsvRecord& record)
 
     record.fieldCount = 0;
     record.problem.clear();
+    record.problemField = CsvRecord::kAllFields;
     record.plain = true;
     record.ascii = true;
     record.line = m_line;
@@ -175,10 +176,15 @@ bool CsvReader::next(CsvRecord& record)
         field.clear();
         return field;
     };
-    const auto mark = [&record](const std::string& problem) {
-        if (record.problem.empty())
+    const auto mark = [&record](const std::string& problem, std::size_t field = CsvRecord::kAllFields) {
+        if (record.problem.empty()) {
             record.problem = problem;
+            record.problemField = field;
+        } else if (record.problemField != field) {
+            record.problemField = CsvRecord::kAllFields;
+        }
     };
+    const auto thisField = [&record] { return record.fieldCount - 1; };
     const auto tooLong = [this] {
         return "a field is longer than " + std::to_string(m_maxFieldBytes) + " bytes (see --max-field-bytes)";
     };
@@ -217,6 +223,11 @@ bool CsvReader::next(CsvRecord& record)
                         break;
                     get();
                 }
+                if (m_oneLinePerRecord && (c == '\n' || c == '\r')) {
+                    lineEnd(c);
+                    mark("a quote opened in a field is not closed on its line", thisField());
+                    return true;
+                }
                 if (c >= 0x80)
                     record.ascii = false;
                 if (!appendWithin(*field, static_cast<char>(c))) {
@@ -232,7 +243,7 @@ bool CsvReader::next(CsvRecord& record)
             }
             c = peek();
             if (c >= 0 && c != m_delimiter && c != '\n' && c != '\r')
-                mark("text after the closing quote of a field");
+                mark("text after the closing quote of a field", thisField());
             continue;
         }
         // Unquoted text runs to the next delimiter or line end; copy it in pieces as long as the
@@ -255,7 +266,7 @@ bool CsvReader::next(CsvRecord& record)
             if (stop == end || *stop == m_delimiter || *stop == '\n' || *stop == '\r')
                 break;
             if (*stop == '"') {
-                mark("a quote inside an unquoted field");
+                mark("a quote inside an unquoted field", thisField());
                 record.plain = false;
             } else {
                 record.ascii = false;

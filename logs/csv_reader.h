@@ -15,6 +15,11 @@ struct CsvRecord {
     std::size_t fieldCount = 0; // fields[0, fieldCount) belong to this record; the rest are spare
     long long line = 0;
     std::string problem; // set when the record is malformed (a quote left open, text after a closing quote)
+    // The field the problem is in when it is one field's alone (a quote inside it, text after its
+    // closing quote, a quote left open at the end of its line), so that a reader that does not need
+    // that field can take the rest; kAllFields when the record as a whole is in doubt.
+    static constexpr std::size_t kAllFields = static_cast<std::size_t>(-1);
+    std::size_t problemField = kAllFields;
     // Facts the reader learns on its way, so that a writer need not look at every byte again:
     // plain when no field was quoted or holds a quote (then none holds a delimiter or a line end
     // either, and each is written back as read); ascii only when every byte of its fields is below
@@ -53,6 +58,10 @@ public:
 
     static constexpr std::size_t kDefaultMaxFieldBytes = std::size_t(1) << 20;
     void setMaxFieldBytes(std::size_t bytes) { m_maxFieldBytes = bytes; }
+    // For logs whose records are one line each: a quoted field still open at its line's end ends
+    // the record there (a stray opening quote costs its own line, not the lines up to the next
+    // quote); the record is marked, with the field.
+    void setOneLinePerRecord(bool on) { m_oneLinePerRecord = on; }
 
     // The next record, reusing the storage of the last one; false at the end of the input.
     // Throws CsvReadError when the source fails.
@@ -87,6 +96,7 @@ private:
     long long m_line = 1;
     std::uint64_t m_consumed = 0;
     std::size_t m_maxFieldBytes = kDefaultMaxFieldBytes;
+    bool m_oneLinePerRecord = false;
 };
 
 } // namespace logs

@@ -17,6 +17,7 @@ struct Log::State {
         , csv(input, d.delimiter.value_or(','))
     {
         csv.setMaxFieldBytes(defaults.maxFieldBytes);
+        csv.setOneLinePerRecord(defaults.oneLinePerRow);
     }
 
     LogOptions defaults;
@@ -28,7 +29,41 @@ struct Log::State {
     Columns columns;
     model::NumberFormat commaFormat;
     bool readsDecimalCommas = false;
+    model::NumberFormat readFormat; // every number, with LogOptions::decimalSign
+    bool readsFixedForm = false;
     Utf8Fields utf8;
+    std::optional<LogTimes> times; // with a date or time column
+    bool keepsTimes = false;       // a run into a RowSink: the rows' times are read
+    bool orderDecided = false;
+
+    // The order of day and month, from the first rows whose dates tell it, else the locale's; said
+    // when a date of the log needs it.
+    void decideDateOrder(const Block& block)
+    {
+        orderDecided = true;
+        const std::size_t cells[] = {columns.date, columns.time};
+        bool needed = false;
+        for (std::size_t r = 0; r < block.count; ++r) {
+            for (const std::size_t c : cells) {
+                if (c == Columns::kNone)
+                    continue;
+                const std::string_view cell = block.rows[r].field(c);
+                needed |= needsDateOrder(cell);
+                if (const auto order = dateOrderOf(cell)) {
+                    times->order = *order;
+                    if (listener)
+                        listener->notice("dates read " + std::string(dateOrderText(*order)) + ", as line " +
+                                         std::to_string(block.rows[r].line) + " writes '" + std::string(trimmed(cell)) +
+                                         "'");
+                    return;
+                }
+            }
+        }
+        times->order = defaults.localeDateOrder;
+        if (needed && listener)
+            listener->notice("dates read " + std::string(dateOrderText(times->order)) +
+                             " as the locale writes them: no date of the first rows tells");
+    }
 };
 
 Log::Log(std::FILE* input, const LogOptions& defaults, const model::NumberFormat& format, LogListener* listener)
@@ -44,8 +79,19 @@ Log::Log(std::FILE* input, const LogOptions& defaults, const model::NumberFormat
     if (auto notice = s.utf8.convert(s.header); notice && listener)
         listener->notice(*notice);
     s.columns = mapHeader(s.header, s.defaults);
-    // With ';' between the fields a comma is free to be the decimal sign, as German exports write it.
-    if (s.delimiter == ';' && format.symbols.decimalPoint != ",") {
+    // A zone asked for is checked whatever the columns, so that a mistyped one is never passed over.
+    std::optional<TimeZone> zone;
+    if (defaults.timeZone)
+        zone = TimeZone::named(*defaults.timeZone);
+    if (s.columns.date != Columns::kNone || s.columns.time != Columns::kNone)
+        s.times = LogTimes{zone ? *zone : TimeZone::local(), defaults.localeDateOrder};
+    if (defaults.decimalSign) {
+        s.readFormat = format;
+        s.readFormat.symbols.decimalPoint.assign(1, *defaults.decimalSign);
+        s.readFormat.symbols.groupSeparator.assign(1, *defaults.decimalSign == ',' ? '.' : ',');
+        s.readsFixedForm = true;
+    } else if (s.delimiter == ';' && format.symbols.decimalPoint != ",") {
+        // With ';' between the fields a comma is free to be the decimal sign, as German exports write it.
         s.commaFormat = format;
         s.commaFormat.symbols.decimalPoint = ",";
         s.commaFormat.symbols.groupSeparator = ".";
@@ -58,6 +104,11 @@ Log::~Log() = default;
 const CsvRecord& Log::header() const
 {
     return m_state->header;
+}
+
+const Columns& Log::columns() const
+{
+    return m_state->columns;
 }
 
 char Log::delimiter() const
@@ -104,6 +155,7 @@ void keepBlock(Block& block, const RowProcessor& processor, bool withFlueGas)
 
 LogCounts Log::run(RowSink& sink)
 {
+    m_state->keepsTimes = true;
     const bool withFlueGas = m_state->defaults.flueGas;
     return runBlocks(
         [withFlueGas](Block& block, const RowProcessor& processor) { keepBlock(block, processor, withFlueGas); },
@@ -119,8 +171,10 @@ LogCounts Log::runBlocks(const ComputeBlock& compute, const DeliverBlock& delive
     const LogOptions& defaults = s.defaults;
     const unsigned threads = std::max(1u, defaults.threads);
 
-    const RowProcessor processor(s.columns, s.header.fieldCount, defaults, s.format,
-                                 s.readsDecimalCommas ? &s.commaFormat : nullptr);
+    // The day and month order is decided on the first block, before any row is computed.
+    const RowProcessor processor(
+        s.columns, s.header.fieldCount, defaults, s.format, s.readsDecimalCommas ? &s.commaFormat : nullptr,
+        s.keepsTimes && s.times ? &*s.times : nullptr, s.readsFixedForm ? &s.readFormat : nullptr);
     LogCounts counts;
     // Each block is computed with a processor of its own thread: the same bytes whichever thread runs it.
     const auto computeOwn = [&processor, &compute](Block& block) {
@@ -144,6 +198,8 @@ LogCounts Log::runBlocks(const ComputeBlock& compute, const DeliverBlock& delive
             ++block.count;
         }
         block.bytesConsumed = s.csv.bytesConsumed();
+        if (s.keepsTimes && s.times && !s.orderDecided)
+            s.decideDateOrder(block);
         return block.count > 0;
     };
     // Says a computed block's messages, in the order of its rows, and hands it on.

@@ -6,6 +6,9 @@
 //   logs/columns.h     the header's columns and the reading each holds, with the units it names
 //   logs/row.h         a row to a reading, and to the efficiency and flue gas figures it gives
 //   logs/options.h     what a read assumes where the log says nothing; a row as a caller keeps it
+//   logs/log_time.h    a row's date and time cells read as a time, the order of day and month
+//   logs/time_zone.h   a wall clock's zone from the system's zone files or a TZ rule, to UTC
+//   logs/survey.h      a log's header as the options that read it, and its first rows, before an import
 //   logs/log.h         a log read and computed block by block on several threads, in order (this file)
 // The batch (cli/batch.h) writes a log's rows back with their results; the store's import
 // (store/log_import.h) keeps them as readings.
@@ -57,6 +60,7 @@ public:
     LogCounts run(RowSink& sink);
 
     const CsvRecord& header() const;
+    const Columns& columns() const;
     char delimiter() const; // as given, or as decided from the header
     const LogOptions& options() const;
 

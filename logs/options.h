@@ -2,6 +2,8 @@
 
 #include "model/reading.h"
 
+#include "logs/log_time.h"
+
 #include "calc/kinds.h"
 
 #include <cstddef>
@@ -20,6 +22,9 @@ struct LogOptions {
     calc::CombustiblesUnit combustiblesUnit = calc::CombustiblesUnit::Ppm;
     calc::OxygenBasis oxygenBasis = calc::OxygenBasis::Wet;
     std::optional<char> delimiter; // decided from the header when not given
+    // The decimal sign of the log's numbers ('.' or ','), the other sign then grouping thousands;
+    // when not given, the run's number form, and with ';' between the fields a comma as well.
+    std::optional<char> decimalSign;
     bool flueGas = false;          // append excess_air, co2_dry, air_free_combustibles_ppm
     // Read the NO, NO2, NOx and SO2 columns (ppm) and append the emissions: the air ratio, the flue
     // gas loss, the net efficiency, and each gas at the reference oxygen, in mg/m³ and in lb/MMBtu.
@@ -35,8 +40,18 @@ struct LogOptions {
     std::optional<std::string> oxygenColumn;
     std::optional<std::string> combustiblesColumn;
     std::optional<std::string> fuelColumn;
+    // When each row was taken, for a caller that keeps the rows (the batch writes these columns back
+    // as they are): the date and the time columns, found by their captions or named here (the time
+    // column may hold both); the wall clock's zone, the machine's when not given; and the order of
+    // day and month the locale writes, for a log whose first rows do not tell.
+    std::optional<std::string> dateColumn;
+    std::optional<std::string> timeColumn;
+    std::optional<std::string> timeZone;
+    DateOrder localeDateOrder = DateOrder::MonthFirst;
     // A longer field makes its row an error (see CsvReader).
     std::size_t maxFieldBytes = std::size_t(1) << 20;
+    // Each row is one line: a quote left open costs its own line only (CsvReader::setOneLinePerRecord).
+    bool oneLinePerRow = false;
     // Blocks of rows computed at once, written in order: the output is the same for any number.
     unsigned threads = 1;
 };
@@ -62,6 +77,7 @@ struct LogListener {
 struct LogRow {
     long long line = 0;
     std::optional<std::string> error;
+    std::string takenAt; // ISO 8601 UTC from the log's date and time; empty for a log without them
     calc::FuelKind fuel = calc::FuelKind::NaturalGas;
     std::string temperature; // the texts of the row's cells, blanks around them taken off
     calc::TemperatureUnit temperatureUnit = calc::TemperatureUnit::DegreesF;

@@ -5,7 +5,9 @@
 
 #include "logs/columns.h"
 #include "logs/csv_reader.h"
+#include "logs/log_time.h"
 #include "logs/options.h"
+#include "logs/time_zone.h"
 
 #include "model/field_rules.h"
 #include "model/items.h"
@@ -39,23 +41,36 @@ struct RowReadings {
     calc::Extended airCelsius = 0;
 };
 
+// How a log's rows tell when they were taken: the zone of their wall clock and the order of day and
+// month, decided once per log.
+struct LogTimes {
+    TimeZone zone;
+    DateOrder order = DateOrder::MonthFirst;
+};
+
 class RowProcessor {
 public:
-    // commaFormat, when not null, reads the numbers written with a decimal comma.
+    // commaFormat, when not null, reads the numbers written with a decimal comma; times, when not
+    // null, reads each kept row's time from the log's date and time columns; readFormat, when not
+    // null, reads every number of the log (its decimal sign chosen for it).
     RowProcessor(const Columns& columns, std::size_t width, const LogOptions& defaults,
-                 const model::NumberFormat& format, const model::NumberFormat* commaFormat)
+                 const model::NumberFormat& format, const model::NumberFormat* commaFormat,
+                 const LogTimes* times = nullptr, const model::NumberFormat* readFormat = nullptr)
         : m_columns(columns)
         , m_width(width)
         , m_defaults(defaults)
         , m_format(format)
         , m_commaFormat(commaFormat)
+        , m_times(times)
+        , m_readFormat(readFormat)
     {
     }
 
     // The readings of one row; throws RowError.
     RowReadings readings(const CsvRecord& row) const
     {
-        if (!row.problem.empty())
+        // A field in doubt costs the row only when the reading needs it: a note such as 6" duct does not.
+        if (!row.problem.empty() && needs(row.problemField))
             throw RowError{row.problem};
         if (row.fieldCount < m_width)
             throw RowError{"the row has " + std::to_string(row.fieldCount) + " fields, the header " +
@@ -134,6 +149,9 @@ public:
     void keep(const CsvRecord& row, LogRow& kept, bool withFlueGas) const
     {
         const RowReadings r = readings(row);
+        kept.takenAt.clear();
+        if (m_times)
+            kept.takenAt = takenAt(row);
         kept.fuel = r.reading.fuel;
         kept.temperature.assign(trimmed(row.field(m_columns.temperature)));
         kept.temperatureUnit = r.temperatureUnit;
@@ -189,6 +207,28 @@ public:
                                   calc::defaultReferenceOxygenPct(r.reading.fuel), m_format);
     }
 
+    // The UTC time of a row from its date and time columns; throws RowError.
+    std::string takenAt(const CsvRecord& row) const
+    {
+        const bool hasDate = m_columns.date != Columns::kNone, hasTime = m_columns.time != Columns::kNone;
+        const std::string_view date = hasDate ? row.field(m_columns.date) : std::string_view();
+        const std::string_view time = hasTime ? row.field(m_columns.time) : std::string_view();
+        // A date alone is its midnight only in a log that has no time column: else the time was not taken.
+        if (hasTime && trimmed(time).empty())
+            throw RowError{m_columns.captions[m_columns.time] + " is empty"};
+        try {
+            return utcTextOf(readWallTime(date, time, m_times->order), m_times->zone);
+        } catch (const TimeTextError& error) {
+            std::string cells;
+            if (hasDate)
+                cells = m_columns.captions[m_columns.date] + " '" + std::string(trimmed(date)) + "'";
+            if (hasTime)
+                cells += (cells.empty() ? "" : ", ") + m_columns.captions[m_columns.time] + " '" +
+                         std::string(trimmed(time)) + "'";
+            throw RowError{cells + " " + error.what()};
+        }
+    }
+
 private:
     model::GasReading gas(const CsvRecord& row, std::size_t column) const
     {
@@ -207,6 +247,26 @@ private:
         } catch (const calc::FloatError&) {
         }
         return gas;
+    }
+
+    // Whether a row's reading, or its time when times are read, comes from the column.
+    bool needs(std::size_t column) const
+    {
+        if (column == CsvRecord::kAllFields)
+            return true;
+        const Columns& c = m_columns;
+        for (const std::size_t used : {c.fuel, c.temperature, c.temperatureUnit, c.oxygen, c.combustibles,
+                                       c.combustiblesUnit, c.airTemperature}) {
+            if (used == column)
+                return true;
+        }
+        if (m_defaults.emissions) {
+            for (const std::size_t gas : {c.nitricOxide, c.nitrogenDioxide, c.nitrogenOxides, c.sulfurDioxide}) {
+                if (gas == column)
+                    return true;
+            }
+        }
+        return m_times && (column == c.date || column == c.time);
     }
 
     // The flue gas temperature with the row's combustion air, bounded as the window's field is.
@@ -240,7 +300,7 @@ private:
         }
         try {
             return model::flueTemperatureForAir(temperatureF, trimmed(row.field(m_columns.temperature)), unit, airText,
-                                                airUnit, readerOf(airText));
+                                                airUnit, column ? readerOf(airText) : m_format);
         } catch (const model::AirTemperatureError& error) {
             throw RowError{error.what()};
         } catch (const calc::FloatError& error) {
@@ -305,6 +365,8 @@ private:
     // A ';' log may write its decimals with a comma whatever the run's locale says.
     const model::NumberFormat& readerOf(std::string_view text) const
     {
+        if (m_readFormat)
+            return *m_readFormat;
         return m_commaFormat && text.find(',') != std::string_view::npos ? *m_commaFormat : m_format;
     }
 
@@ -313,6 +375,8 @@ private:
     const LogOptions& m_defaults;
     const model::NumberFormat& m_format;
     const model::NumberFormat* m_commaFormat;
+    const LogTimes* m_times;
+    const model::NumberFormat* m_readFormat;
     // Each thread works on a copy of its own (see computeBlock), so these are never shared.
     mutable LastItem<calc::FuelKind> m_lastFuel;
     mutable LastItem<calc::TemperatureUnit> m_lastTemperatureUnit;

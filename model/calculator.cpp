@@ -12,6 +12,7 @@
 #include "calc/what_if.h"
 
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
@@ -938,24 +939,78 @@ Outcome Calculator::switchCurrency(const Currency* currency)
 
 std::string Calculator::priceCaption() const
 {
-    return m_currency ? std::string("Fuel Cost (") + m_currency->symbol + ")" : std::string("Fuel Cost ($)");
+    // The system's currency is the locale's own: the caption names its symbol as the money texts
+    // write it ("Fuel Cost ($)" under US settings, "Fuel Cost (€)" under German ones). A locale
+    // that names no currency (the bare C locale) keeps the caption the page was designed with.
+    if (m_format.currencySymbol.empty())
+        return "Fuel Cost ($)";
+    return std::string("Fuel Cost (") + m_format.currencySymbol + ")";
 }
 
 std::string Calculator::zeroSavingsText() const
 {
-    return m_currency ? m_format.currency(0, 15, 2) : std::string("$0.00");
+    // The fixed savings beside the current costs, written as every other money text is; "$0.00",
+    // as designed, where the locale names no currency.
+    if (m_format.currencySymbol.empty())
+        return "$0.00";
+    return m_format.currency(0, 15, 2);
 }
 
 namespace {
 
-// A converted number as a field takes it: six significant digits, which the fields show whole
-// ("315.556", "4905.28", "0.176573"), as a person would write the converted figure. The results
-// are calculated again from what the fields show, so they may differ from those before in their
-// last digit; going back to the units a field was typed in restores its text as typed.
-constexpr int kConvertedDigits = 6;
-constexpr Extended kWholeFrom = 1e6L;
+// The digits a converted number keeps, by what it measures: a temperature to a tenth of a degree, a
+// rating to four significant digits, a price to three decimals (three significant digits below
+// 0.1, as a price per kWh is, which three decimals would all but wipe out); trailing zeros are
+// dropped ("215.6", "4905", "0.177", "0.0193"). The results are calculated again from what the
+// fields show, so they differ from those before by that rounding; going back to the units a field
+// was typed in restores its text as typed.
+enum class Measure { Temperature, Rating, Price };
+
+constexpr int kAllDigits = INT_MAX / 2;
+// Beyond this many integer digits a figure is written in the scientific form, as every field does.
+constexpr int kLongestWhole = 15;
+
+std::string convertedText(Extended value, Measure measure, const NumberFormat& format)
+{
+    calc::DecimalDigits rounded;
+    switch (measure) {
+    case Measure::Temperature:
+        rounded = calc::roundDecimal(value, kAllDigits, 1);
+        break;
+    case Measure::Rating:
+        rounded = calc::roundDecimal(value, 4, kAllDigits);
+        break;
+    case Measure::Price:
+        rounded =
+            calc::roundDecimal(value, kAllDigits, std::max(3, 3 - calc::roundDecimal(value, 3, kAllDigits).exponent));
+        break;
+    }
+    if (rounded.isZero())
+        return format.programNumber("0");
+    if (rounded.exponent > kLongestWhole)
+        return format.general(value, measure == Measure::Rating ? 4 : kLongestWhole);
+    // The rounded digits written out plainly, then in the locale's signs and digits.
+    const auto count = static_cast<int>(rounded.digits.size());
+    std::string plain;
+    if (rounded.exponent <= 0)
+        plain = "0." + std::string(static_cast<size_t>(-rounded.exponent), '0') + rounded.digits;
+    else if (rounded.exponent >= count)
+        plain = rounded.digits + std::string(static_cast<size_t>(rounded.exponent - count), '0');
+    else
+        plain = rounded.digits.substr(0, static_cast<size_t>(rounded.exponent)) + "." +
+                rounded.digits.substr(static_cast<size_t>(rounded.exponent));
+    return (rounded.negative ? format.symbols.minusSign : std::string()) + format.programNumber(plain);
+}
 
 } // namespace
+
+std::string conversionLine(const CheckNote& note)
+{
+    const auto withUnit = [](const std::string& value, const std::string& unit) {
+        return unit.empty() ? value : value + " " + unit;
+    };
+    return note.caption + ": " + withUnit(note.typed, note.typedUnit) + " is now " + withUnit(note.now, note.nowUnit);
+}
 
 Outcome Calculator::switchUnits(const Units& units)
 {
@@ -971,14 +1026,15 @@ Outcome Calculator::switchUnits(const Units& units)
         Step step(*this, out);
         // Converts a field's number; `index`, the rating's new item, is the one it was typed with
         // when the conversion is undone.
-        const auto convert = [&](Text field, const char* caption, auto conversion, int* index = nullptr) {
+        const auto convert = [&](Text field, const char* caption, Measure measure, const std::string& fromUnit,
+                                 const std::string& toUnit, auto conversion, int* index = nullptr) {
             const std::string typed = text(field);
             const auto last = std::find_if(m_conversions.begin(), m_conversions.end(),
                                            [field](const Conversion& conversion) { return conversion.field == field; });
             // A field still as the last change of units wrote it, going back to the units it was
             // typed in, gets its typed text back: there and back again would leave stray last digits.
             if (last != m_conversions.end() && last->converted == typed && last->from == units) {
-                out.notes.push_back({caption, typed, last->typed, CheckOutcome::Converted});
+                out.notes.push_back({caption, typed, last->typed, CheckOutcome::Converted, fromUnit, toUnit});
                 step.write(field, last->typed);
                 if (index)
                     *index = last->index;
@@ -993,14 +1049,11 @@ Outcome Calculator::switchUnits(const Units& units)
             } catch (const NumberTextError&) {
                 return; // an empty or mistyped field stays as it is: its unit is all that changes
             }
-            const Extended converted = conversion(value);
-            // A figure of a million or more is written whole, not in the scientific form.
-            const bool large = converted >= kWholeFrom || converted <= -kWholeFrom;
-            const std::string now = large ? m_format.fixed(converted, 15, 0) : m_format.general(converted, kConvertedDigits);
+            const std::string now = convertedText(conversion(value), measure, m_format);
             if (now == typed)
                 return;
             m_conversions.push_back({field, typed, now, from, selection(Choice::RatingUnits).index});
-            out.notes.push_back({caption, typed, now, CheckOutcome::Converted});
+            out.notes.push_back({caption, typed, now, CheckOutcome::Converted, fromUnit, toUnit});
             step.write(field, now);
         };
 
@@ -1008,10 +1061,12 @@ Outcome Calculator::switchUnits(const Units& units)
         const auto temperature = step.item<calc::TemperatureUnit>(Choice::TempUnits);
         const calc::TemperatureUnit toTemperature = units.temperatureUnit();
         if (temperature && *temperature != toTemperature) {
-            convert(Text::FlueGasTemperature, "Flue Gas Temperature", [&](Extended value) {
-                return toTemperature == calc::TemperatureUnit::DegreesC ? calc::celsiusFromFahrenheit(value)
-                                                                        : calc::fahrenheitFromCelsius(value);
-            });
+            convert(Text::FlueGasTemperature, "Flue Gas Temperature", Measure::Temperature,
+                    items::temperatureUnitText(*temperature), items::temperatureUnitText(toTemperature),
+                    [&](Extended value) {
+                        return toTemperature == calc::TemperatureUnit::DegreesC ? calc::celsiusFromFahrenheit(value)
+                                                                                : calc::fahrenheitFromCelsius(value);
+                    });
         }
 
         // The boiler rating, into the matching unit of the other system.
@@ -1024,7 +1079,7 @@ Outcome Calculator::switchUnits(const Units& units)
                     return 0;
                 int index = static_cast<int>(calc::usRatingOf(1, *unit).unit);
                 convert(
-                    Text::BoilerRating, "Boiler Rating",
+                    Text::BoilerRating, "Boiler Rating", Measure::Rating, items::metricRatingUnitText(*unit), {},
                     [&](Extended value) { return calc::usRatingOf(value, *unit).value; }, &index);
                 return index;
             }
@@ -1033,22 +1088,31 @@ Outcome Calculator::switchUnits(const Units& units)
                 return 0;
             int index = static_cast<int>(calc::metricRatingOf(1, *unit).unit);
             convert(
-                Text::BoilerRating, "Boiler Rating",
+                Text::BoilerRating, "Boiler Rating", Measure::Rating, items::ratingUnitText(*unit), {},
                 [&](Extended value) { return calc::metricRatingOf(value, *unit).value; }, &index);
             return index;
         }();
 
         // The price, per the fuel's unit in the new units.
         if (const auto fuel = step.item<calc::FuelKind>(Choice::FuelType)) {
-            convert(Text::FuelCost, "Fuel Cost", [&](Extended price) {
-                const Extended perUsUnit = from.metric() ? price * calc::metricUnitsPerUsPriceUnit(*fuel, from.gas) : price;
-                return units.metric() ? perUsUnit / calc::metricUnitsPerUsPriceUnit(*fuel, units.gas) : perUsUnit;
-            });
+            convert(Text::FuelCost, "Fuel Cost", Measure::Price, items::priceUnitText(*fuel, from),
+                    items::priceUnitText(*fuel, units), [&](Extended price) {
+                        const Extended perUsUnit =
+                            from.metric() ? price * calc::metricUnitsPerUsPriceUnit(*fuel, from.gas) : price;
+                        return units.metric() ? perUsUnit / calc::metricUnitsPerUsPriceUnit(*fuel, units.gas)
+                                              : perUsUnit;
+                    });
         }
 
         m_units = units;
-        if (ratingIndex)
+        if (ratingIndex) {
             step.select(Choice::RatingUnits, *ratingIndex);
+            // The rating's new unit is the item now chosen, whether converted or given back as typed.
+            for (CheckNote& note : out.notes) {
+                if (note.caption == "Boiler Rating")
+                    note.nowUnit = selection(Choice::RatingUnits).shown;
+            }
+        }
         writeFuelUnits(step);
         if (temperature && *temperature != toTemperature) {
             step.select(Choice::TempUnits, static_cast<int>(toTemperature));
@@ -1061,7 +1125,8 @@ Outcome Calculator::switchUnits(const Units& units)
                 out.texts.push_back(written);
             if (airSet && text(Text::CombustionAirTemperature) != airBefore)
                 out.notes.push_back({"Combustion Air Temperature", airBefore, text(Text::CombustionAirTemperature),
-                                     CheckOutcome::Converted});
+                                     CheckOutcome::Converted, items::temperatureUnitText(*temperature),
+                                     items::temperatureUnitText(toTemperature)});
         }
     });
     if (outcome.error) {

@@ -138,13 +138,20 @@ struct Selection {
     std::string shown;
 };
 
-// A field whose text a check replaced: its caption, what was typed and what it holds now.
+// A field whose text a check replaced: its caption, what was typed and what it holds now; for a
+// conversion to other units, the unit of each ("Degrees F", "Degrees C").
 struct CheckNote {
     std::string caption;
     std::string typed;
     std::string now;
     CheckOutcome outcome;
+    std::string typedUnit{};
+    std::string nowUnit{};
 };
+
+// A conversion as a person reads it, each value with its unit:
+// "Flue Gas Temperature: 420 Degrees F is now 215.6 Degrees C".
+std::string conversionLine(const CheckNote& note);
 
 // What one step of the calculator did: the texts and selectors it wrote, in the order it wrote them
 // (a front end shows these and nothing else), the fields its checks replaced, and the message of
@@ -207,8 +214,7 @@ public:
     // stands under the unit it is in. The desired readings of the What If page stay as they are.
     Outcome switchUnits(const Units& units);
 
-    // The currency chosen for the money texts, or nullptr for the locale's own, shown under the
-    // captions the pages were designed with ("Fuel Cost ($)", "$0.00").
+    // The currency chosen for the money texts, or nullptr for the locale's own.
     const Currency* currency() const { return m_currency; }
     // Takes a currency without running anything, for a calculator not yet calculated.
     void setCurrency(const Currency* currency);
@@ -216,7 +222,8 @@ public:
     // again so that every money text is in it.
     Outcome switchCurrency(const Currency* currency);
     // The price field's caption and the fixed zero savings beside the current costs, in the chosen
-    // currency: "Fuel Cost (€)", "0,00 €".
+    // currency or else the locale's: "Fuel Cost ($)" and "$0.00" under US settings, "Fuel Cost (€)"
+    // and "0,00 €" under German ones.
     std::string priceCaption() const;
     std::string zeroSavingsText() const;
 

@@ -77,6 +77,47 @@ std::optional<long double> plainValue(std::string_view plain)
     return value;
 }
 
+std::string shownInFormat(const ReadingValue& value, const NumberFormat& format)
+{
+    const ValueRow* row = rowOf(value.key);
+    if (!row || (row->form != ValueForm::Input && row->form != ValueForm::Result))
+        return value.shown;
+    const std::optional<long double> number = plainValue(value.plain);
+    if (!number)
+        return value.shown;
+    // Whether the kept text reads as its number under a form: the plain text keeps no trailing zeros.
+    const auto readsAs = [&](const NumberFormat& form, const std::string& text) {
+        try {
+            const long double read = form.read(text);
+            return read == *number || std::fabs(read - *number) <= 1e-12L * std::fabs(*number);
+        } catch (const NumberTextError&) {
+            return false;
+        }
+    };
+    if (readsAs(format, value.shown))
+        return value.shown;
+    // Kept in another form: its decimals are the digits after the sign that reads it rightly.
+    for (const char sign : {'.', ','}) {
+        NumberFormat form = format;
+        form.symbols.decimalPoint.assign(1, sign);
+        form.symbols.groupSeparator.assign(1, sign == '.' ? ',' : '.');
+        // A result kept with its thousands grouped ("1.082,45") is read without the group signs.
+        std::string ungrouped = value.shown;
+        ungrouped.erase(std::remove(ungrouped.begin(), ungrouped.end(), sign == '.' ? ',' : '.'), ungrouped.end());
+        if (!readsAs(form, ungrouped))
+            continue;
+        const auto at = value.shown.rfind(sign);
+        int decimals = 0;
+        for (std::size_t i = at == std::string::npos ? value.shown.size() : at + 1;
+             i < value.shown.size() && value.shown[i] >= '0' && value.shown[i] <= '9'; ++i)
+            ++decimals;
+        // Typed inputs are written as typed, without grouping; results in the number form they are shown in.
+        return row->form == ValueForm::Input ? format.fixed(*number, 15, decimals)
+                                             : format.number(*number, 15, decimals);
+    }
+    return value.shown;
+}
+
 const ReadingValue* findValue(const std::vector<ReadingValue>& values, std::string_view key)
 {
     for (const ReadingValue& value : values)

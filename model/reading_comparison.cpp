@@ -67,13 +67,12 @@ ReadingComparison compareReadings(const std::vector<ReadingValue>& first, const 
             continue;
         ComparedValue row;
         row.item = captionOfKey(pair.key);
-        row.first = pair.first ? pair.first->shown : std::string();
-        row.second = pair.second ? pair.second->shown : std::string();
+        row.first = pair.first ? shownInFormat(*pair.first, format) : std::string();
+        row.second = pair.second ? shownInFormat(*pair.second, format) : std::string();
         const ReadingValue* any = pair.second ? pair.second : pair.first;
         row.unit = any->unit;
         if (pair.difference) {
-            const int decimals =
-                std::max(decimalsShown(pair.first->shown, format), decimalsShown(pair.second->shown, format));
+            const int decimals = std::max(decimalsShown(row.first, format), decimalsShown(row.second, format));
             row.difference = format.number(*pair.difference, 15, decimals);
         }
         c.rows.push_back(std::move(row));
@@ -82,6 +81,22 @@ ReadingComparison compareReadings(const std::vector<ReadingValue>& first, const 
     const ReadingValue* secondEfficiency = findValue(second, keyOf(Value::Efficiency));
     if (!firstEfficiency || !secondEfficiency) {
         c.savingsBasis = "No savings: a reading without an efficiency.";
+        return c;
+    }
+    // A reading imported from an analyzer's log has an efficiency but no boiler to cost it on.
+    std::string missing;
+    for (const Value value : {Value::BoilerRating, Value::HoursOfOperation, Value::FiringRate, Value::FuelCost}) {
+        const ReadingValue* v = findValue(second, keyOf(value));
+        if (!v || v->shown.empty()) {
+            // Named without the unit its caption carries: the unit is what is missing too.
+            const std::string caption = rowOf(value).caption;
+            missing += (missing.empty() ? "" : ", ") + caption.substr(0, caption.find(" ("));
+        }
+    }
+    if (!missing.empty()) {
+        c.savingsBasis = "No savings: the second reading has no boiler data to work out the fuel cost on (" + missing +
+                         "), as a reading imported from an analyzer's log has none. Save a reading with the Fuel "
+                         "Cost page filled in to compare costs.";
         return c;
     }
     const Savings savings =

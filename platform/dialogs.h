@@ -3,6 +3,8 @@
 #include <functional>
 
 class QDialog;
+class QSize;
+class QWidget;
 
 namespace platform {
 
@@ -13,5 +15,9 @@ int runDialog(QDialog& dialog);
 
 using DialogForTesting = std::function<int(QDialog& dialog)>;
 void setDialogForTesting(DialogForTesting answer);
+
+// Gives a window laid out by Qt's layouts the size it was designed for, or less where the screen's
+// free area (at the scale in force) is smaller, leaving room for the window's frame.
+void resizeWithinScreen(QWidget& window, const QSize& designed);
 
 } // namespace platform

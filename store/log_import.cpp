@@ -42,7 +42,7 @@ public:
         , m_format(format)
         , m_commaFormat(format)
     {
-        m_reading.takenAt = request.takenAt;
+        m_importedAt = request.takenAt;
         m_reading.label = request.label;
         m_reading.technician = request.technician;
         m_reading.note = request.note;
@@ -59,6 +59,7 @@ public:
         namespace items = model::items;
         using model::Value;
         m_reading.sourceLine = row.line;
+        m_reading.takenAt = row.takenAt.empty() ? m_importedAt : row.takenAt;
         auto& v = m_reading.values;
         v.clear();
         // Each value under the key, the kind and, where it has one, the fixed unit of the model's table.
@@ -100,6 +101,7 @@ private:
     const model::NumberFormat& m_format;
     model::NumberFormat m_commaFormat;
     Reading m_reading;
+    std::string m_importedAt;
 };
 
 // The rows of an import run for the window: cancelled at any row, the failed ones told with their

@@ -25,7 +25,7 @@ struct LogReadings {
     std::string label;
     std::string technician;
     std::string note;
-    std::string takenAt; // ISO 8601 UTC (text::utcNow); every row of the log gets it
+    std::string takenAt; // ISO 8601 UTC (text::utcNow); the rows of a log without date or time get it
     std::string logName; // as the user named it, kept as each reading's source
 };
 

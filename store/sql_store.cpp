@@ -73,6 +73,29 @@ constexpr const char* kBoilerColumns = "id, site_id, name, fuel, rating, rating_
 constexpr const char* kReadingColumns =
     "id, boiler_id, taken_at, label, technician, note, source_file, source_line, reading_values";
 
+// A reading whose label, technician, note or log name holds the pattern bound four times, in
+// portable SQL: LIKE on the texts and the pattern both put in lower case by the database's own
+// lower() (ASCII letters on a file, every letter on a server), with \ escaping the pattern's % and _.
+constexpr const char* kHoldsText =
+    "(lower(label) LIKE lower(?) ESCAPE '\\' OR lower(technician) LIKE lower(?) ESCAPE '\\'"
+    " OR lower(note) LIKE lower(?) ESCAPE '\\' OR lower(source_file) LIKE lower(?) ESCAPE '\\')";
+
+// Binds the pattern of kHoldsText at `at` and returns the place after it: the text with its %, _
+// and \ taken as themselves.
+int bindPattern(QSqlQuery& q, int at, const std::string& text)
+{
+    std::string pattern = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    pattern += '%';
+    for (int i = 0; i < 4; ++i)
+        bindText(q, at++, pattern);
+    return at;
+}
+
 Reading readingOf(const QSqlQuery& q, const std::string& path)
 {
     Reading r;
@@ -573,6 +596,43 @@ public:
         while (q.next())
             readings.push_back(readingOf(q, m_path));
         return readings;
+    }
+
+    std::vector<Reading> searchReadings(Id boilerId, const std::string& text, std::size_t count,
+                                        const std::optional<PageStart>& after) const override
+    {
+        std::string statement =
+            std::string("SELECT ") + kReadingColumns + " FROM reading WHERE boiler_id = ? AND " + kHoldsText;
+        if (after)
+            statement += " AND (taken_at < ? OR (taken_at = ? AND id < ?))";
+        statement += " ORDER BY taken_at DESC, id DESC LIMIT ?";
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        int at = 0;
+        q.bindValue(at++, QVariant::fromValue<qlonglong>(boilerId));
+        at = bindPattern(q, at, text);
+        if (after) {
+            bindText(q, at++, after->takenAt);
+            bindText(q, at++, after->takenAt);
+            q.bindValue(at++, QVariant::fromValue<qlonglong>(after->id));
+        }
+        q.bindValue(at, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(count)));
+        sql::run(q, m_path, "search the readings");
+        std::vector<Reading> readings;
+        while (q.next())
+            readings.push_back(readingOf(q, m_path));
+        return readings;
+    }
+
+    std::vector<Id> boilersWithReadingsHolding(const std::string& text) const override
+    {
+        const std::string statement = std::string("SELECT DISTINCT boiler_id FROM reading WHERE ") + kHoldsText;
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        bindPattern(q, 0, text);
+        sql::run(q, m_path, "search the readings");
+        std::vector<Id> boilers;
+        while (q.next())
+            boilers.push_back(q.value(0).toLongLong());
+        return boilers;
     }
 
     void forEachReading(Id boilerId, const std::function<void(const Reading&)>& visit) const override

@@ -221,6 +221,13 @@ public:
     virtual std::int64_t readingCount(Id boilerId) const = 0;
     virtual std::vector<Reading> readings(Id boilerId, std::size_t count,
                                           const std::optional<PageStart>& after = std::nullopt) const = 0;
+    // A page of the boiler's readings whose label, technician, note or log name holds `text` (in
+    // any case of its ASCII letters), newest first, paged as readings() is: the search runs in the
+    // store over all of them, not over the pages a list has read.
+    virtual std::vector<Reading> searchReadings(Id boilerId, const std::string& text, std::size_t count,
+                                                const std::optional<PageStart>& after = std::nullopt) const = 0;
+    // The boilers that hold a reading searchReadings would find.
+    virtual std::vector<Id> boilersWithReadingsHolding(const std::string& text) const = 0;
     // Every reading of a boiler, oldest first, one at a time: memory does not grow with them.
     virtual void forEachReading(Id boilerId, const std::function<void(const Reading&)>& visit) const = 0;
     // The boiler's trend over [from, to] in `columns` columns (at least 1), the columns without a

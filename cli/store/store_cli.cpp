@@ -34,6 +34,14 @@ const std::string& requiredText(const Arguments& args, const std::string& name, 
     return found->second;
 }
 
+// The order of day and month the locale writes its short dates in: the month first in the United
+// States' English and in the C locale, the day first in the others the command line knows.
+logs::DateOrder dateOrderOfLocale(const std::string& locale)
+{
+    const bool monthFirst = locale == "C" || locale == "POSIX" || locale.rfind("en_US", 0) == 0;
+    return monthFirst ? logs::DateOrder::MonthFirst : logs::DateOrder::DayFirst;
+}
+
 int runStoreImport(const Arguments& args, const model::NumberFormat& format, const std::string& database)
 {
     namespace command = store_command;
@@ -48,7 +56,11 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
     request.note = textOption(args, "--note", "");
     request.takenAt = text::utcNow();
     request.logName = args.positional[1];
-    const BatchDefaults defaults = batchDefaultsOf(args, format);
+    BatchDefaults defaults = batchDefaultsOf(args, format);
+    defaults.dateColumn = givenText(args, "--date-column");
+    defaults.timeColumn = givenText(args, "--time-column");
+    defaults.timeZone = givenText(args, "--time-zone");
+    defaults.localeDateOrder = dateOrderOfLocale(textOption(args, "--locale", "C"));
     request.boilerFuel = model::items::fuelText(defaults.fuel);
 
     const std::string& inputName = request.logName;
@@ -63,6 +75,9 @@ int runStoreImport(const Arguments& args, const model::NumberFormat& format, con
         fstat(fileno(input), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     Progress progress(!args.flag("--no-progress") && isatty(fileno(stderr)), total);
     const std::unique_ptr<Batch> batch = openBatch(input, inputName, defaults, format, progress);
+    const logs::Columns& columns = batch->columns();
+    if (columns.date == logs::Columns::kNone && columns.time == logs::Columns::kNone)
+        say("note: the log has no date or time column: every reading is given the time of the import");
     BatchCounts counts;
     try {
         counts = command::importLog(request, *batch, format);

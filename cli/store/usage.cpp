@@ -8,8 +8,9 @@ namespace cli {
 
 namespace {
 
-const std::vector<std::string> kStoreOptions = {"--database", "--site",       "--boiler",
-                                                "--label",    "--technician", "--note"};
+const std::vector<std::string> kStoreOptions = {"--database",    "--site",        "--boiler",
+                                                "--label",       "--technician",  "--note",
+                                                "--date-column", "--time-column", "--time-zone"};
 
 std::vector<std::string> storeOptions(const std::string&)
 {
@@ -26,7 +27,7 @@ const Command& storeCommand()
     static const Command command{
         {"store"},
         R"help(  veltrix-calc store import LOG --site NAME --boiler NAME [--label L] [--technician T] [--note N]
-                     [batch options] [--database FILE]
+                     [--date-column C] [--time-column C] [--time-zone Z] [batch options] [--database FILE]
   veltrix-calc store list sites|boilers|readings [--site NAME] [--boiler NAME] [--json]
                      [--database FILE]
   veltrix-calc store export FILE|- [--database FILE]
@@ -43,7 +44,13 @@ or service file, or is asked on the terminal once):
   import LOG      reads the log as batch does (its columns and options) and stores every row it
                   computes as a reading of --boiler at --site (both made when not there), all in one
                   transaction; rows that fail are said and not stored. --label (e.g. before, after),
-                  --technician and --note go with every reading.
+                  --technician and --note go with every reading. Each reading is taken when its row
+                  says: the log's date and time columns (Date, Time, Datum, Uhrzeit, Timestamp, or
+                  the captions or numbers --date-column and --time-column give; one column may hold
+                  both), in ISO, dd.mm.yyyy, mm/dd/yyyy or dd/mm/yyyy form (the order from the log's
+                  first rows, else the locale's), 24-hour or AM/PM, on the machine's clock or that of
+                  --time-zone (such as Europe/Berlin), stored as UTC. A row whose time cannot be read
+                  is not stored; a log without such columns gets the time of the import.
   list WHAT       sites; boilers (of --site, or of all); readings (of --boiler at --site), as CSV,
                   or as JSON with --json.
   export FILE     the whole store as one versioned JSON file (- for standard output).

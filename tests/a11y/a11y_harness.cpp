@@ -109,8 +109,11 @@ int main(int argc, char* argv[])
     }
     ui::TImportLogDialog importing(nullptr, ui::keptReadingsPath().toStdString(), boiler,
                                    QStringLiteral("Boiler 2 at Northside School"), log);
-    if (!calculate)
+    if (!calculate) {
         importing.show();
+        // Its choices and preview stay in view, disabled, above the end of the import.
+        importing.findChild<QPushButton*>(QStringLiteral("StartImport"))->click();
+    }
     // The checking script ends the harness; this is only a safety net.
     QTimer::singleShot(120000, &app, &QApplication::quit);
     return app.exec();

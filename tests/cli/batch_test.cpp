@@ -605,3 +605,29 @@ TEST(Batch, the_same_bytes_and_messages_for_1_2_and_8_threads)
         }
     }
 }
+
+TEST(Batch, a_quote_in_a_note_costs_no_reading_and_with_one_line_rows_a_stray_quote_costs_its_line_alone)
+{
+    const std::string log = "Flue Temp (F),O2 (%),Note\n"
+                            "400,4.5,6\" duct\n"
+                            "410,4.5,\"damper open\n"
+                            "420,4.5,ok\n"
+                            "430,4.5,\"closed\"\n";
+    // By default the open quote runs on to the next quote, taking the rows after it into its note
+    // (which the reading does not need).
+    const BatchRun asBefore = runOn(log);
+    EXPECT_EQ(asBefore.counts.rows, 2);
+    EXPECT_EQ(asBefore.failures, std::vector<std::string>{});
+    cli::BatchDefaults oneLine;
+    oneLine.oneLinePerRow = true;
+    const BatchRun lineByLine = runOn(log, oneLine);
+    EXPECT_EQ(lineByLine.counts.rows, 4);
+    EXPECT_EQ(lineByLine.failures, std::vector<std::string>{});
+    ASSERT_EQ(lineByLine.rows.size(), 5u);
+    for (std::size_t row = 1; row < 5; ++row)
+        EXPECT_EQ(lineByLine.rows[row].back(), "") << row; // the error column is empty
+    // An open quote in a column the reading needs still costs the row.
+    const BatchRun needed = runOn("Flue Temp (F),O2 (%)\n400,\"4.5\n410,4.5\n", oneLine);
+    EXPECT_EQ(needed.failures, std::vector<std::string>{"line 2: a quote opened in a field is not closed on its line"});
+    EXPECT_EQ(needed.counts.failed, 1);
+}

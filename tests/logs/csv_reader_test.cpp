@@ -118,6 +118,52 @@ TEST(CsvReader, a_malformed_record_is_named_and_reading_goes_on)
     EXPECT_EQ(inside.problems[0], "a quote inside an unquoted field");
 }
 
+TEST(CsvReader, a_problem_of_one_field_names_that_field_and_one_line_records_end_a_stray_quote_at_their_line)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool oneLine;
+        Rows records;
+        std::vector<std::size_t> problemFields;
+    };
+    constexpr std::size_t all = logs::CsvRecord::kAllFields;
+    constexpr std::size_t none = all - 1; // no problem at all
+    const Case cases[] = {
+        {"an inch mark in a note", "400,4,6\" duct\n", false, {{"400", "4", "6\" duct"}}, {2}},
+        {"text after a closing quote", "400,\"4\"x,ok\n", false, {{"400", "4x", "ok"}}, {1}},
+        {"a stray opening quote runs on to the next quote by default",
+         "400,4,\"open\n401,5,ok\"\n402,6,ok\n",
+         false,
+         {{"400", "4", "open\n401,5,ok"}, {"402", "6", "ok"}},
+         {none, none}},
+        {"a stray opening quote costs its own line only in one-line records",
+         "400,4,\"open\r\n401,5,ok\n402,\"6\n",
+         true,
+         {{"400", "4", "open"}, {"401", "5", "ok"}, {"402", "6"}},
+         {2, none, 1}},
+        {"a quoted field that holds its line end whole is no problem in one-line records",
+         "400,\"4\",\"a,b\"\n",
+         true,
+         {{"400", "4", "a,b"}},
+         {none}},
+    };
+    for (const Case& c : cases) {
+        Source source{c.bytes, 0, 0};
+        logs::CsvReader reader(&readSource, &source, ',');
+        reader.setOneLinePerRecord(c.oneLine);
+        Rows records;
+        std::vector<std::size_t> fields;
+        logs::CsvRecord record;
+        while (reader.next(record)) {
+            records.emplace_back(record.fields.begin(), record.fields.begin() + static_cast<long>(record.fieldCount));
+            fields.push_back(record.problem.empty() ? none : record.problemField);
+        }
+        EXPECT_EQ(records, c.records) << c.name;
+        EXPECT_EQ(fields, c.problemFields) << c.name;
+    }
+}
+
 // The reader refills its 64 KiB buffer as it goes: a quote just before, on or just after a refill,
 // read in any size of pieces, must be judged as in one piece.
 TEST(CsvReader, a_verdict_does_not_depend_on_where_the_read_blocks_fall)

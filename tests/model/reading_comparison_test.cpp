@@ -36,6 +36,11 @@ const Case kCases[] = {
      {result("efficiency", "82.45")},
      {{"80.0", "82.45", "%", "2.45"}},
      "No savings: "},
+    {"a_reading_imported_from_a_log_has_no_boiler_data_and_the_comparison_says_so",
+     {result("efficiency", "80.0")},
+     {input("fuel", "Natural Gas"), result("efficiency", "82.5")},
+     {{"80.0", "82.5", "%", "2.5"}, {"", "Natural Gas", "", ""}},
+     "No savings: the second reading has no boiler data to work out the fuel cost on (Boiler Rating, "},
     {"a_value_only_one_side_has_shows_empty_on_the_other_and_no_difference",
      {input("percentOxygen", "10.0", "%")},
      {},
@@ -75,6 +80,24 @@ TEST_P(ReadingComparisonTest, compares_side_by_side)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadingComparisonTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(ReadingComparison, readings_kept_under_german_settings_are_written_in_the_users_number_form)
+{
+    const auto kept = [](const char* key, ReadingValue::Kind kind, const char* shown, const char* plain) {
+        return ReadingValue{key, kind, shown, "%", plain, ""};
+    };
+    const model::ReadingComparison compared =
+        model::compareReadings({kept("percentOxygen", ReadingValue::Kind::Input, "5,31", "5.31"),
+                                kept("efficiency", ReadingValue::Kind::Result, "80,0", "80.0")},
+                               {kept("percentOxygen", ReadingValue::Kind::Input, "4.2", "4.2"),
+                                kept("efficiency", ReadingValue::Kind::Result, "1.082,45", "1082.45")},
+                               model::NumberFormat{});
+    std::vector<std::vector<std::string>> rows;
+    for (const model::ComparedValue& row : compared.rows)
+        rows.push_back({row.first, row.second, row.difference});
+    EXPECT_EQ(rows,
+              (std::vector<std::vector<std::string>>{{"5.31", "4.2", "-1.11"}, {"80.0", "1,082.45", "1,002.45"}}));
+}
 
 TEST(ReadingComparison, a_row_is_captioned_by_the_result_table_and_an_unknown_key_by_itself)
 {

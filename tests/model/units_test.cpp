@@ -262,7 +262,7 @@ TEST(MetricUnits, the_annual_fuel_chain_worked_by_hand)
     }
 }
 
-// A switch writes each converted number to six significant digits, as a person would write it, and
+// A switch writes each converted number with the digits of its kind, as a person would write it, and
 // the pages are calculated again from what the fields then show; going back to the units a field was
 // typed in gives its text back as typed.
 TEST(SwitchUnits, a_filled_calculator_converts_its_inputs_and_runs_its_pages_again)
@@ -281,23 +281,26 @@ TEST(SwitchUnits, a_filled_calculator_converts_its_inputs_and_runs_its_pages_aga
     ASSERT_FALSE(outcome.error) << *outcome.error;
     EXPECT_EQ(c.units(), kMetric);
 
-    // (600 - 32) / 1.8 = 315.5556 C; 500 x 33475 = 16737500 BTU/h x 1055.05585262 / 3600000 =
-    // 4905.277037 kW; 5.00 per 1000 cu. ft. / 28.316846592 m³ = 0.17657333 per m³.
+    // (600 - 32) / 1.8 = 315.5556 C, to a tenth of a degree; 500 x 33475 = 16737500 BTU/h x
+    // 1055.05585262 / 3600000 = 4905.277037 kW, to four significant digits; 5.00 per 1000 cu. ft. /
+    // 28.316846592 m³ = 0.17657333 per m³, to three decimals.
     ASSERT_EQ(outcome.notes.size(), 3U);
     const model::CheckNote expectedNotes[] = {
-        {"Flue Gas Temperature", "600", "315.556", CheckOutcome::Converted},
-        {"Boiler Rating", "500", "4905.28", CheckOutcome::Converted},
-        {"Fuel Cost", "5.00", "0.176573", CheckOutcome::Converted},
+        {"Flue Gas Temperature", "600", "315.6", CheckOutcome::Converted, "Degrees F", "Degrees C"},
+        {"Boiler Rating", "500", "4905", CheckOutcome::Converted, "Horsepower", "kW"},
+        {"Fuel Cost", "5.00", "0.177", CheckOutcome::Converted, "per 1000 cu. ft.", "per m³"},
     };
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(outcome.notes[i].caption, expectedNotes[i].caption);
         EXPECT_EQ(outcome.notes[i].typed, expectedNotes[i].typed) << expectedNotes[i].caption;
         EXPECT_EQ(outcome.notes[i].now, expectedNotes[i].now) << expectedNotes[i].caption;
         EXPECT_EQ(outcome.notes[i].outcome, CheckOutcome::Converted) << expectedNotes[i].caption;
+        EXPECT_EQ(outcome.notes[i].typedUnit, expectedNotes[i].typedUnit) << expectedNotes[i].caption;
+        EXPECT_EQ(outcome.notes[i].nowUnit, expectedNotes[i].nowUnit) << expectedNotes[i].caption;
     }
-    EXPECT_EQ(c.text(Text::FlueGasTemperature), "315.556");
-    EXPECT_EQ(c.text(Text::BoilerRating), "4905.28");
-    EXPECT_EQ(c.text(Text::FuelCost), "0.176573");
+    EXPECT_EQ(c.text(Text::FlueGasTemperature), "315.6");
+    EXPECT_EQ(c.text(Text::BoilerRating), "4905");
+    EXPECT_EQ(c.text(Text::FuelCost), "0.177");
     for (const Text written : {Text::FlueGasTemperature, Text::BoilerRating, Text::FuelCost, Text::FuelUnits,
                                Text::FuelConsumptionLabel, Text::AirTemperatureUnit, Text::FuelPerYear, Text::NewCost})
         EXPECT_TRUE(outcome.wrote(written)) << model::nameOf(written);
@@ -319,8 +322,7 @@ TEST(SwitchUnits, a_filled_calculator_converts_its_inputs_and_runs_its_pages_aga
     EXPECT_EQ(c.selection(Choice::DesiredOxygenBasis).index, 1);
 
     // The results are those of a fresh metric calculator given the converted inputs.
-    Calculator fresh =
-        filledIn(format, kMetric, {0, "10.00", "8000", 0, "70", "3.00"}, {"315.556", "4905.28", 0, "0.176573"});
+    Calculator fresh = filledIn(format, kMetric, {0, "10.00", "8000", 0, "70", "3.00"}, {"315.6", "4905", 0, "0.177"});
     ASSERT_FALSE(fresh.calculateEfficiency().error);
     ASSERT_FALSE(fresh.calculateAnnualFuelCost().error);
     fresh.setText(Text::DesiredOxygen, "3.00");
@@ -330,16 +332,16 @@ TEST(SwitchUnits, a_filled_calculator_converts_its_inputs_and_runs_its_pages_aga
     for (const Text result : kResults)
         EXPECT_EQ(c.text(result), fresh.text(result)) << model::nameOf(result);
 
-    // Against the US figures: 315.556 C is 600.0008 F, which leaves the efficiencies as they were.
-    // The boiler of 4905.28 kW is 1.00000060404 times the 500 hp one and 0.176573 per m³ is
-    // 0.99999811066 times the price typed, so the consumptions are the US ones converted and
-    // 1.00000060404 times as much, and the costs 0.99999871470 times as much: $671,418 becomes
-    // $671,417, a change in the last digit that is the rounding of the inputs, not the calculation.
+    // Against the US figures: 315.6 C is 600.08 F, which leaves the efficiencies as they were.
+    // The boiler of 4905 kW is 0.99994352 times the 500 hp one and 0.177 per m³ is 1.00241636
+    // times the price typed, so the consumptions are the US ones converted and 0.99994352 times as
+    // much, and the costs 1.00235974 times as much: $671,418 becomes $673,003, the rounding of the
+    // inputs, not the calculation.
     for (const Text same : {Text::Efficiency, Text::ExcessAir, Text::NewEfficiency})
         EXPECT_EQ(c.text(same), before.text(same)) << model::nameOf(same);
     const Extended kilowatts = 16737500 * 1055.05585262L / 3600000;
-    const Extended ratingRounding = 4905.28L / kilowatts;
-    const Extended priceRounding = 0.176573L / (5.00L / 28.316846592L);
+    const Extended ratingRounding = 4905.0L / kilowatts;
+    const Extended priceRounding = 0.177L / (5.00L / 28.316846592L);
     const auto usExact = [&](Calculation calculation, Text text) { return exactOf(before, calculation, text); };
     EXPECT_EQ(c.text(Text::FuelPerYear), format.number(usExact(Calculation::AnnualFuelCost, Text::FuelPerYear) *
                                                            kCubicMetresPerCubicFoot * ratingRounding,
@@ -353,7 +355,7 @@ TEST(SwitchUnits, a_filled_calculator_converts_its_inputs_and_runs_its_pages_aga
         EXPECT_EQ(c.text(money), format.currency(usExact(calculation, money) * ratingRounding * priceRounding, 15, 0))
             << model::nameOf(money);
     EXPECT_EQ(before.text(Text::AnnualFuelCost), "$671,418");
-    EXPECT_EQ(c.text(Text::AnnualFuelCost), "$671,417");
+    EXPECT_EQ(c.text(Text::AnnualFuelCost), "$673,003");
 
     // Back to US units: every field as typed, the US items and labels, and the results as they were.
     const Outcome back = c.switchUnits(kUs);
@@ -374,12 +376,12 @@ TEST(SwitchUnits, a_filled_calculator_converts_its_inputs_and_runs_its_pages_aga
     ASSERT_FALSE(c.switchUnits(kMetric).error);
     c.setText(Text::BoilerRating, "1000");
     ASSERT_FALSE(c.switchUnits(kUs).error);
-    EXPECT_EQ(c.text(Text::BoilerRating), "3412142"); // 3412141.63 BTU/h, whole from a million
+    EXPECT_EQ(c.text(Text::BoilerRating), "3412000"); // 3412141.63 BTU/h, to four significant digits
     EXPECT_EQ(c.selection(Choice::RatingUnits).shown, "BTU Output per Hour");
     EXPECT_EQ(c.text(Text::FlueGasTemperature), "600");
 }
 
-// Each rating unit goes to the matching one of the other system, its number converted to six
+// Each rating unit goes to the matching one of the other system, its number converted to four
 // significant digits.
 TEST(SwitchUnits, the_boiler_rating_takes_the_matching_unit_of_the_other_system)
 {
@@ -393,18 +395,18 @@ TEST(SwitchUnits, the_boiler_rating_takes_the_matching_unit_of_the_other_system)
     };
     const Case cases[] = {
         // 500 x 33475 = 16737500 BTU/h / 3412.14163312794 = 4905.277037 kW.
-        {kUs, "500", 0, kMetric, "4905.28", "kW"},
+        {kUs, "500", 0, kMetric, "4905", "kW"},
         // 10000 lb x 0.45359237 kg per lb = 4535.9237 kg.
-        {kUs, "10000", 1, kMetric, "4535.92", "kg of Steam per Hour"},
+        {kUs, "10000", 1, kMetric, "4536", "kg of Steam per Hour"},
         // 3412141.63313 BTU/h is 1000.0000000001 kW.
         {kUs, "3412141.63313", 2, kMetricKwh, "1000", "kW"},
-        // From a million on a figure is written whole: 3412141.63 BTU/h.
-        {kMetric, "1000", 0, kUs, "3412142", "BTU Output per Hour"},
-        {kMetricKwh, "2", 1, kUs, "6824283", "BTU Output per Hour"},
+        // A large figure is written whole, to four significant digits: 3412141.63 BTU/h.
+        {kMetric, "1000", 0, kUs, "3412000", "BTU Output per Hour"},
+        {kMetricKwh, "2", 1, kUs, "6824000", "BTU Output per Hour"},
         {kMetric, "4535.9237", 2, kUs, "10000", "lbs. of Steam per Hour"},
         {kMetric, "4.5359237", 3, kUs, "10000", "lbs. of Steam per Hour"},
         // 1000 kg / 0.45359237 = 2204.6226 lb.
-        {kMetric, "1", 3, kUs, "2204.62", "lbs. of Steam per Hour"},
+        {kMetric, "1", 3, kUs, "2205", "lbs. of Steam per Hour"},
     };
     for (const Case& e : cases) {
         Calculator c(named("C"), e.from);
@@ -420,12 +422,75 @@ TEST(SwitchUnits, the_boiler_rating_takes_the_matching_unit_of_the_other_system)
         EXPECT_EQ(note->typed, e.rating);
         EXPECT_EQ(note->now, e.converted);
         EXPECT_EQ(note->outcome, CheckOutcome::Converted);
+        EXPECT_EQ(note->nowUnit, e.unitNow) << e.rating;
+    }
+}
+
+// A converted field keeps the digits of its kind, trailing zeros dropped: a temperature to a tenth
+// of a degree, a rating to four significant digits, a price to three decimals; the note says the
+// value before and after, each with its unit, in the user's number form.
+TEST(SwitchUnits, a_converted_field_keeps_the_digits_of_its_kind_and_its_note_names_the_units)
+{
+    struct Case {
+        const char* locale;
+        Units from;
+        Text field;
+        Choice selector; // the fuel for a price, the unit otherwise
+        int item;
+        const char* typed;
+        const char* converted;
+        const char* line;
+    };
+    const Case cases[] = {
+        // (420 - 32) / 1.8 = 215.5556; 212 F is 100 C and -4 F is -20 C exactly.
+        {"C", kUs, Text::FlueGasTemperature, Choice::TempUnits, 0, "420", "215.6",
+         "Flue Gas Temperature: 420 Degrees F is now 215.6 Degrees C"},
+        {"de_DE", kUs, Text::FlueGasTemperature, Choice::TempUnits, 0, "420", "215,6",
+         "Flue Gas Temperature: 420 Degrees F is now 215,6 Degrees C"},
+        {"C", kUs, Text::FlueGasTemperature, Choice::TempUnits, 0, "212", "100",
+         "Flue Gas Temperature: 212 Degrees F is now 100 Degrees C"},
+        {"C", kUs, Text::FlueGasTemperature, Choice::TempUnits, 0, "-4", "-20",
+         "Flue Gas Temperature: -4 Degrees F is now -20 Degrees C"},
+        // 100.05 x 1.8 + 32 = 212.09.
+        {"C", kMetric, Text::FlueGasTemperature, Choice::TempUnits, 1, "100.05", "212.1",
+         "Flue Gas Temperature: 100.05 Degrees C is now 212.1 Degrees F"},
+        // 33475 BTU/h / 3412.14163312794 = 9.810554 kW.
+        {"C", kUs, Text::BoilerRating, Choice::RatingUnits, 0, "1", "9.811",
+         "Boiler Rating: 1 Horsepower is now 9.811 kW"},
+        {"de_DE", kUs, Text::BoilerRating, Choice::RatingUnits, 0, "1", "9,811",
+         "Boiler Rating: 1 Horsepower is now 9,811 kW"},
+        // 3.00 per gallon / 3.785411784 L = 0.7925158 per litre.
+        {"C", kUs, Text::FuelCost, Choice::FuelType, 1, "3.00", "0.793",
+         "Fuel Cost: 3.00 per Gallon is now 0.793 per Litre"},
+        // 100 per ton / 0.90718474 t = 110.23113 per tonne.
+        {"C", kUs, Text::FuelCost, Choice::FuelType, 3, "100", "110.231",
+         "Fuel Cost: 100 per Ton is now 110.231 per Tonne"},
+        // 0.50 per m³ x 28.316846592 = 14.158423 per 1000 cu. ft.; 1.00 per 1000 cu. ft. is
+        // 0.0353147 per m³, whose three significant digits three decimals would not keep.
+        {"C", kMetric, Text::FuelCost, Choice::FuelType, 0, "0.50", "14.158",
+         "Fuel Cost: 0.50 per m³ is now 14.158 per 1000 cu. ft."},
+        {"C", kUs, Text::FuelCost, Choice::FuelType, 0, "1.00", "0.0353",
+         "Fuel Cost: 1.00 per 1000 cu. ft. is now 0.0353 per m³"},
+    };
+    for (const Case& e : cases) {
+        Calculator c(named(e.locale), e.from);
+        c.setText(Text::FlueGasTemperature, {});
+        c.setText(e.field, e.typed);
+        c.select(e.selector, e.item);
+        const Outcome outcome = c.switchUnits(e.from.metric() ? kUs : kMetric);
+        ASSERT_FALSE(outcome.error) << e.line;
+        EXPECT_EQ(c.text(e.field), e.converted) << e.line;
+        ASSERT_EQ(outcome.notes.size(), 1U) << e.line;
+        EXPECT_EQ(model::conversionLine(outcome.notes[0]), e.line);
+        // The figure reads back in the user's number form.
+        EXPECT_NO_THROW(named(e.locale).read(c.text(e.field))) << e.line;
     }
 }
 
 // Between gas in m³ and gas in kWh only the price and the gas's units change: 0.20 per m³ x
 // 0.028316846592 m³ per cu. ft. / 0.29307107017 kWh per cu. ft. = 0.0193242182 per kWh, written
-// 0.0193242, which is 0.99999905627 of it; the cost is the m³ cost less that rounding.
+// 0.0193 (three significant digits, as three decimals would leave 0.019), which is 0.99875 of it;
+// the cost is the m³ cost less that rounding.
 TEST(SwitchUnits, gas_by_volume_and_gas_by_energy_differ_in_the_price_and_the_units_only)
 {
     const NumberFormat& format = named("C");
@@ -437,7 +502,7 @@ TEST(SwitchUnits, gas_by_volume_and_gas_by_energy_differ_in_the_price_and_the_un
     ASSERT_FALSE(outcome.error) << *outcome.error;
     ASSERT_EQ(outcome.notes.size(), 1U);
     EXPECT_EQ(outcome.notes[0].caption, "Fuel Cost");
-    EXPECT_EQ(c.text(Text::FuelCost), "0.0193242");
+    EXPECT_EQ(c.text(Text::FuelCost), "0.0193");
     EXPECT_EQ(c.text(Text::FlueGasTemperature), "300");
     EXPECT_EQ(c.text(Text::BoilerRating), "1000");
     EXPECT_EQ(c.selection(Choice::RatingUnits).shown, "kW");
@@ -447,7 +512,7 @@ TEST(SwitchUnits, gas_by_volume_and_gas_by_energy_differ_in_the_price_and_the_un
     const Extended m3 = exactOf(before, Calculation::AnnualFuelCost, Text::FuelPerYear);
     EXPECT_EQ(c.text(Text::FuelPerYear),
               format.number(m3 / kCubicMetresPerCubicFoot * kKilowattHoursPerCubicFootOfGas, 15, 0));
-    const Extended priceRounding = 0.0193242L / (0.20L * kCubicMetresPerCubicFoot / kKilowattHoursPerCubicFootOfGas);
+    const Extended priceRounding = 0.0193L / (0.20L * kCubicMetresPerCubicFoot / kKilowattHoursPerCubicFootOfGas);
     for (const auto& [calculation, money] :
          {std::pair{Calculation::AnnualFuelCost, Text::AnnualFuelCost}, std::pair{Calculation::WhatIf, Text::Savings}})
         EXPECT_EQ(c.text(money), format.currency(exactOf(before, calculation, money) * priceRounding, 15, 0))
@@ -586,17 +651,47 @@ TEST(Currency, the_price_caption_and_the_zero_savings_follow_the_chosen_currency
     EXPECT_EQ(us.priceCaption(), "Fuel Cost (€)");
     EXPECT_EQ(us.zeroSavingsText(), "€0.00");
 
-    // Without a chosen currency the captions are those the pages were designed with, whatever the
-    // locale's own symbol.
+    // Back to the system's currency, the captions are the locale's again.
     Calculator german(named("de_DE"));
-    EXPECT_EQ(german.priceCaption(), "Fuel Cost ($)");
-    EXPECT_EQ(german.zeroSavingsText(), "$0.00");
     german.setCurrency(model::findCurrency("chf"));
     EXPECT_EQ(german.priceCaption(), "Fuel Cost (CHF)");
     EXPECT_EQ(german.zeroSavingsText(), "0,00" NBSP "CHF");
     german.setCurrency(nullptr);
-    EXPECT_EQ(german.priceCaption(), "Fuel Cost ($)");
-    EXPECT_EQ(german.format().currency(5, 15, 0), "5" NBSP "€");
+    EXPECT_EQ(german.priceCaption(), "Fuel Cost (€)");
+    EXPECT_EQ(german.zeroSavingsText(), "0,00" NBSP "€");
+}
+
+// Under the system's currency the caption and the zero savings name the locale's own currency as
+// its money texts do, not a dollar beside euros; US settings keep the pages' "Fuel Cost ($)" and
+// "$0.00", and a locale that names no currency keeps them too.
+TEST(Currency, the_system_currency_captions_the_price_and_the_zero_savings_in_the_locale_own)
+{
+    NumberFormat bare;
+    bare.positiveCurrency = {"", ""};
+    bare.negativeCurrency = {"-", ""};
+    bare.currencySymbol = "";
+    const struct {
+        const char* name;
+        NumberFormat format;
+        const char* caption;
+        const char* zero;
+    } cases[] = {
+        {"C", named("C"), "Fuel Cost ($)", "$0.00"},
+        {"en_US", named("en_US"), "Fuel Cost ($)", "$0.00"},
+        {"en_GB", named("en_GB"), "Fuel Cost (£)", "£0.00"},
+        {"de_DE", named("de_DE"), "Fuel Cost (€)", "0,00" NBSP "€"},
+        {"fr_FR", named("fr_FR"), "Fuel Cost (€)", "0,00" NBSP "€"},
+        {"no currency", bare, "Fuel Cost ($)", "$0.00"},
+    };
+    for (const auto& e : cases) {
+        Calculator c(e.format);
+        EXPECT_EQ(c.priceCaption(), e.caption) << e.name;
+        EXPECT_EQ(c.zeroSavingsText(), e.zero) << e.name;
+        // The zero savings is the locale's zero as its money texts write it.
+        if (!e.format.currencySymbol.empty()) {
+            EXPECT_EQ(c.zeroSavingsText(), e.format.currency(0, 15, 2)) << e.name;
+        }
+    }
 }
 
 // A change of currency converts nothing: the calculations run again and every money text is in it.

@@ -6,6 +6,10 @@
 
 #include "store/log_import.h"
 
+#include "logs/survey.h"
+#include "model/items.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -38,10 +42,25 @@ protected:
 
     logs::LogCounts import(const std::string& log, const store::LogImportEvents& events, unsigned threads = 4)
     {
-        m_readings.logName = log;
         logs::LogOptions defaults;
         defaults.threads = threads;
+        return import(log, events, defaults);
+    }
+    logs::LogCounts import(const std::string& log, const store::LogImportEvents& events,
+                           const logs::LogOptions& defaults)
+    {
+        m_readings.logName = log;
         return store::importLogFile(*m_store, m_boiler, log, m_readings, defaults, model::NumberFormat{}, events);
+    }
+
+    // Each stored reading's source line and time, in the log's order.
+    std::vector<std::pair<long long, std::string>> storedTimes() const
+    {
+        std::vector<std::pair<long long, std::string>> times;
+        m_store->forEachReading(m_boiler,
+                                [&times](const store::Reading& r) { times.emplace_back(r.sourceLine, r.takenAt); });
+        std::sort(times.begin(), times.end());
+        return times;
     }
 
     std::unique_ptr<store::Store> m_store;
@@ -207,6 +226,212 @@ TEST_F(LogImportTest, ARefusedLogIsSaidNamingTheFileAndNothingIsStored)
             }
         },
         std::runtime_error);
+}
+
+// A log's header read as the dialog reads it before an import, with the user's number form.
+logs::LogSurvey surveyOf(const std::string& log, const model::NumberFormat& format)
+{
+    std::FILE* input = std::fopen(log.c_str(), "rb");
+    EXPECT_NE(input, nullptr);
+    logs::LogSurvey survey = logs::surveyLog(input, {}, format);
+    std::fclose(input);
+    return survey;
+}
+
+// Central Europe's rule as a TZ variable writes it, so that the test needs no zone files.
+const char* const kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+TEST_F(LogImportTest, AGermanLogsDateAndTimeAreEachReadingsTimeInUtc)
+{
+    // Around both changes of the clock: the repeated hour of October is its earlier instant, the
+    // skipped hour of March is the row's error; the other rows keep their own times.
+    const std::string log = file("messung.csv");
+    writeAll(log, "Datum;Uhrzeit;Abgastemperatur (\xC2\xB0"
+                  "C);O2 (%);CO (ppm)\r\n"
+                  "28.03.2026;23:59:30;180,5;4,2;12\r\n"
+                  "29.03.2026;02:30:00;181,0;4,1;11\r\n"
+                  "29.03.2026;03:00:00;181,5;4,0;10\r\n"
+                  "25.10.2026;02:30:00;182,0;3,9;9\r\n"
+                  "25.10.2026;03:00:00;182,5;3,8;8\r\n");
+    std::vector<std::pair<long long, std::string>> failed;
+    std::vector<std::string> notices;
+    store::LogImportEvents events;
+    events.rowFailed = [&](long long line, const std::string& message) { failed.emplace_back(line, message); };
+    events.notice = [&](const std::string& notice) { notices.push_back(notice); };
+    logs::LogOptions defaults;
+    defaults.timeZone = kCentralEurope;
+    const logs::LogCounts counts = import(log, events, defaults);
+    EXPECT_EQ(counts.rows, 5);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].first, 3);
+    EXPECT_EQ(failed[0].second, "Datum '29.03.2026', Uhrzeit '02:30:00' is a time the clock skipped in " +
+                                    std::string(kCentralEurope) + " (the hour lost to daylight saving)");
+    EXPECT_EQ(storedTimes(), (std::vector<std::pair<long long, std::string>>{{2, "2026-03-28T22:59:30Z"},
+                                                                             {4, "2026-03-29T01:00:00Z"},
+                                                                             {5, "2026-10-25T00:30:00Z"},
+                                                                             {6, "2026-10-25T02:00:00Z"}}));
+    EXPECT_TRUE(notices.empty()) << notices.front(); // dotted dates say their order themselves
+}
+
+TEST_F(LogImportTest, TheOrderOfDayAndMonthIsDecidedOncePerLogAndSaid)
+{
+    struct Case {
+        const char* name;
+        const char* rows;
+        logs::DateOrder locale;
+        std::vector<std::string> times;
+        const char* said;
+    };
+    const Case cases[] = {
+        // The third row's 25 is a day: the log writes the day first, its first rows too.
+        {"day-first.csv",
+         "03/04/2026 10:00,400,4\n05/04/2026 11:00,400,4\n25/04/2026 12:00,400,4\n",
+         logs::DateOrder::MonthFirst,
+         {"2026-04-03T10:00:00Z", "2026-04-05T11:00:00Z", "2026-04-25T12:00:00Z"},
+         "dates read day first (dd/mm/yyyy), as line 4 writes '25/04/2026 12:00'"},
+        {"month-first.csv",
+         "03/04/2026 10:00 AM,400,4\n04/25/2026 1:00 PM,400,4\n",
+         logs::DateOrder::DayFirst,
+         {"2026-03-04T10:00:00Z", "2026-04-25T13:00:00Z"},
+         "dates read month first (mm/dd/yyyy), as line 3 writes '04/25/2026 1:00 PM'"},
+        {"locale.csv",
+         "03/04/2026 10:00,400,4\n",
+         logs::DateOrder::DayFirst,
+         {"2026-04-03T10:00:00Z"},
+         "dates read day first (dd/mm/yyyy) as the locale writes them: no date of the first rows tells"},
+    };
+    for (const Case& c : cases) {
+        m_store->removeBoiler(m_boiler);
+        store::Boiler boiler;
+        boiler.siteId = m_store->sites().front().id;
+        boiler.name = c.name;
+        m_boiler = m_store->addBoiler(boiler);
+        const std::string log = file(c.name);
+        writeAll(log, std::string("Timestamp,Flue Temp (F),O2 (%)\n") + c.rows);
+        std::vector<std::string> notices;
+        store::LogImportEvents events;
+        events.notice = [&](const std::string& notice) { notices.push_back(notice); };
+        logs::LogOptions defaults;
+        defaults.timeZone = "UTC";
+        defaults.localeDateOrder = c.locale;
+        const logs::LogCounts counts = import(log, events, defaults);
+        EXPECT_EQ(counts.failed, 0) << c.name;
+        std::vector<std::string> times;
+        for (const auto& [line, time] : storedTimes())
+            times.push_back(time);
+        EXPECT_EQ(times, c.times) << c.name;
+        EXPECT_EQ(notices, std::vector<std::string>{c.said}) << c.name;
+    }
+}
+
+TEST_F(LogImportTest, OnlyALogWithoutATimeColumnTakesTheTimeOfTheImport)
+{
+    const std::string plain = writeLog("log.csv", 3000);
+    EXPECT_FALSE(surveyOf(plain, model::NumberFormat{}).hasTimeColumn); // which the dialog says before it imports
+    store::LogImportEvents events;
+    import(plain, events);
+    for (const auto& [line, time] : storedTimes())
+        ASSERT_EQ(time, m_readings.takenAt) << line;
+
+    // With a time column, a row whose time cannot be read is not stored at the import's time.
+    m_store->removeBoiler(m_boiler);
+    store::Boiler boiler;
+    boiler.siteId = m_store->sites().front().id;
+    boiler.name = "Boiler 3";
+    m_boiler = m_store->addBoiler(boiler);
+    const std::string log = file("gaps.csv");
+    writeAll(log, "Date,Time,Flue Temp (F),O2 (%)\n2026-05-04,08:00,400,4\n2026-05-04,,400,4\n,08:10,400,4\n");
+    std::vector<std::pair<long long, std::string>> failed;
+    events.rowFailed = [&](long long line, const std::string& message) { failed.emplace_back(line, message); };
+    logs::LogOptions defaults;
+    defaults.timeZone = "UTC";
+    import(log, events, defaults);
+    EXPECT_EQ(storedTimes(), (std::vector<std::pair<long long, std::string>>{{2, "2026-05-04T08:00:00Z"}}));
+    EXPECT_EQ(failed, (std::vector<std::pair<long long, std::string>>{{3, "Time is empty"},
+                                                                      {4, "Date '', Time '08:10' has no date"}}));
+}
+
+TEST_F(LogImportTest, AGermanExportWithAnAirColumnIsReadWithTheChoicesItsHeaderGives)
+{
+    // A note with an inch mark, and one whose quote is never closed: neither is needed for the reading.
+    const std::string log = file("export.csv");
+    writeAll(log, "Datum;Uhrzeit;Abgastemperatur (\xC2\xB0"
+                  "C);O2 trocken (%);CO (ppm);"
+                  "Verbrennungslufttemperatur (\xC2\xB0"
+                  "C);Bemerkung\r\n"
+                  "14.03.2026;09:00:00;180,5;3,0;12;21,5;6\" Rohr\r\n"
+                  "14.03.2026;09:05:00;181,5;3,1;11;22,0;\"Klappe offen\r\n"
+                  "14.03.2026;09:10:00;182,5;3,2;10;22,5;ok\r\n");
+    const model::NumberFormat& german = *model::findNamedFormat("de_DE");
+    logs::LogSurvey survey = surveyOf(log, german);
+    EXPECT_EQ(survey.options.delimiter, ';');
+    EXPECT_EQ(survey.options.decimalSign, ',');
+    EXPECT_TRUE(survey.temperatureUnitFromHeader);
+    EXPECT_EQ(survey.options.temperatureUnit, calc::TemperatureUnit::DegreesC);
+    EXPECT_TRUE(survey.oxygenBasisFromHeader);
+    EXPECT_EQ(survey.options.oxygenBasis, calc::OxygenBasis::Dry);
+    EXPECT_EQ(survey.options.airTemperatureColumn, "Verbrennungslufttemperatur (\xC2\xB0"
+                                                   "C)");
+    EXPECT_TRUE(survey.hasTimeColumn);
+
+    survey.options.timeZone = kCentralEurope;
+    survey.options.oneLinePerRow = true;
+    std::FILE* input = std::fopen(log.c_str(), "rb");
+    const std::vector<logs::LogRow> preview = logs::previewLog(input, survey.options, german, 2);
+    std::fclose(input);
+    ASSERT_EQ(preview.size(), 2u);
+    for (const logs::LogRow& row : preview) {
+        EXPECT_FALSE(row.error) << *row.error;
+        EXPECT_EQ(row.oxygenBasis, calc::OxygenBasis::Dry);
+        EXPECT_EQ(row.airTemperatureUnit, calc::TemperatureUnit::DegreesC);
+    }
+    EXPECT_EQ(preview[0].airTemperature, "21,5");
+    EXPECT_EQ(preview[1].takenAt, "2026-03-14T08:05:00Z");
+
+    std::vector<std::string> failed;
+    store::LogImportEvents events;
+    events.rowFailed = [&](long long, const std::string& message) { failed.push_back(message); };
+    m_readings.logName = log;
+    const logs::LogCounts counts =
+        store::importLogFile(*m_store, m_boiler, log, m_readings, survey.options, german, events);
+    EXPECT_EQ(counts.rows, 3);
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    std::vector<std::string> air, basis;
+    m_store->forEachReading(m_boiler, [&](const store::Reading& r) {
+        const store::ReadingValue* a = r.find(model::keyOf(model::Value::CombustionAirTemperature));
+        air.push_back(a ? a->plain + " " + a->unit : "none");
+        basis.push_back(r.find(model::keyOf(model::Value::OxygenBasis))->shown);
+    });
+    std::sort(air.begin(), air.end());
+    const std::string celsius = model::items::temperatureUnitText(calc::TemperatureUnit::DegreesC);
+    EXPECT_EQ(air, (std::vector<std::string>{"21.5 " + celsius, "22.0 " + celsius, "22.5 " + celsius}));
+    EXPECT_EQ(basis, std::vector<std::string>(3, model::items::oxygenBasisText(calc::OxygenBasis::Dry)));
+}
+
+TEST_F(LogImportTest, ACommaDelimitedLogReadsDecimalPointsUnderGermanSettings)
+{
+    const std::string log = file("comma.csv");
+    writeAll(log, "Date,Time,Flue Temp (F),O2 (%),CO (ppm)\n"
+                  "2026-03-14,09:00,400.5,4.5,20\n"
+                  "2026-03-14,09:05,1000,4.25,21\n");
+    const model::NumberFormat& german = *model::findNamedFormat("de_DE");
+    logs::LogSurvey survey = surveyOf(log, german);
+    EXPECT_EQ(survey.options.decimalSign, '.');
+    survey.options.timeZone = "UTC";
+    std::vector<std::string> failed;
+    store::LogImportEvents events;
+    events.rowFailed = [&](long long, const std::string& message) { failed.push_back(message); };
+    m_readings.logName = log;
+    const logs::LogCounts counts =
+        store::importLogFile(*m_store, m_boiler, log, m_readings, survey.options, german, events);
+    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    std::vector<std::string> oxygen;
+    m_store->forEachReading(m_boiler, [&](const store::Reading& r) {
+        oxygen.push_back(r.find(model::keyOf(model::Value::PercentOxygen))->plain);
+    });
+    std::sort(oxygen.begin(), oxygen.end());
+    EXPECT_EQ(oxygen, (std::vector<std::string>{"4.25", "4.5"}));
 }
 
 TEST_F(LogImportTest, ABoilerThatIsGoneIsAStoreErrorAndNothingIsStored)

@@ -53,6 +53,11 @@ TEST_F(StoreCommandTest, ALogIsStoredRowByRowAsTheBatchComputesIt)
     EXPECT_NE(imported.err.find("line 8: O2 (%): 'x' is not a valid floating point value"), std::string::npos)
         << imported.err;
     EXPECT_NE(imported.err.find("7 of 50 rows could not be computed and were not stored"), std::string::npos);
+    // The log has no date or time: every reading is given the time of the import, said once.
+    const std::string noTime =
+        "note: the log has no date or time column: every reading is given the time of the import";
+    EXPECT_NE(imported.err.find(noTime), std::string::npos) << imported.err;
+    EXPECT_EQ(imported.err.find(noTime), imported.err.rfind(noTime));
 
     const Outcome batch = run({"batch", QString::fromStdString(log), "--threads", "1"});
     const Outcome listed =
@@ -83,6 +88,34 @@ TEST_F(StoreCommandTest, ALogIsStoredRowByRowAsTheBatchComputesIt)
     EXPECT_EQ(sites.out,
               "[\n{\"id\":\"1\",\"name\":\"North <Plant>\",\"client\":\"\",\"address\":\"\",\"contact\":\"\","
               "\"notes\":\"\"}\n]\n");
+}
+
+TEST_F(StoreCommandTest, EachReadingKeepsTheTimeItsRowGivesInTheZoneAsked)
+{
+    // The time column named by option, its cells holding date and time on a US twelve-hour clock.
+    const std::string log = file("log.csv");
+    writeAll(log, "When,Flue Temp (F),O2 (%)\n"
+                  "03/14/2026 9:05 AM,400,4\n"
+                  "11/01/2026 1:30 AM,400,4\n"   // the repeated hour: the earlier, daylight-saving instant
+                  "03/08/2026 2:30 AM,400,4\n"); // the skipped hour
+    const Outcome imported =
+        run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "B", "--time-column", "when",
+             "--time-zone", "EST5EDT,M3.2.0,M11.1.0", "--database", db()});
+    EXPECT_EQ(imported.status, 1) << imported.err;
+    EXPECT_EQ(imported.out, "2 readings stored\n");
+    EXPECT_NE(imported.err.find("line 4: When '03/08/2026 2:30 AM' is a time the clock skipped"), std::string::npos)
+        << imported.err;
+    const Outcome listed =
+        run({"store", "list", "readings", "--site", "S", "--boiler", "B", "--json", "--database", db()});
+    EXPECT_NE(listed.out.find("\"taken_at\":\"2026-03-14T13:05:00Z\""), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\"taken_at\":\"2026-11-01T05:30:00Z\""), std::string::npos) << listed.out;
+
+    // A zone that is not one refuses the log before anything is stored, whatever its columns.
+    const Outcome refused = run({"store", "import", QString::fromStdString(log), "--site", "S", "--boiler", "C",
+                                 "--time-zone", "Nowhere/Atlantis", "--database", db()});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("unknown time zone 'Nowhere/Atlantis'"), std::string::npos) << refused.err;
+    EXPECT_EQ(run({"store", "list", "boilers", "--database", db()}).out.find(",C,"), std::string::npos);
 }
 
 TEST_F(StoreCommandTest, TheBackupFileGivesBackTheStoreInAnEmptyOne)

@@ -115,6 +115,74 @@ TEST_P(StoreTest, PagesOfReadingsAreNewestFirstWithoutGapsOrRepeats)
     EXPECT_EQ(oldestFirst.front(), expected.back().second);
 }
 
+TEST_P(StoreTest, ASearchFindsEveryReadingThatHoldsTheTextPagedNewestFirst)
+{
+    auto s = Store::open(location("r.sqlite"));
+    const Id site = s->addSite(sampleSite(1));
+    const Id boiler = s->addBoiler(sampleBoiler(1, site));
+    const Id other = s->addBoiler(sampleBoiler(2, site));
+    // A match in each of the four texts, far down a long history; texts that only look alike do not match.
+    std::vector<Id> expected;
+    for (int i = 0; i < 700; ++i) {
+        Reading r = sampleReading(i, boiler);
+        r.label = r.technician = r.note = r.sourceFile = "";
+        r.takenAt = "2026-01-01T00:00:00Z";
+        r.takenAt[12] = static_cast<char>('0' + i / 100);
+        r.takenAt[15] = static_cast<char>('0' + i / 10 % 10);
+        r.takenAt[18] = static_cast<char>('0' + i % 10);
+        const int kind = i % 100;
+        if (kind == 3)
+            r.label = "Before the BURNER swap";
+        else if (kind == 41)
+            r.technician = "Ann Burner";
+        else if (kind == 67)
+            r.note = "burner nozzle changed";
+        else if (kind == 89)
+            r.sourceFile = "/logs/burner.csv";
+        else if (kind == 90)
+            r.note = "burn_er 100% \\ ok"; // a % and _ are themselves, not wildcards
+        else
+            r.note = "b u r n e r";
+        const Id id = s->addReading(r);
+        if (kind == 3 || kind == 41 || kind == 67 || kind == 89)
+            expected.push_back(id);
+        Reading elsewhere = r;
+        elsewhere.boilerId = other;
+        elsewhere.label = "burner";
+        elsewhere.technician = elsewhere.note = elsewhere.sourceFile = "";
+        s->addReading(elsewhere);
+    }
+    std::reverse(expected.begin(), expected.end()); // newest first
+
+    std::vector<Id> found;
+    std::optional<PageStart> after;
+    for (;;) {
+        const std::vector<Reading> page = s->searchReadings(boiler, "bUrNeR", 5, after);
+        for (const Reading& r : page)
+            found.push_back(r.id);
+        if (page.size() < 5)
+            break;
+        after = PageStart{page.back().takenAt, page.back().id};
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(s->searchReadings(boiler, "_er 100%", 50).size(), 7u);
+    EXPECT_EQ(s->searchReadings(boiler, "n_z", 50).size(), 0u);
+    EXPECT_EQ(s->searchReadings(boiler, "\\", 50).size(), 7u);
+
+    std::vector<Id> boilers = s->boilersWithReadingsHolding("BURNER");
+    std::sort(boilers.begin(), boilers.end());
+    EXPECT_EQ(boilers, (std::vector<Id>{boiler, other}));
+    EXPECT_EQ(s->boilersWithReadingsHolding("nozzle"), std::vector<Id>{boiler});
+    EXPECT_EQ(s->boilersWithReadingsHolding("nothing like it"), std::vector<Id>{});
+
+    // A letter beyond ASCII is found as typed, on a server (which lowers it) as on a file (which does not).
+    Reading oil = sampleReading(700, other);
+    oil.note = "Ölbrenner gewartet";
+    s->addReading(oil);
+    EXPECT_EQ(s->boilersWithReadingsHolding("ÖLBRENNER"), std::vector<Id>{other});
+    EXPECT_EQ(s->searchReadings(other, "Ölbrenner", 5).size(), 1u);
+}
+
 TEST_P(StoreTest, ChangesAndDeletionsReachTheFileAndCascade)
 {
     const std::string path = location("r.sqlite");

@@ -214,9 +214,7 @@ void TCalculator::UnitsClick(const model::Units& units)
     showOutcome(outcome);
     QStringList converted;
     for (const model::CheckNote& note : outcome.notes)
-        converted << QStringLiteral("%1: %2 is now %3")
-                         .arg(QString::fromStdString(note.caption), QString::fromStdString(note.typed),
-                              QString::fromStdString(note.now));
+        converted << QString::fromStdString(model::conversionLine(note));
     if (!converted.isEmpty() && m_model.units() == units)
         platform::showInformation(QStringLiteral("The units are now %1. Converted to them:\n%2")
                                       .arg(QString::fromStdString(model::unitsCaption(units)), converted.join('\n')));

@@ -28,6 +28,7 @@
 #include "ui/calculator/assumptions_page.h"
 #include "ui/calculator/efficiency_page.h"
 #include "ui/calculator/fuel_cost_page.h"
+#include "ui/calculator/save_reading.h"
 #include "ui/calculator/what_if_page.h"
 #include "ui/kept_readings.h"
 #include "ui/reports/report.h"
@@ -141,6 +142,7 @@ private:
     void recalculateChanged();
     // Who and what the saved report is for: the reading last saved or opened.
     report::ReportHeader m_reportHeader;
+    TSaveReadingDialog::Offered m_lastSaved; // offered by the next Save Reading of this run
 
     model::Calculator m_model;
     std::array<QWidget*, model::kTextCount> m_textControls{};

@@ -67,13 +67,15 @@ void TCalculator::SaveReading1Click()
         throw std::runtime_error("There is nothing to keep yet. Calculate the efficiency first.");
     store::Store& kept = keptReadings();
     TSaveReadingDialog dialog(
-        this, kept, [this] { return changedSinceCalculated(); }, [this] { recalculateChanged(); });
+        this, kept, [this] { return changedSinceCalculated(); }, [this] { recalculateChanged(); }, m_lastSaved);
     if (platform::runDialog(dialog) != QDialog::Accepted)
         return;
     copyToModel();
     const SavedReading saved = saveReading(kept, dialog, model::valuesOfCalculator(m_model));
     m_reportHeader = headerOf(saved.site, saved.boiler, saved.reading);
+    m_lastSaved = {dialog.siteName(), dialog.boilerName(), dialog.technician()};
     Q_EMIT readingSaved();
+    platform::showInformation(savedText(saved, kept.path()));
 }
 
 void TCalculator::Readings1Click()

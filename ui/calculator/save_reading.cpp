@@ -11,6 +11,7 @@
 #include "text/utc_time.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ QString trimmed(const QComboBox* list)
 } // namespace
 
 TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std::function<QStringList()> changedSince,
-                                       std::function<void()> recalculate)
+                                       std::function<void()> recalculate, const Offered& offered)
     : QDialog(parent)
     , m_store(store)
     , m_sites(store.sites())
@@ -100,6 +101,11 @@ TSaveReadingDialog::TSaveReadingDialog(QWidget* parent, store::Store& store, std
     layout->addWidget(m_recalculateButton, 0, Qt::AlignLeft);
     layout->addWidget(buttons);
     connect(m_site, &QComboBox::currentTextChanged, this, [this] { platform::guarded([this] { fillBoilers(); }); });
+    // A technician saving reading after reading at one boiler need not name them again.
+    m_site->setEditText(offered.site);
+    fillBoilers();
+    m_boiler->setEditText(offered.boiler);
+    m_technician->setText(offered.technician);
     showChanges();
 }
 
@@ -194,6 +200,18 @@ SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog, 
     reading.note = dialog.note().toStdString();
     reading.id = store.addReading(reading);
     return saved;
+}
+
+QString savedText(const SavedReading& saved, const std::string& storePath)
+{
+    const QString label = QString::fromStdString(saved.reading.label);
+    const QString when = QDateTime::fromString(QString::fromStdString(saved.reading.takenAt), Qt::ISODate)
+                             .toLocalTime()
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("The reading%1 of %2 is saved as one of boiler %3 at site %4, in %5.")
+        .arg(label.isEmpty() ? QString() : QStringLiteral(" \u201C%1\u201D").arg(label), when,
+             QString::fromStdString(saved.boiler.name), QString::fromStdString(saved.site.name),
+             QString::fromStdString(storePath));
 }
 
 } // namespace ui

@@ -25,10 +25,17 @@ namespace ui {
 class TSaveReadingDialog : public QDialog {
     Q_OBJECT
 public:
+    // What the dialog offers at first: the site, boiler and technician of the reading saved last.
+    struct Offered {
+        QString site;
+        QString boiler;
+        QString technician;
+    };
+
     // `changedSince` gives the captions of the fields changed since; `recalculate` runs the
     // calculations again.
     TSaveReadingDialog(QWidget* parent, store::Store& store, std::function<QStringList()> changedSince,
-                       std::function<void()> recalculate);
+                       std::function<void()> recalculate, const Offered& offered = {});
 
     QString siteName() const;
     QString boilerName() const;
@@ -66,5 +73,8 @@ struct SavedReading {
 // new boiler takes the fuel and the Fuel Cost page's data of the reading), taken now.
 SavedReading saveReading(store::Store& store, const TSaveReadingDialog& dialog,
                          std::vector<store::ReadingValue> values);
+
+// What Save Reading says once it has saved: the reading, its boiler and site, and the store's file.
+QString savedText(const SavedReading& saved, const std::string& storePath);
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/reports/efficiency_charts.h"
 
 #include "platform/accessibility.h"
+#include "platform/dialogs.h"
 #include "platform/errorbox.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ TEfficiencyChartForm::TEfficiencyChartForm()
     buildControls();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    resize(960, 480);
+    platform::resizeWithinScreen(*this, QSize(960, 480));
 }
 
 void TEfficiencyChartForm::buildControls()

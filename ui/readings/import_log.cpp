@@ -1,9 +1,14 @@
 #include "ui/readings/import_log.h"
 
 #include "ui/look.h"
+#include "ui/readings/reading_texts.h"
+
+#include "logs/survey.h"
+#include "model/items.h"
 
 #include "model/result_table.h"
 #include "platform/accessibility.h"
+#include "platform/dialogs.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
@@ -12,10 +17,13 @@
 #include "text/utc_time.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +33,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -38,6 +49,14 @@ constexpr int kProgressSteps = 1000;
 QString counted(qint64 count, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(QLocale().toString(count), QString::fromUtf8(count == 1 ? one : many));
+}
+
+// The order of day and month in the user's short dates, for a log whose first rows do not tell it.
+logs::DateOrder localeDateOrder()
+{
+    const QString form = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype day = form.indexOf(QLatin1Char('d')), month = form.indexOf(QLatin1Char('M'));
+    return month >= 0 && (day < 0 || month < day) ? logs::DateOrder::MonthFirst : logs::DateOrder::DayFirst;
 }
 
 QLabel* plainLabel(QWidget* parent, const char* name, const QString& accessibleName)
@@ -59,12 +78,83 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
+QComboBox* choice(QWidget* parent, const char* name, const QString& accessibleName, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessibleName);
+    box->addItems(items);
+    return box;
+}
+
+QString itemText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr calc::FuelKind kFuels[] = {calc::FuelKind::NaturalGas, calc::FuelKind::LightOil, calc::FuelKind::HeavyOil,
+                                     calc::FuelKind::Coal};
+constexpr calc::TemperatureUnit kTemperatureUnits[] = {calc::TemperatureUnit::DegreesF,
+                                                       calc::TemperatureUnit::DegreesC};
+constexpr calc::CombustiblesUnit kCombustiblesUnits[] = {calc::CombustiblesUnit::Ppm, calc::CombustiblesUnit::Percent};
+constexpr calc::OxygenBasis kBases[] = {calc::OxygenBasis::Wet, calc::OxygenBasis::Dry};
+
+template <typename Kind, std::size_t N> QStringList textsOf(const Kind (&kinds)[N], const char* (*text)(Kind))
+{
+    QStringList texts;
+    for (const Kind kind : kinds)
+        texts << itemText(text(kind));
+    return texts;
+}
+
+template <typename Kind, std::size_t N> int indexOf(const Kind (&kinds)[N], Kind kind)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (kinds[i] == kind)
+            return static_cast<int>(i);
+    return 0;
+}
+
+// The air choice's first two items; the log's captions follow them.
+constexpr int kAirNone = 0;
+constexpr int kAirValue = 1;
+
+// A log opened for reading its header or first rows, with the words a refusal takes.
+struct OpenLog {
+    explicit OpenLog(const std::string& path)
+        : file(std::fopen(path.c_str(), "rb"))
+    {
+        if (!file)
+            throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    }
+    ~OpenLog() { std::fclose(file); }
+    OpenLog(const OpenLog&) = delete;
+    OpenLog& operator=(const OpenLog&) = delete;
+    std::FILE* file;
+};
+
+// The header refuses the log: worded as the import words it, the file named.
+template <typename Read> auto readingLog(const std::string& path, Read read)
+{
+    OpenLog log(path);
+    try {
+        return read(log.file);
+    } catch (const logs::CsvReadError& error) {
+        throw std::runtime_error("cannot read " + path + ": " + error.what());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(path + ": " + error.what());
+    }
+}
+
 } // namespace
 
 TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, store::Id boilerId, QString boilerCaption,
                                    QString logPath)
     : QDialog(parent)
     , m_logPath(std::move(logPath))
+    , m_databasePath(std::move(databasePath))
+    , m_boilerId(boilerId)
+    , m_format(platform::numberFormat())
     , m_failedFile(std::make_unique<QTemporaryFile>())
 {
     setObjectName(QStringLiteral("ImportLog"));
@@ -73,11 +163,57 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
 
     m_caption = plainLabel(this, "ImportCaption", QStringLiteral("What is imported"));
     m_caption->setText(QStringLiteral("Importing %1 into %2").arg(QFileInfo(m_logPath).fileName(), boilerCaption));
+
+    // The batch's choices, each set from the header once it is read.
+    m_choices = new QWidget(this);
+    m_choices->setObjectName(QStringLiteral("ImportChoices"));
+    m_fuel = choice(m_choices, "LogFuel", QStringLiteral("Fuel where the log has no fuel column"),
+                    textsOf(kFuels, &model::items::fuelText));
+    m_temperatureUnit = choice(m_choices, "LogTemperatureUnit", QStringLiteral("Temperature unit"),
+                               textsOf(kTemperatureUnits, &model::items::temperatureUnitText));
+    m_combustiblesUnit = choice(m_choices, "LogCombustiblesUnit", QStringLiteral("Combustibles unit"),
+                                textsOf(kCombustiblesUnits, &model::items::combustiblesUnitText));
+    m_oxygenBasis = choice(m_choices, "LogOxygenBasis", QStringLiteral("Oxygen basis"),
+                           textsOf(kBases, &model::items::oxygenBasisText));
+    m_air = choice(m_choices, "LogAirTemperature", QStringLiteral("Combustion air temperature"),
+                   {QStringLiteral("None: air at 60 \u00B0F (15.6 \u00B0C)"), QStringLiteral("The value beside")});
+    m_airValue = new QLineEdit(m_choices);
+    m_airValue->setObjectName(QStringLiteral("LogAirTemperatureValue"));
+    m_airValue->setAccessibleName(QStringLiteral("Combustion air temperature value"));
+    m_airValue->setEnabled(false);
+    m_numberForm = choice(m_choices, "LogNumberForm", QStringLiteral("Number form"),
+                          {QStringLiteral("Decimal point (1234.5)"), QStringLiteral("Decimal comma (1234,5)")});
+    auto* air = new QHBoxLayout;
+    air->setContentsMargins(0, 0, 0, 0);
+    air->addWidget(m_air, 1);
+    air->addWidget(m_airValue);
+    auto* form = new QFormLayout(m_choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("&Fuel (without a fuel column):"), m_fuel);
+    form->addRow(QStringLiteral("&Temperatures in:"), m_temperatureUnit);
+    form->addRow(QStringLiteral("Com&bustibles in:"), m_combustiblesUnit);
+    form->addRow(QStringLiteral("O&xygen read:"), m_oxygenBasis);
+    auto* airCaption = new QLabel(QStringLiteral("Combustion &air:"), m_choices);
+    airCaption->setBuddy(m_air);
+    form->addRow(airCaption, air);
+    form->addRow(QStringLiteral("&Numbers with a:"), m_numberForm);
+    m_said = plainLabel(this, "ImportChoicesSaid", QStringLiteral("How the log will be read"));
+    m_preview = new QTreeWidget(this);
+    m_preview->setObjectName(QStringLiteral("ImportPreview"));
+    m_preview->setAccessibleName(QStringLiteral("The first rows as they will be read"));
+    m_preview->setHeaderLabels({QStringLiteral("Line"), QStringLiteral("Taken"), QStringLiteral("Fuel"),
+                                QStringLiteral("Flue Gas"), QStringLiteral("Oxygen"), QStringLiteral("Combustibles"),
+                                QStringLiteral("Air"), QStringLiteral("Efficiency or message")});
+    m_preview->setRootIsDecorated(false);
+    m_preview->setUniformRowHeights(true);
+    m_preview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ImportProgress"));
     m_progress->setAccessibleName(QStringLiteral("Import progress"));
     m_progress->setRange(0, kProgressSteps);
     m_progress->setValue(0);
+    m_progress->hide();
     m_summary = plainLabel(this, "ImportSummary", QStringLiteral("Import summary"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_summary->hide();
@@ -93,6 +229,7 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
     m_saveButton =
         button(this, "SaveFailedRows", QStringLiteral("Save Failed Rows\u2026"), QStringLiteral("Save Failed Rows"));
     m_saveButton->hide();
+    m_startButton = button(this, "StartImport", QStringLiteral("&Import"), QStringLiteral("Import"));
     m_cancelButton = button(this, "CancelImport", QStringLiteral("Cancel"), QStringLiteral("Cancel import"));
     m_closeButton = button(this, "CloseImport", QStringLiteral("Close"), QStringLiteral("Close"));
     m_closeButton->hide();
@@ -100,28 +237,195 @@ TImportLogDialog::TImportLogDialog(QWidget* parent, std::string databasePath, st
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_saveButton);
     buttons->addStretch();
+    buttons->addWidget(m_startButton);
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_caption);
+    layout->addWidget(m_choices);
+    layout->addWidget(m_said);
+    layout->addWidget(m_preview, 1);
     layout->addWidget(m_progress);
     layout->addWidget(m_summary);
     layout->addWidget(m_failedRows, 1);
     layout->addLayout(buttons);
-    resize(560, 200);
 
-    connect(m_cancelButton, &QPushButton::clicked, this, &TImportLogDialog::cancel);
+    connect(m_startButton, &QPushButton::clicked, this, &TImportLogDialog::start);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TImportLogDialog::reject);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { saveFailedRows(); }); });
     // Queued: the import's thread only posts; the widgets change on the dialog's own thread.
     connect(this, &TImportLogDialog::progressed, this, &TImportLogDialog::showProgress, Qt::QueuedConnection);
     connect(this, &TImportLogDialog::ended, this, &TImportLogDialog::showEnd, Qt::QueuedConnection);
 
+    // Room for the preview's columns; less on a small screen or at a large scale.
+    platform::resizeWithinScreen(*this, QSize(800, 560));
     // A temporary file that cannot be made is said as the import's failure, on the same path as any other.
     m_failedFile->open();
-    // The locale's format is read here: the import's thread reads nothing of the application's.
-    m_thread.reset(QThread::create([this, databasePath = std::move(databasePath), boilerId,
-                                    format = platform::numberFormat()] { run(databasePath, boilerId, format); }));
+    showChoices();
+}
+
+void TImportLogDialog::showChoices()
+{
+    logs::LogSurvey survey;
+    try {
+        const std::string path = m_logPath.toStdString();
+        logs::LogOptions base;
+        base.localeDateOrder = localeDateOrder();
+        survey = readingLog(path, [&](std::FILE* file) { return logs::surveyLog(file, base, m_format); });
+    } catch (const std::exception& error) {
+        refuse(QString::fromStdString(error.what()));
+        return;
+    }
+    m_surveyed = survey.options;
+    m_hasFuelColumn = survey.hasFuelColumn;
+    m_fuel->setCurrentIndex(indexOf(kFuels, survey.options.fuel));
+    m_fuel->setEnabled(!survey.hasFuelColumn);
+    m_temperatureUnit->setCurrentIndex(indexOf(kTemperatureUnits, survey.options.temperatureUnit));
+    m_combustiblesUnit->setCurrentIndex(indexOf(kCombustiblesUnits, survey.options.combustiblesUnit));
+    m_oxygenBasis->setCurrentIndex(indexOf(kBases, survey.options.oxygenBasis));
+    for (const std::string& caption : survey.captions)
+        m_air->addItem(QStringLiteral("The column %1").arg(shown::qtText(caption)), shown::qtText(caption));
+    if (survey.options.airTemperatureColumn)
+        m_air->setCurrentIndex(m_air->findData(shown::qtText(*survey.options.airTemperatureColumn)));
+    m_numberForm->setCurrentIndex(survey.options.decimalSign == ',' ? 1 : 0);
+
+    // What the header gave and what is assumed, said before anything is imported.
+    const auto quoted = [](const std::string& text) { return QStringLiteral("'%1'").arg(shown::qtText(text)); };
+    const char delimiter = survey.options.delimiter.value_or(',');
+    const QString delimiterName = delimiter == '\t'  ? QStringLiteral("tab")
+                                  : delimiter == ';' ? QStringLiteral("semicolon")
+                                                     : QStringLiteral("comma");
+    QStringList fromHeader, assumed;
+    const QString temperature = QStringLiteral("temperatures in %1")
+                                    .arg(itemText(model::items::temperatureUnitText(survey.options.temperatureUnit)));
+    (survey.temperatureUnitFromHeader ? fromHeader : assumed) << temperature;
+    const QString combustibles =
+        QStringLiteral("combustibles in %1")
+            .arg(itemText(model::items::combustiblesUnitText(survey.options.combustiblesUnit)));
+    (survey.combustiblesUnitFromHeader ? fromHeader : assumed) << combustibles;
+    const QString oxygen =
+        QStringLiteral("oxygen %1").arg(itemText(model::items::oxygenBasisText(survey.options.oxygenBasis)).toLower());
+    (survey.oxygenBasisFromHeader ? fromHeader : assumed) << oxygen;
+    if (survey.options.airTemperatureColumn)
+        fromHeader << QStringLiteral("combustion air from %1").arg(quoted(*survey.options.airTemperatureColumn));
+    else
+        assumed << QStringLiteral("combustion air at 60 \u00B0F");
+    if (survey.hasFuelColumn)
+        fromHeader << QStringLiteral("the fuel of each row");
+    else
+        assumed << QStringLiteral("the fuel chosen above");
+    QStringList said;
+    said << QStringLiteral("From the header: %1.").arg(fromHeader.join(QStringLiteral(", ")));
+    if (!assumed.isEmpty())
+        said << QStringLiteral("Not in the header, so assumed: %1.").arg(assumed.join(QStringLiteral(", ")));
+    said << QStringLiteral("Numbers with a decimal %1, as a %2-delimited log writes them.")
+                .arg(survey.options.decimalSign == ',' ? QStringLiteral("comma") : QStringLiteral("point"),
+                     delimiterName);
+    said << (survey.hasTimeColumn
+                 ? QStringLiteral("Each reading's time from the log's date and time, on this computer's clock.")
+                 : QStringLiteral("The log has no date or time column: every reading gets the time of the import."));
+    m_said->setText(said.join(QLatin1Char('\n')));
+
+    for (QComboBox* box : {m_fuel, m_temperatureUnit, m_combustiblesUnit, m_oxygenBasis, m_air, m_numberForm})
+        connect(box, &QComboBox::currentIndexChanged, this, &TImportLogDialog::updatePreview);
+    connect(m_airValue, &QLineEdit::editingFinished, this, &TImportLogDialog::updatePreview);
+    updatePreview();
+    m_startButton->setDefault(true);
+    m_startButton->setFocus();
+}
+
+logs::LogOptions TImportLogDialog::chosenOptions() const
+{
+    logs::LogOptions options = m_surveyed;
+    options.fuel = kFuels[std::max(0, m_fuel->currentIndex())];
+    options.temperatureUnit = kTemperatureUnits[std::max(0, m_temperatureUnit->currentIndex())];
+    options.combustiblesUnit = kCombustiblesUnits[std::max(0, m_combustiblesUnit->currentIndex())];
+    options.oxygenBasis = kBases[std::max(0, m_oxygenBasis->currentIndex())];
+    options.airTemperature.reset();
+    options.airTemperatureColumn.reset();
+    if (m_air->currentIndex() == kAirValue && !m_airValue->text().trimmed().isEmpty())
+        options.airTemperature = m_airValue->text().trimmed().toStdString();
+    else if (m_air->currentIndex() > kAirValue)
+        options.airTemperatureColumn = m_air->currentData().toString().toStdString();
+    options.decimalSign = m_numberForm->currentIndex() == 1 ? ',' : '.';
+    // Each row of an analyzer's log is one line: a stray quote costs its own row alone.
+    options.oneLinePerRow = true;
+    options.localeDateOrder = localeDateOrder();
+    return options;
+}
+
+void TImportLogDialog::updatePreview()
+{
+    m_airValue->setEnabled(m_air->currentIndex() == kAirValue);
+    m_preview->clear();
+    constexpr std::size_t kPreviewRows = 5;
+    std::vector<logs::LogRow> rows;
+    try {
+        const std::string path = m_logPath.toStdString();
+        const logs::LogOptions options = chosenOptions();
+        rows =
+            readingLog(path, [&](std::FILE* file) { return logs::previewLog(file, options, m_format, kPreviewRows); });
+    } catch (const std::exception& error) {
+        // A choice the header refuses (a column that is not right for the air) is said in the list.
+        m_preview->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                            QString::fromStdString(error.what())}));
+        m_startButton->setEnabled(false);
+        return;
+    }
+    m_startButton->setEnabled(true);
+    QList<QTreeWidgetItem*> items;
+    for (const logs::LogRow& row : rows) {
+        const QString taken = row.takenAt.empty() ? QString() : shown::localTime(row.takenAt);
+        if (row.error) {
+            QString message = QString::fromStdString(*row.error);
+            const QString prefix = QStringLiteral("line %1: ").arg(row.line);
+            if (message.startsWith(prefix))
+                message.remove(0, prefix.size());
+            items << new QTreeWidgetItem(QStringList{QString::number(row.line), QString(), QString(), QString(),
+                                                     QString(), QString(), QString(), message});
+            continue;
+        }
+        const auto withUnit = [](const std::string& text, const char* unit) {
+            return QStringLiteral("%1 %2").arg(shown::qtText(text), itemText(unit));
+        };
+        items << new QTreeWidgetItem(QStringList{
+            QString::number(row.line), taken, itemText(model::items::fuelText(row.fuel)),
+            withUnit(row.temperature, model::items::temperatureUnitText(row.temperatureUnit)),
+            QStringLiteral("%1 % %2").arg(shown::qtText(row.oxygen),
+                                          itemText(model::items::oxygenBasisText(row.oxygenBasis)).toLower()),
+            withUnit(row.combustibles.empty() ? std::string("0") : row.combustibles,
+                     model::items::combustiblesUnitText(row.combustiblesUnit)),
+            row.airTemperature.empty()
+                ? QString()
+                : withUnit(row.airTemperature, model::items::temperatureUnitText(row.airTemperatureUnit)),
+            QStringLiteral("%1 %").arg(shown::qtText(row.efficiency))});
+    }
+    m_preview->addTopLevelItems(items);
+}
+
+void TImportLogDialog::refuse(const QString& message)
+{
+    m_started = true;
+    m_choices->hide();
+    m_said->hide();
+    m_preview->hide();
+    m_startButton->hide();
+    showEnd(static_cast<int>(Outcome::Refused), 0, 0, message);
+}
+
+void TImportLogDialog::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    const logs::LogOptions defaults = chosenOptions();
+    m_choices->setEnabled(false);
+    m_startButton->hide();
+    m_progress->show();
+    // The locale's format was read on the dialog's thread: the import's thread reads nothing of the application's.
+    m_thread.reset(QThread::create([this, defaults] { run(m_databasePath, m_boilerId, m_format, defaults); }));
     m_thread->start();
 }
 
@@ -129,7 +433,8 @@ TImportLogDialog::~TImportLogDialog()
 {
     // The thread uses the dialog's members to the end: it is stopped and waited for first.
     m_cancel = true;
-    m_thread->wait();
+    if (m_thread)
+        m_thread->wait();
 }
 
 qint64 TImportLogDialog::storedCount() const
@@ -142,7 +447,13 @@ bool TImportLogDialog::hasEnded() const
     return m_ended;
 }
 
-void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, const model::NumberFormat& format)
+bool TImportLogDialog::hasStarted() const
+{
+    return m_started;
+}
+
+void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, const model::NumberFormat& format,
+                           const logs::LogOptions& chosen)
 {
     QList<qint64> lines;
     QStringList messages;
@@ -191,7 +502,7 @@ void TImportLogDialog::run(const std::string& databasePath, store::Id boilerId, 
         store::LogReadings readings;
         readings.takenAt = text::utcNow();
         readings.logName = m_logPath.toStdString();
-        logs::LogOptions defaults;
+        logs::LogOptions defaults = chosen;
         defaults.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
         counts = store::importLogFile(*s, boilerId, readings.logName, readings, defaults, format, events);
         if (!failedFile.flush())
@@ -226,7 +537,8 @@ void TImportLogDialog::showProgress(qint64 bytesRead, qint64 totalBytes, const Q
 
 void TImportLogDialog::showEnd(int outcome, qint64 stored, qint64 failed, const QString& message)
 {
-    m_thread->wait();
+    if (m_thread)
+        m_thread->wait();
     m_ended = true;
     m_stored = stored;
     m_failed = failed;
@@ -279,7 +591,7 @@ void TImportLogDialog::cancel()
 
 void TImportLogDialog::reject()
 {
-    if (!m_ended) {
+    if (m_started && !m_ended) {
         cancel();
         return;
     }
@@ -288,7 +600,7 @@ void TImportLogDialog::reject()
 
 void TImportLogDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_ended) {
+    if (m_ended || !m_started) {
         QDialog::closeEvent(event);
         return;
     }

@@ -1,6 +1,9 @@
 #include "ui/readings/reading_texts.h"
 
+#include "platform/numbertext.h"
+
 #include "model/items.h"
+#include "model/kept_reading.h"
 #include "model/reading_values.h"
 
 #include <QDateTime>
@@ -25,7 +28,8 @@ QString shownWithUnit(const store::Reading& reading, const char* key)
     const store::ReadingValue* v = reading.find(key);
     if (!v || v->shown.empty())
         return {};
-    return v->unit.empty() || v->unit == "$" ? qtText(v->shown) : qtText(v->shown + " " + v->unit);
+    const std::string shown = model::shownInFormat(*v, platform::numberFormat());
+    return v->unit.empty() || v->unit == "$" ? qtText(shown) : qtText(shown + " " + v->unit);
 }
 
 QString oxygenOf(const store::Reading& reading)

@@ -38,6 +38,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -72,7 +73,7 @@ TReadingsForm::TReadingsForm()
     // As the program's other secondary windows: Escape closes it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    resize(1000, 740);
+    platform::resizeWithinScreen(*this, QSize(1000, 740));
 }
 
 TReadingsForm::~TReadingsForm() = default;
@@ -133,6 +134,10 @@ void TReadingsForm::buildControls()
     m_readings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_readings->verticalHeader()->setDefaultSectionSize(m_readings->fontMetrics().height() + 6);
     m_readings->setWordWrap(false);
+    // Room for ten readings at least, in the font of any scale.
+    m_readings->setMinimumHeight(m_readings->horizontalHeader()->sizeHint().height() +
+                                 10 * m_readings->verticalHeader()->defaultSectionSize() +
+                                 2 * m_readings->frameWidth());
     connect(m_readings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { platform::guarded([this] { compareChosen(); }); });
     // A double click or Enter on a reading opens it, as Open in Calculator does.
@@ -267,7 +272,10 @@ void TReadingsForm::chooseBoiler()
                     m_boiler = boiler;
         }
     }
-    m_model->show(m_boiler ? std::optional(m_boiler->id) : std::nullopt);
+    m_shownSearch = readingSearch();
+    m_model->show(m_boiler ? std::optional(m_boiler->id) : std::nullopt, m_shownSearch);
+    // No chart of nothing: the trend shows once there is a boiler to draw.
+    m_trend->setVisible(m_boiler.has_value());
     m_trend->showBoiler(m_boiler);
     // The columns take the width of the first page's texts, once: later pages scroll in without
     // measuring every row again.
@@ -276,28 +284,45 @@ void TReadingsForm::chooseBoiler()
     compareChosen();
 }
 
+std::string TReadingsForm::readingSearch() const
+{
+    // A search that names the chosen boiler or its site shows all its readings.
+    const QString needle = m_search->text().trimmed();
+    const bool namesBoiler =
+        m_boiler && (shown::qtText(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
+                     (m_site && shown::qtText(m_site->name).contains(needle, Qt::CaseInsensitive)));
+    return namesBoiler ? std::string() : needle.toStdString();
+}
+
 void TReadingsForm::filter()
 {
     const QString needle = m_search->text().trimmed();
+    // The boilers named by the search, at sites it names, or holding a reading it finds: a search
+    // for a label or a technician keeps the boilers that have one, not an empty tree.
+    std::vector<store::Id> holding;
+    if (!needle.isEmpty())
+        platform::guarded([&] { holding = keptReadings().boilersWithReadingsHolding(needle.toStdString()); });
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* site = m_tree->topLevelItem(i);
         const bool siteMatches = site->text(0).contains(needle, Qt::CaseInsensitive);
         bool anyBoiler = false;
         for (int k = 0; k < site->childCount(); ++k) {
             QTreeWidgetItem* boiler = site->child(k);
-            const bool matches =
-                siteMatches || boiler->text(0).contains(needle, Qt::CaseInsensitive) || boiler == m_tree->currentItem();
+            const store::Id id = boiler->data(0, Qt::UserRole).toLongLong();
+            const bool matches = siteMatches || boiler->text(0).contains(needle, Qt::CaseInsensitive) ||
+                                 boiler == m_tree->currentItem() ||
+                                 std::find(holding.begin(), holding.end(), id) != holding.end();
             boiler->setHidden(!matches);
             anyBoiler |= matches;
         }
-        site->setHidden(!siteMatches && !anyBoiler);
+        site->setHidden(!siteMatches && !anyBoiler && site != m_tree->currentItem());
     }
-    // Within the chosen boiler, the readings whose label, technician, note or log name hold the text;
-    // a search that names the boiler or its site shows them all.
-    const bool namesBoiler =
-        m_boiler && (shown::qtText(m_boiler->name).contains(needle, Qt::CaseInsensitive) ||
-                     (m_site && shown::qtText(m_site->name).contains(needle, Qt::CaseInsensitive)));
-    m_filtered->setFilterFixedString(namesBoiler ? QString() : needle);
+    // Within the chosen boiler, the readings the store finds, over all of them, a page at a time.
+    m_filtered->setFilterFixedString(QString());
+    const std::string search = readingSearch();
+    if (m_boiler && search != m_shownSearch)
+        m_model->show(m_boiler->id, search);
+    m_shownSearch = search;
 }
 
 std::vector<store::Reading> TReadingsForm::chosenReadings() const
@@ -342,6 +367,8 @@ void TReadingsForm::compareChosen()
     m_reportButton->setEnabled(c.has_value());
     m_openButton->setEnabled(m_readings->selectionModel()->selectedRows().size() == 1);
     m_comparison->setRowCount(0);
+    // The table shows only with two readings to compare: no empty frame before.
+    m_comparison->setVisible(c.has_value());
     if (!c) {
         m_comparison->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("First"),
                                                  QStringLiteral("Second"), QStringLiteral("Unit"),
@@ -369,9 +396,9 @@ void TReadingsForm::selectReading(store::Id id)
     const std::optional<int> row = m_model->rowOf(id, kChosenSearchRows);
     const QModelIndex index = row ? m_filtered->mapFromSource(m_model->index(*row, 0)) : QModelIndex();
     if (!index.isValid()) {
-        const QString why = row ? QStringLiteral("the search hides it")
-                                : QStringLiteral("it is further down the list "
-                                                 "than the window reads at once");
+        const QString why = m_model->searching() ? QStringLiteral("the search hides it")
+                                                 : QStringLiteral("it is further down the list "
+                                                                  "than the window reads at once");
         throw std::runtime_error(
             QStringLiteral("The reading chosen on the trend cannot be shown in the list: %1.").arg(why).toStdString());
     }

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,8 @@ private:
     void buildControls();
     void chooseBoiler();
     void filter();
+    // The text the chosen boiler's readings are searched for: none when the search names the boiler.
+    std::string readingSearch() const;
     void compareChosen();
     void renamed(QTreeWidgetItem* item);
     std::vector<store::Reading> chosenReadings() const;
@@ -80,6 +83,7 @@ private:
     QTableView* m_readings = nullptr;
     ReadingsModel* m_model = nullptr;
     QSortFilterProxyModel* m_filtered = nullptr;
+    std::string m_shownSearch; // what the list was last searched for
     TTrendPane* m_trend = nullptr;
     QTableWidget* m_comparison = nullptr;
     QLabel* m_savings = nullptr;

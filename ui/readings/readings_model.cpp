@@ -18,10 +18,11 @@ constexpr std::size_t kPageSize = 200;
 
 } // namespace
 
-void ReadingsModel::show(std::optional<store::Id> boiler)
+void ReadingsModel::show(std::optional<store::Id> boiler, const std::string& search)
 {
     beginResetModel();
     m_boiler = boiler;
+    m_search = search;
     m_readings.clear();
     // Whether there is more is known from the last page, not from counting a million readings.
     m_more = boiler.has_value();
@@ -105,7 +106,10 @@ void ReadingsModel::fetchMore(const QModelIndex& parent)
     // The view asks for more as it scrolls, outside any handler: a store that fails now is said
     // in the error box, and the list keeps what it has read.
     std::vector<store::Reading> page;
-    if (!platform::guarded([&] { page = keptReadings().readings(*m_boiler, kPageSize, after); })) {
+    if (!platform::guarded([&] {
+            page = m_search.empty() ? keptReadings().readings(*m_boiler, kPageSize, after)
+                                    : keptReadings().searchReadings(*m_boiler, m_search, kPageSize, after);
+        })) {
         m_more = false;
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -21,8 +22,10 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The readings of the boiler, its first page read; none for an empty list.
-    void show(std::optional<store::Id> boiler);
+    // The readings of the boiler, its first page read; none for an empty list. With a search, only
+    // those whose label, technician, note or log name hold it, searched in the store a page at a time.
+    void show(std::optional<store::Id> boiler, const std::string& search = {});
+    bool searching() const { return !m_search.empty(); }
 
     const store::Reading& reading(int row) const { return m_readings[static_cast<std::size_t>(row)]; }
 
@@ -40,6 +43,7 @@ public:
 
 private:
     std::optional<store::Id> m_boiler;
+    std::string m_search;
     std::vector<store::Reading> m_readings;
     bool m_more = false;
 };

@@ -453,11 +453,11 @@ TEST_F(ResultsTest, the_copy_and_the_report_carry_metric_units_and_the_currency)
     const std::pair<QString, QString> rows[][2] = {
         {{"Fuel Cost", "Units"}, {"Metric (gas in m³)", ""}},
         {{"Fuel Cost", "Currency"}, {"EUR", ""}},
-        {{"Fuel Cost", "Boiler Rating"}, {"4905.28", "kW"}},
-        {{"Fuel Cost", "Fuel Cost (€)"}, {"0.176573", "per m³"}},
+        {{"Fuel Cost", "Boiler Rating"}, {"4905", "kW"}},
+        {{"Fuel Cost", "Fuel Cost (€)"}, {"0.177", "per m³"}},
         {{"Fuel Cost", "Annual Fuel Consumption"}, {text("FuelPerYear"), "m³"}},
         {{"Fuel Cost", "Annual Fuel Cost"}, {text("AnnualFuelCost").mid(1), "€"}},
-        {{"Efficiency", "Flue Gas Temperature"}, {"315.556", "Degrees C"}},
+        {{"Efficiency", "Flue Gas Temperature"}, {"315.6", "Degrees C"}},
     };
     for (const auto& [item, cells] : rows) {
         SCOPED_TRACE((item.first + " / " + item.second).toStdString());

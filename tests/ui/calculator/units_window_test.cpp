@@ -55,41 +55,42 @@ TEST_F(UnitsWindowTest, metric_on_a_filled_calculator_converts_the_inputs_says_s
     // 600 degrees F is (600 - 32) / 1.8 = 315.5555... degrees C; 500 boiler horsepower is
     // 500 x 33475 = 16,737,500 BTU per hour, / (3,600,000 / 1055.05585262) BTU per hour per kW =
     // 4905.27703700757 kW; 5.00 per 1000 cu. ft. is 5.00 / (1000 x 0.3048^3 = 28.316846592 m³) =
-    // 0.17657333360744 per m³. Twelve significant digits each.
-    EXPECT_EQ(text("FlueGasTemperature"), "315.556");
+    // 0.17657333360744 per m³. Each keeps the digits of its kind: the temperature to 0.1, the
+    // rating to four significant digits, the price to three decimals.
+    EXPECT_EQ(text("FlueGasTemperature"), "315.6");
     EXPECT_EQ(selector("TempUnits")->currentText(), "Degrees C");
-    EXPECT_EQ(text("BoilerRating"), "4905.28");
+    EXPECT_EQ(text("BoilerRating"), "4905");
     EXPECT_EQ(items("RatingUnits"), QStringList({"kW", "MW", "kg of Steam per Hour", "t of Steam per Hour"}));
     EXPECT_EQ(selector("RatingUnits")->currentText(), "kW");
-    EXPECT_EQ(text("FuelCost"), "0.176573");
+    EXPECT_EQ(text("FuelCost"), "0.177");
     EXPECT_EQ(text("HoursOfOperation"), "8000");
     EXPECT_EQ(text("FiringRate"), "70");
     ASSERT_EQ(informations.size(), 1);
-    for (const char* said : {"Metric (gas in m³)", "Flue Gas Temperature: 600 is now 315.556",
-                             "Boiler Rating: 500 is now 4905.28", "Fuel Cost: 5.00 is now 0.176573"})
+    for (const char* said :
+         {"Metric (gas in m³)", "Flue Gas Temperature: 600 Degrees F is now 315.6 Degrees C",
+          "Boiler Rating: 500 Horsepower is now 4905 kW", "Fuel Cost: 5.00 per 1000 cu. ft. is now 0.177 per m³"})
         EXPECT_TRUE(informations.first().contains(QString::fromUtf8(said))) << informations.first().toStdString();
 
     // Calculated again from the fields as they show them, each result under its unit. The
-    // converted rating, 4905.28 kW, is 16,737,510.1 BTU per hour, 6.04e-7 more than 16,737,500; the
-    // converted price, 0.176573, 1.90e-6 less than 0.1765733336. So the consumption is that of
-    // the US figures converted, 134,283,668 cu. ft. x 0.028316846592 = 3,802,490.03 m³, times
-    // 1.000000604: 3,802,492.3 (the new one 120,941,935 cu. ft., 3,424,694.2 m³, 3,424,696.3); the
-    // costs differ in their last digit, 671,418 x 0.99999871 = 671,417.1 and 604,710 x 0.99999871
-    // = 604,709.2; the savings, their difference, keep theirs.
+    // converted rating, 4905 kW, is 0.99994352 of 4905.277 kW; the converted price, 0.177, is
+    // 1.00241636 times 0.1765733336. So the consumption is that of the US figures converted,
+    // 134,283,668 cu. ft. x 0.028316846592 = 3,802,490.03 m³, times 0.99994352: 3,802,275.3 (the
+    // new one 120,941,935 cu. ft., 3,424,694.2 m³, 3,424,500.8); the costs are 1.00235974 times
+    // the US ones, 671,418 to 673,002.6, 604,710 to 606,136.9, and the savings 66,709 to 66,866.4.
     EXPECT_EQ(text("Efficiency"), "69.8");
     EXPECT_EQ(text("FuelUnits"), "per m³");
     EXPECT_EQ(text("FuelConsumptionLabel"), "m³");
-    EXPECT_EQ(text("FuelPerYear"), "3,802,492");
-    EXPECT_EQ(text("AnnualFuelCost"), "$671,417");
-    EXPECT_EQ(text("WhatIfConsumption"), "3,802,492");
+    EXPECT_EQ(text("FuelPerYear"), "3,802,275");
+    EXPECT_EQ(text("AnnualFuelCost"), "$673,003");
+    EXPECT_EQ(text("WhatIfConsumption"), "3,802,275");
     EXPECT_EQ(text("WhatIfLabel"), "m³");
     // The desired reading the user set stays: a change of units is no new reading.
     EXPECT_EQ(text("DesiredOxygen"), "3.00");
     EXPECT_EQ(text("NewEfficiency"), "77.5");
-    EXPECT_EQ(text("NewFuel"), "3,424,696");
+    EXPECT_EQ(text("NewFuel"), "3,424,501");
     EXPECT_EQ(text("WhatIfLabel2"), "m³");
-    EXPECT_EQ(text("NewCost"), "$604,709");
-    EXPECT_EQ(text("Savings"), "$66,709");
+    EXPECT_EQ(text("NewCost"), "$606,137");
+    EXPECT_EQ(text("Savings"), "$66,866");
     EXPECT_EQ(text("Label11"), "Fuel Cost ($)"); // the system's currency: the designed caption
 
     // The Assumptions page lists the exact factors under metric units, when it is shown.
@@ -135,18 +136,19 @@ TEST_F(UnitsWindowTest, gas_in_kwh_and_a_field_typed_in_metric_converts_to_its_u
     EXPECT_EQ(text("FuelPerYear"), "5,000,000");
     EXPECT_EQ(text("AnnualFuelCost"), "$250,000");
 
-    // To US units: MW is converted to BTU per hour (6,824,283.27, written whole), the price per
-    // kWh to per 1000 cu. ft. (0.05 x 293.071070172222 kWh = 14.6535535086, to six digits
-    // 14.6536, 3.17e-6 more). The cost, calculated again at the efficiency the page calculates, is
-    // the metric one times 1 - 3.9e-8 + 3.17e-6: 286,533.3 becomes 286,534.2.
+    // To US units: MW is converted to BTU per hour (6,824,283.27, to four significant digits
+    // 6824000, 4.15e-5 less), the price per kWh to per 1000 cu. ft. (0.05 x 293.071070172222 kWh =
+    // 14.6535535086, to three decimals 14.654, 3.05e-5 more). The cost, calculated again at the
+    // efficiency the page calculates, is the metric one times 0.99998896: 286,533.3 becomes
+    // 286,530.1.
     click("Button1");
     click("Button2");
     EXPECT_EQ(text("AnnualFuelCost"), "$286,533");
     triggerMenu("Units1");
     EXPECT_EQ(selector("RatingUnits")->currentText(), "BTU Output per Hour");
-    EXPECT_EQ(text("BoilerRating"), "6824283");
-    EXPECT_EQ(text("FuelCost"), "14.6536");
-    EXPECT_EQ(text("AnnualFuelCost"), "$286,534");
+    EXPECT_EQ(text("BoilerRating"), "6824000");
+    EXPECT_EQ(text("FuelCost"), "14.654");
+    EXPECT_EQ(text("AnnualFuelCost"), "$286,530");
     EXPECT_EQ(text("FuelConsumptionLabel"), "cu. ft.");
 }
 
@@ -240,6 +242,8 @@ struct CurrencyCase {
     const char* cost;
     const char* zero;
     const char* negative; // the savings at a desired oxygen of 12
+    const char* systemCaption; // the price caption and the zero savings under the system's currency
+    const char* systemZero;
 };
 
 void PrintTo(const CurrencyCase& c, std::ostream* os)
@@ -272,25 +276,30 @@ TEST_P(CurrencyWindowTest, every_money_text_and_the_price_caption_take_the_chose
     EXPECT_EQ(text("Label19"), QString::fromUtf8(c.zero));
     EXPECT_EQ(text("Savings"), QString::fromUtf8(c.negative));
     EXPECT_TRUE(informations.isEmpty()) << "a currency converts nothing";
-    // The system's currency again: the designed captions.
+    // The system's currency again: the locale's own, in the caption and the zero savings as in every
+    // money text.
     triggerMenu("CurrencySystem");
-    EXPECT_EQ(text("Label11"), "Fuel Cost ($)");
-    EXPECT_EQ(text("Label19"), "$0.00");
+    EXPECT_EQ(text("Label11"), QString::fromUtf8(c.systemCaption));
+    EXPECT_EQ(edit("FuelCost")->accessibleName(), QString::fromUtf8(c.systemCaption));
+    EXPECT_EQ(text("Label19"), QString::fromUtf8(c.systemZero));
 }
 
 // The US worked example's cost, 671,418, and its savings at a desired oxygen of 12 %, -45,172:
 // the same digits in every currency, as nothing is exchanged.
 INSTANTIATE_TEST_SUITE_P(
     Currencies, CurrencyWindowTest,
-    ::testing::Values(
-        CurrencyCase{"euro_under_german_settings", QLocale(QLocale::German, QLocale::Germany), "CurrencyEUR",
-                     "Fuel Cost (€)", "671.418\u00a0€", "0,00\u00a0€", "-45.172\u00a0€"},
-        CurrencyCase{"francs_under_german_settings", QLocale(QLocale::German, QLocale::Germany), "CurrencyCHF",
-                     "Fuel Cost (CHF)", "671.418\u00a0CHF", "0,00\u00a0CHF", "-45.172\u00a0CHF"},
-        CurrencyCase{"zloty_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates), "CurrencyPLN",
-                     "Fuel Cost (zł)", "zł671,418", "zł0.00", "(zł45,172)"},
-        CurrencyCase{"pounds_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates), "CurrencyGBP",
-                     "Fuel Cost (£)", "£671,418", "£0.00", "(£45,172)"}),
+    ::testing::Values(CurrencyCase{"euro_under_german_settings", QLocale(QLocale::German, QLocale::Germany),
+                                   "CurrencyEUR", "Fuel Cost (€)", "671.418\u00a0€", "0,00\u00a0€", "-45.172\u00a0€",
+                                   "Fuel Cost (€)", "0,00\u00a0€"},
+                      CurrencyCase{"francs_under_german_settings", QLocale(QLocale::German, QLocale::Germany),
+                                   "CurrencyCHF", "Fuel Cost (CHF)", "671.418\u00a0CHF", "0,00\u00a0CHF",
+                                   "-45.172\u00a0CHF", "Fuel Cost (€)", "0,00\u00a0€"},
+                      CurrencyCase{"zloty_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates),
+                                   "CurrencyPLN", "Fuel Cost (zł)", "zł671,418", "zł0.00", "(zł45,172)",
+                                   "Fuel Cost ($)", "$0.00"},
+                      CurrencyCase{"pounds_under_us_settings", QLocale(QLocale::English, QLocale::UnitedStates),
+                                   "CurrencyGBP", "Fuel Cost (£)", "£671,418", "£0.00", "(£45,172)", "Fuel Cost ($)",
+                                   "$0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- What a person reads -----------------------------------------------------------------------

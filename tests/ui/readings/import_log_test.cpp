@@ -8,11 +8,16 @@
 
 #include "ui/readings/import_log.h"
 
+#include "model/items.h"
+#include "model/reading_values.h"
+
 #include "platform/saving.h"
 #include "tests/support/csv_file.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +25,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -64,6 +70,9 @@ protected:
         m_dialog = std::make_unique<ui::TImportLogDialog>(nullptr, database.empty() ? m_database : database, m_boiler,
                                                           QStringLiteral("Boiler 2 at Northside School"), log);
         m_dialog->show();
+        // The choices as the header gives them; a log its header refuses has ended already.
+        if (!m_dialog->hasStarted())
+            QTest::mouseClick(child<QPushButton>(m_dialog.get(), "StartImport"), Qt::LeftButton);
         return *m_dialog;
     }
 
@@ -294,11 +303,89 @@ TEST_F(ImportLogTest, a_refused_log_or_store_is_said_in_the_dialog_and_nothing_i
     EXPECT_TRUE(errors.isEmpty()) << lastError().toStdString();
 }
 
+TEST_F(ImportLogTest, a_german_export_is_shown_as_its_header_gives_it_and_imported_with_its_air_column)
+{
+    const QString log = tempDir.filePath(QStringLiteral("messung.csv"));
+    store_test::writeAll(log.toStdString(), "Datum;Uhrzeit;Abgastemperatur (\xC2\xB0"
+                                            "C);O2 trocken (%);CO (ppm);"
+                                            "Verbrennungslufttemperatur (\xC2\xB0"
+                                            "C);Bemerkung\r\n"
+                                            "14.03.2026;09:00:00;180,5;3,0;12;21,5;6\" Rohr\r\n"
+                                            "14.03.2026;09:05:00;181,5;3,1;11;22,0;\"Klappe offen\r\n"
+                                            "14.03.2026;09:10:00;182,5;3,2;10;22,5;ok\r\n");
+    m_dialog = std::make_unique<ui::TImportLogDialog>(nullptr, m_database, m_boiler, QStringLiteral("Boiler 2"), log);
+    m_dialog->show();
+    ASSERT_FALSE(m_dialog->hasStarted()); // nothing is imported before the choices are seen
+    const auto current = [this](const char* name) { return child<QComboBox>(m_dialog.get(), name)->currentText(); };
+    EXPECT_EQ(current("LogTemperatureUnit"),
+              QString::fromUtf8(model::items::temperatureUnitText(calc::TemperatureUnit::DegreesC)));
+    EXPECT_EQ(current("LogOxygenBasis"), QString::fromUtf8(model::items::oxygenBasisText(calc::OxygenBasis::Dry)));
+    EXPECT_EQ(current("LogAirTemperature"), QString::fromUtf8("The column Verbrennungslufttemperatur (\xC2\xB0"
+                                                              "C)"));
+    EXPECT_EQ(current("LogNumberForm"), "Decimal comma (1234,5)");
+    const QString said = child<QLabel>(m_dialog.get(), "ImportChoicesSaid")->text();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("From the header: temperatures in "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("oxygen dry, combustion air from 'Verbrennungslufttemperatur (\xC2\xB0"
+                                                "C)'")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Numbers with a decimal comma, as a semicolon-delimited log writes them."))
+        << said.toStdString();
+    // The preview: every row read, each with its air, none refused for its note.
+    QTreeWidget* preview = child<QTreeWidget>(m_dialog.get(), "ImportPreview");
+    ASSERT_EQ(preview->topLevelItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(preview->topLevelItem(row)->text(6).startsWith(QStringLiteral("2"))) << row;
+        EXPECT_TRUE(preview->topLevelItem(row)->text(7).endsWith(QStringLiteral(" %")))
+            << preview->topLevelItem(row)->text(7).toStdString();
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    const QStringList clipped = clippedTexts(m_dialog.get());
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(" | ")).toStdString();
+
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "StartImport"), Qt::LeftButton);
+    waitForEnd();
+    EXPECT_EQ(m_dialog->storedCount(), 3) << summary().toStdString();
+    for (const store::Reading& r : stored(*m_store, m_boiler)) {
+        ASSERT_NE(r.find(model::keyOf(model::Value::CombustionAirTemperature)), nullptr);
+        EXPECT_EQ(r.find(model::keyOf(model::Value::OxygenBasis))->shown,
+                  model::items::oxygenBasisText(calc::OxygenBasis::Dry));
+    }
+}
+
+TEST_F(ImportLogTest, a_comma_delimited_log_reads_its_decimal_points_under_german_settings)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString log = tempDir.filePath(QStringLiteral("comma.csv"));
+    store_test::writeAll(log.toStdString(), "Date,Time,Flue Temp (F),O2 (%),CO (ppm)\n"
+                                            "2026-03-14,09:00,400.5,4.5,20\n"
+                                            "2026-03-14,09:05,410.5,4.25,21\n");
+    ui::TImportLogDialog& dialog = open(log);
+    waitForEnd();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(child<QComboBox>(&dialog, "LogNumberForm")->currentText(), "Decimal point (1234.5)");
+    EXPECT_EQ(dialog.storedCount(), 2) << summary().toStdString();
+    std::vector<std::string> oxygen;
+    for (const store::Reading& r : stored(*m_store, m_boiler))
+        oxygen.push_back(r.find(model::keyOf(model::Value::PercentOxygen))->plain);
+    std::sort(oxygen.begin(), oxygen.end());
+    EXPECT_EQ(oxygen, (std::vector<std::string>{"4.25", "4.5"}));
+}
+
 TEST_F(ImportLogTest, every_control_is_named_for_assistive_technology_and_shows_plain_text)
 {
     const QString log = writeLog("<b>bold &amp; log.csv", 3, [](int) { return false; });
     m_dialog = std::make_unique<ui::TImportLogDialog>(nullptr, m_database, m_boiler,
                                                       QStringLiteral("<i>Boiler</i> &amp; Co"), log);
+    for (const char* name :
+         {"ImportChoicesSaid", "ImportPreview", "LogFuel", "LogTemperatureUnit", "LogCombustiblesUnit",
+          "LogOxygenBasis", "LogAirTemperature", "LogAirTemperatureValue", "LogNumberForm", "StartImport"}) {
+        auto* control = child<QWidget>(m_dialog.get(), name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_EQ(child<QLabel>(m_dialog.get(), "ImportChoicesSaid")->textFormat(), Qt::PlainText);
+    m_dialog->show();
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "StartImport"), Qt::LeftButton);
     waitForEnd();
     for (const char* name : {"ImportCaption", "ImportProgress", "ImportSummary", "FailedRows", "SaveFailedRows",
                              "CancelImport", "CloseImport"}) {

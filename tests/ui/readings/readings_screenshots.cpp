@@ -23,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,13 +90,16 @@ int main(int argc, char* argv[])
     {
         QFile file(log);
         file.open(QIODevice::WriteOnly);
-        file.write("Time,Fuel,Flue Temp (F),O2 (%),CO (ppm)\n"
-                   "16:21,Natural Gas,541,3.1,35\n16:22,Natural Gas,---,3.0,36\n16:23,Natural Gas,539,2.9,38\n");
+        file.write("Date,Time,Fuel,Flue Temp (F),O2 (%),CO (ppm)\n"
+                   "2026-12-15,16:21,Natural Gas,541,3.1,35\n2026-12-15,16:22,Natural Gas,---,3.0,36\n"
+                   "2026-12-15,16:23,Natural Gas,539,2.9,38\n");
     }
     {
         ui::TImportLogDialog importing(nullptr, ui::keptReadingsPath().toStdString(), boiler,
                                        QStringLiteral("Boiler 2 at Northside School"), log);
         importing.show();
+        ok = testing_support::saveScreenshot(&importing, out + QStringLiteral("/import-log-choices.png")) && ok;
+        importing.findChild<QPushButton*>(QStringLiteral("StartImport"))->click();
         ok = QTest::qWaitFor([&importing] { return importing.hasEnded(); }, 60000) && ok;
         ok = testing_support::saveScreenshot(&importing, out + QStringLiteral("/import-log.png")) && ok;
     }

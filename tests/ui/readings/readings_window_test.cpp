@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -203,6 +204,10 @@ TEST_F(ReadingsWindowTest, a_reading_saved_under_german_settings_opens_with_the_
     restartProgram();
     ui::TReadingsForm* form = openReadings();
     ASSERT_NE(form, nullptr);
+    // The list writes the kept numbers in the user's form, not in the one they were kept in.
+    const QAbstractItemModel* table = readingsTable(form)->model();
+    EXPECT_EQ(table->index(0, 2).data().toString(), "4.5 %");
+    EXPECT_EQ(table->index(0, 4).data().toString(), QString(germanEfficiency).replace(',', '.') + " %");
     chooseRows(form, {0});
     QTest::mouseClick(child<QPushButton>(form, "OpenInCalculator"), Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
@@ -366,6 +371,105 @@ TEST_F(ReadingsWindowTest, a_store_that_cannot_be_opened_is_said_naming_the_file
     QFile after(databasePath);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(ReadingsWindowTest, a_search_finds_a_reading_beyond_the_first_page_and_keeps_the_boilers_that_hold_one)
+{
+    calculateAll();
+    saveReading({});
+    {
+        // The oldest reading of a long history holds the technician searched for; the newer ones do not.
+        store::Store& kept = ui::keptReadings();
+        const store::Id boiler = kept.boilers(kept.sites().front().id).front().id;
+        store::Reading r = kept.readings(boiler, 1).front();
+        r.takenAt = "2020-01-01T08:00:00Z";
+        r.technician = "Henrike Quast";
+        kept.addReading(r);
+        r.technician = "R. Ortiz";
+        for (int i = 0; i < 450; ++i)
+            kept.addReading(r);
+    }
+    ui::TReadingsForm* form = openReadings();
+    ASSERT_NE(form, nullptr);
+    ASSERT_LT(readingsTable(form)->model()->rowCount(), 452); // a page, not the whole history
+
+    auto* search = child<QLineEdit>(form, "SearchReadings");
+    search->setText(QStringLiteral("quast"));
+    QAbstractItemModel* rows = readingsTable(form)->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_TRUE(rows->index(0, 0).data().toString().startsWith(QStringLiteral("20")));
+    EXPECT_TRUE(rows->index(0, 0).data().toString().contains(QStringLiteral("2020-01-0")))
+        << rows->index(0, 0).data().toString().toStdString();
+    // A search that names the boiler shows all its readings again.
+    search->setText(QStringLiteral("Boiler 2"));
+    EXPECT_GT(rows->rowCount(), 1);
+
+    // With no boiler chosen, a technician's name keeps the boiler that has a reading of theirs.
+    auto* tree = child<QTreeWidget>(form, "SitesTree");
+    tree->setCurrentItem(nullptr);
+    search->setText(QStringLiteral("Quast"));
+    const QList<QTreeWidgetItem*> boilers =
+        tree->findItems(QStringLiteral("Boiler 2"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(boilers.size(), 1);
+    EXPECT_FALSE(boilers.front()->isHidden());
+    EXPECT_FALSE(boilers.front()->parent()->isHidden());
+    search->setText(QStringLiteral("nobody at all"));
+    EXPECT_TRUE(boilers.front()->isHidden());
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(ReadingsWindowTest, the_window_opens_without_empty_panes_with_room_for_ten_readings_and_within_the_screen)
+{
+    calculateAll();
+    saveReading({});
+    triggerMenu("Readings1");
+    ui::TReadingsForm* form = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<ui::TReadingsForm*>(top))
+            form = candidate;
+    ASSERT_NE(form, nullptr);
+    auto* tree = child<QTreeWidget>(form, "SitesTree");
+    tree->setCurrentItem(nullptr);
+    // Nothing chosen: no chart of nothing, no empty comparison table.
+    EXPECT_FALSE(child<QWidget>(form, "TrendPane")->isVisible());
+    EXPECT_FALSE(child<QWidget>(form, "ComparisonTable")->isVisible());
+    EXPECT_TRUE(child<QWidget>(form, "ComparisonSavings")->isVisible());
+    QTableView* table = readingsTable(form);
+    EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize());
+    const QRect free = form->screen()->availableGeometry();
+    EXPECT_LE(form->frameGeometry().width(), free.width());
+    EXPECT_LE(form->frameGeometry().height(), free.height());
+
+    openReadings();
+    EXPECT_TRUE(child<QWidget>(form, "TrendPane")->isVisible());
+    EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize());
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(ReadingsWindowTest, save_reading_offers_the_last_site_boiler_and_technician_and_says_where_it_saved)
+{
+    calculateAll();
+    saveReading({});
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    ASSERT_EQ(informations.size(), 1);
+    EXPECT_TRUE(informations.front().contains(QStringLiteral("boiler Boiler 2 at site Northside School")))
+        << informations.front().toStdString();
+    EXPECT_TRUE(informations.front().contains(databasePath)) << informations.front().toStdString();
+
+    // The next Save Reading of the run offers them; label and note start empty.
+    QString site, boiler, technician;
+    platform::setDialogForTesting([&](QDialog& dialog) {
+        site = child<QComboBox>(&dialog, "SiteName")->currentText();
+        boiler = child<QComboBox>(&dialog, "BoilerName")->currentText();
+        technician = child<QLineEdit>(&dialog, "Technician")->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    triggerMenu("SaveReading1");
+    platform::setDialogForTesting([](QDialog&) { return 0; });
+    EXPECT_EQ(site, "Northside School");
+    EXPECT_EQ(boiler, "Boiler 2");
+    EXPECT_EQ(technician, "R. Ortiz");
+    EXPECT_EQ(informations.size(), 1); // nothing saved, nothing said
 }
 
 TEST_F(ReadingsWindowTest, a_store_that_fails_while_its_window_is_open_is_said_and_the_window_works_on)
@@ -582,6 +686,8 @@ TEST_F(ReadingsWindowTest, a_log_imported_into_the_chosen_boiler_shows_in_its_re
     platform::setDialogForTesting([&](QDialog& dialog) {
         auto* import = qobject_cast<ui::TImportLogDialog*>(&dialog);
         EXPECT_NE(import, nullptr);
+        if (import)
+            child<QPushButton>(import, "StartImport")->click();
         if (import)
             ended = QTest::qWaitFor([import] { return import->hasEnded(); }, 60000);
         return static_cast<int>(QDialog::Accepted);
