@@ -10,7 +10,8 @@
 #   database-server.sh stop DIR    stops it and keeps DIR
 #   database-server.sh restart DIR starts the cluster already in DIR again (after a kill)
 #
-# Nothing outside DIR is written. As a normal user the server runs as that user; as root it runs
+# Nothing outside DIR is written but, where the server cannot use DIR, a temporary folder (see
+# cluster_folder). As a normal user the server runs as that user; as root it runs
 # as the `postgres` system account, since the server refuses to run as root. A machine without the
 # server (Debian package postgresql-15) gets DIR/unavailable saying so and the exit code 77, which
 # ctest reports as a skip; the tests that need the server skip with that message.
@@ -32,8 +33,24 @@ dir=$2
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 bin=${VELTRIX_POSTGRES_BIN:-/usr/lib/postgresql/15/bin}
-data="$dir/data"
-socket="$dir/socket"
+
+# The cluster lives in DIR unless the server's account cannot reach DIR (a build under a private home
+# folder) or the socket's path there would be too long (Unix socket paths hold at most 107 bytes):
+# then in a short temporary folder, which DIR/cluster names and DIR/data links to, removed by stop.
+cluster_folder() {
+    if [ -f "$dir/cluster" ]; then
+        cat "$dir/cluster"
+    else
+        echo "$dir"
+    fi
+}
+reachable() {
+    [ ${#1} -lt 80 ] || return 1
+    [ "$(id -u)" -ne 0 ] || runuser -u postgres -- test -x "$1" 2>/dev/null
+}
+base=$(cluster_folder)
+data="$base/data"
+socket="$base/socket"
 
 # As root every server command runs as the server's account, with the folder given to it.
 as_server() {
@@ -46,9 +63,15 @@ as_server() {
 
 stop() {
     rm -f "$dir/uri"
-    [ -f "$data/postmaster.pid" ] || return 0
-    [ -x "$bin/pg_ctl" ] || return 0
-    as_server "$bin/pg_ctl" -D "$data" -m fast -w -t 30 stop >/dev/null 2>&1 || true
+    if [ -f "$data/postmaster.pid" ] && [ -x "$bin/pg_ctl" ]; then
+        as_server "$bin/pg_ctl" -D "$data" -m fast -w -t 30 stop >/dev/null 2>&1 || true
+    fi
+    if [ "$base" != "$dir" ]; then
+        rm -rf "$base" "$dir/data" "$dir/cluster"
+        base=$dir
+        data="$dir/data"
+        socket="$dir/socket"
+    fi
 }
 
 # Whether the process is gone or only a zombie its parent has not yet collected.
@@ -67,9 +90,9 @@ run() {
         done
         gone "$pid" && rm -f "$data/postmaster.pid" "$socket"/.s.PGSQL.*
     fi
-    as_server "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 30 start >/dev/null ||
+    as_server "$bin/pg_ctl" -D "$data" -l "$base/server.log" -w -t 30 start >/dev/null ||
         {
-            tail -n 20 "$dir/server.log" >&2 || true
+            tail -n 20 "$base/server.log" >&2 || true
             fail "the server did not start in $dir"
         }
     echo "postgresql://veltrix@/postgres?host=$socket" >"$dir/uri"
@@ -87,12 +110,19 @@ start() {
             tee "$dir/unavailable" >&2
         exit 77
     fi
-    # Unix socket paths hold at most 107 bytes.
-    [ ${#socket} -lt 90 ] || fail "the folder's path is too long for a socket: $socket"
     stop
     rm -rf "$data" "$socket"
+    if ! reachable "$dir"; then
+        base=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-db.XXXXXX")
+        echo "$base" >"$dir/cluster"
+        data="$base/data"
+        socket="$base/socket"
+        [ "$(id -u)" -eq 0 ] && chown postgres: "$base"
+        reachable "$base" || fail "no folder the server can reach: $dir, $base"
+    fi
     mkdir -p "$data" "$socket"
-    [ "$(id -u)" -eq 0 ] && chown postgres: "$dir" "$data" "$socket"
+    [ "$base" = "$dir" ] || ln -sfn "$data" "$dir/data"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$base" "$data" "$socket"
     chmod 0700 "$data"
     as_server "$bin/initdb" -D "$data" -U veltrix --auth=trust --encoding=UTF8 --locale=C.UTF-8 \
         --no-sync >"$dir/initdb.log" 2>&1 || {
