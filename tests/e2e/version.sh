@@ -31,5 +31,6 @@ for library in $(ldd "$program" | grep -o 'libQt6[A-Za-z]*' | sort -u); do
     esac
 done
 if ldd "$program" | grep -q 'libsqlite3'; then expect "SQLite library"; fi
+if ldd "$program" | grep -q 'libpq\.'; then expect "PostgreSQL client library"; fi
 [ $fail -eq 0 ] && echo "--version: $(wc -l <<<"$out") lines, all expected"
 exit $fail

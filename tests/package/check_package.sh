@@ -31,6 +31,9 @@ for package in libqt6widgets6 libqt6printsupport6 libqt6gui6 libc6 libstdc++6 fo
     grep -qxF "$package" <<<"$depended" || fail "the package does not depend on $package: $depends"
 done
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw "libqt6sql6-psql" <<<"$recommends" || fail "the package does not recommend libqt6sql6-psql: $recommends"
+
 unpacked="$out/root"
 dpkg-deb -x "$deb" "$unpacked"
 program="$unpacked/usr/bin/veltrix-efficiency"
