@@ -45,12 +45,12 @@ struct ReadingValue {
     std::string exact;
 };
 
-// The value of a key among a reading's values; null when it has none.
 // A kept value's text in the user's number form: an input's or a result's number written again from
 // its locale-free text with the decimals it was kept with (so that a reading kept under other
 // settings, or imported from a log, reads as the rest of the window does); any other text, a money
 // figure among them, as it was kept.
 std::string shownInFormat(const ReadingValue& value, const NumberFormat& format);
+// The value of a key among a reading's values; null when it has none.
 const ReadingValue* findValue(const std::vector<ReadingValue>& values, std::string_view key);
 
 // The values of a reading from the calculator's result table as a front end shows it (Copy Results,

@@ -578,49 +578,13 @@ public:
 
     std::vector<Reading> readings(Id boilerId, std::size_t count, const std::optional<PageStart>& after) const override
     {
-        std::string statement = "SELECT " + readingColumns(m_ids) + " FROM reading WHERE boiler_id = ?";
-        if (after)
-            statement += " AND (taken_at < ? OR (taken_at = ? AND id < ?))";
-        statement += " ORDER BY taken_at DESC, id DESC LIMIT ?";
-        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
-        int at = 0;
-        q.bindValue(at++, QVariant::fromValue<qlonglong>(boilerId));
-        if (after) {
-            bindText(q, at++, after->takenAt);
-            bindText(q, at++, after->takenAt);
-            q.bindValue(at++, QVariant::fromValue<qlonglong>(after->id));
-        }
-        q.bindValue(at, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(count)));
-        sql::run(q, m_path, "read the readings");
-        std::vector<Reading> readings;
-        while (q.next())
-            readings.push_back(readingOf(q, m_path));
-        return readings;
+        return page(boilerId, nullptr, count, after);
     }
 
     std::vector<Reading> searchReadings(Id boilerId, const std::string& text, std::size_t count,
                                         const std::optional<PageStart>& after) const override
     {
-        std::string statement =
-            std::string("SELECT ") + kReadingColumns + " FROM reading WHERE boiler_id = ? AND " + kHoldsText;
-        if (after)
-            statement += " AND (taken_at < ? OR (taken_at = ? AND id < ?))";
-        statement += " ORDER BY taken_at DESC, id DESC LIMIT ?";
-        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
-        int at = 0;
-        q.bindValue(at++, QVariant::fromValue<qlonglong>(boilerId));
-        at = bindPattern(q, at, text);
-        if (after) {
-            bindText(q, at++, after->takenAt);
-            bindText(q, at++, after->takenAt);
-            q.bindValue(at++, QVariant::fromValue<qlonglong>(after->id));
-        }
-        q.bindValue(at, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(count)));
-        sql::run(q, m_path, "search the readings");
-        std::vector<Reading> readings;
-        while (q.next())
-            readings.push_back(readingOf(q, m_path));
-        return readings;
+        return page(boilerId, &text, count, after);
     }
 
     std::vector<Id> boilersWithReadingsHolding(const std::string& text) const override
@@ -836,6 +800,34 @@ public:
     }
 
 private:
+    // A page of a boiler's readings, newest first, after `after`; only those holding `text` when given.
+    std::vector<Reading> page(Id boilerId, const std::string* text, std::size_t count,
+                              const std::optional<PageStart>& after) const
+    {
+        std::string statement = "SELECT " + readingColumns(m_ids) + " FROM reading WHERE boiler_id = ?";
+        if (text)
+            statement += std::string(" AND ") + kHoldsText;
+        if (after)
+            statement += " AND (taken_at < ? OR (taken_at = ? AND id < ?))";
+        statement += " ORDER BY taken_at DESC, id DESC LIMIT ?";
+        QSqlQuery q = sql::prepare(db(), statement.c_str(), m_path);
+        int at = 0;
+        q.bindValue(at++, QVariant::fromValue<qlonglong>(boilerId));
+        if (text)
+            at = bindPattern(q, at, *text);
+        if (after) {
+            bindText(q, at++, after->takenAt);
+            bindText(q, at++, after->takenAt);
+            q.bindValue(at++, QVariant::fromValue<qlonglong>(after->id));
+        }
+        q.bindValue(at, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(count)));
+        sql::run(q, m_path, text ? "search the readings" : "read the readings");
+        std::vector<Reading> readings;
+        while (q.next())
+            readings.push_back(readingOf(q, m_path));
+        return readings;
+    }
+
     // On a server, a lock on the name to the end of the caller's transaction: the lookup and the
     // insertion of two programs asking for the same new name take turns (SQLite's write lock,
     // taken at the transaction's start, does this on a file).

@@ -178,9 +178,16 @@ TEST_P(StoreTest, ASearchFindsEveryReadingThatHoldsTheTextPagedNewestFirst)
     // A letter beyond ASCII is found as typed, on a server (which lowers it) as on a file (which does not).
     Reading oil = sampleReading(700, other);
     oil.note = "Ölbrenner gewartet";
-    s->addReading(oil);
+    const Id oilId = s->addReading(oil);
     EXPECT_EQ(s->boilersWithReadingsHolding("ÖLBRENNER"), std::vector<Id>{other});
-    EXPECT_EQ(s->searchReadings(other, "Ölbrenner", 5).size(), 1u);
+    const std::vector<Reading> oils = s->searchReadings(other, "Ölbrenner", 5);
+    ASSERT_EQ(oils.size(), 1u);
+    // A reading found is the whole reading, its identity and last change with it.
+    const Reading kept = s->reading(oilId);
+    EXPECT_FALSE(kept.uid.empty());
+    EXPECT_EQ(oils.front().uid, kept.uid);
+    EXPECT_EQ(oils.front().changedAt, kept.changedAt);
+    EXPECT_EQ(oils.front().values.size(), kept.values.size());
 }
 
 TEST_P(StoreTest, ChangesAndDeletionsReachTheFileAndCascade)
