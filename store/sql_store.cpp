@@ -74,21 +74,21 @@ constexpr const char* kReadingColumns =
     "id, boiler_id, taken_at, label, technician, note, source_file, source_line, reading_values";
 
 // A reading whose label, technician, note or log name holds the pattern bound four times, in
-// portable SQL: LIKE on the texts and the pattern both put in lower case by the database's own
-// lower() (ASCII letters on a file, every letter on a server), with \ escaping the pattern's % and _.
+// portable SQL: LIKE on the texts with their ASCII letters in lower case (lower() on a file, and on a
+// server, whose texts are compared by their bytes, the same), with \ escaping the pattern's own % and _.
 constexpr const char* kHoldsText =
-    "(lower(label) LIKE lower(?) ESCAPE '\\' OR lower(technician) LIKE lower(?) ESCAPE '\\'"
-    " OR lower(note) LIKE lower(?) ESCAPE '\\' OR lower(source_file) LIKE lower(?) ESCAPE '\\')";
+    "(lower(label) LIKE ? ESCAPE '\\' OR lower(technician) LIKE ? ESCAPE '\\' OR lower(note) LIKE ? ESCAPE '\\'"
+    " OR lower(source_file) LIKE ? ESCAPE '\\')";
 
-// Binds the pattern of kHoldsText at `at` and returns the place after it: the text with its %, _
-// and \ taken as themselves.
+// Binds the pattern of kHoldsText at `at` and returns the place after it: the text's ASCII letters
+// in lower case (as lower() gives them) and its %, _ and \ taken as themselves.
 int bindPattern(QSqlQuery& q, int at, const std::string& text)
 {
     std::string pattern = "%";
     for (const char c : text) {
         if (c == '%' || c == '_' || c == '\\')
             pattern += '\\';
-        pattern += c;
+        pattern += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     pattern += '%';
     for (int i = 0; i < 4; ++i)

@@ -78,12 +78,17 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-QComboBox* choice(QWidget* parent, const char* name, const QString& accessibleName, const QStringList& items)
+// A choice a screen reader reads as "caption, choice", as the program's other selectors.
+QComboBox* choice(QWidget* parent, const char* name, const QString& caption, const QStringList& items)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(accessibleName);
     box->addItems(items);
+    const auto named = [box, caption] {
+        box->setAccessibleName(platform::captionWithValue(caption, box->currentText()));
+    };
+    named();
+    QObject::connect(box, &QComboBox::currentTextChanged, box, named);
     return box;
 }
 
