@@ -9,6 +9,7 @@
 #include "model/result_table.h"
 #include "platform/accessibility.h"
 #include "platform/dialogs.h"
+#include "platform/edit_controls.h"
 #include "platform/errorbox.h"
 #include "platform/numbertext.h"
 #include "platform/saving.h"
@@ -78,17 +79,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-// A choice a screen reader reads as "caption, choice", as the program's other selectors.
+// One of the program's selectors, so that a screen reader reads it as "caption, choice" as the others.
 QComboBox* choice(QWidget* parent, const char* name, const QString& caption, const QStringList& items)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->addItems(items);
-    const auto named = [box, caption] {
-        box->setAccessibleName(platform::captionWithValue(caption, box->currentText()));
-    };
-    named();
-    QObject::connect(box, &QComboBox::currentTextChanged, box, named);
+    auto* box = new platform::Selector(parent, QString::fromLatin1(name), items);
+    box->setAccessibleCaption(caption);
+    box->setItemIndex(0);
     return box;
 }
 
