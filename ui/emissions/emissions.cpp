@@ -104,6 +104,15 @@ TEmissionsForm::TEmissionsForm()
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
+TEmissionsForm::~TEmissionsForm()
+{
+    // A field that has the focus loses it as the window goes, and its check would then run on a
+    // window already half gone.
+    for (QWidget* control : m_controls)
+        if (control)
+            control->disconnect(this);
+}
+
 void TEmissionsForm::buildControls()
 {
     auto* measured = new QGroupBox(QStringLiteral("Measured (dry, as the analyzer gives them)"), this);

@@ -25,6 +25,7 @@ class TEmissionsForm : public QWidget {
     Q_OBJECT
 public:
     TEmissionsForm();
+    ~TEmissionsForm() override;
 
     // Shows the model's texts; the fields then edit that model, which must outlive the window or be
     // followed anew. Called on every Calculate Efficiency and whenever the calculator writes them.
